@@ -1,0 +1,109 @@
+// The calculator: an adding machine for durations. Characters arrive one at a time (typed, or
+// posted by a click on the Keypad) and drive the entry, the running result and the memory;
+// every step is shown on the Display and written to the Tape.
+//
+// Data flows one way: a character goes into EntryBuffer; an operator reads the entry with
+// ParseTimeText into Operand and folds it into Accumulator; ShowValue formats the result into
+// DisplayText, which the Display shows. [1:30 + 45 ↵] writes (1:30, +), (45, =), (:02:15, T)
+// and a blank line to the Tape and leaves ‹:02:15› in DisplayText.
+//
+// The engine knows nothing of windows: what it does to the world goes through EngineEffects.
+#pragma once
+
+#include <string>
+
+#include "calc/time_value.h"
+
+namespace calc {
+
+// Key ids of the Keypad, reported for each key the engine acts on.
+enum KeyId : int {
+    kKeyMC = 1,
+    kKeyMR = 2,
+    kKeyMPlus = 3,
+    kKeyMS = 4,
+    kKeyCE = 5,
+    kKeyC = 6,
+    kKeyHours = 7,
+    kKeyMinutes = 8,
+    kKeySeconds = 9,
+    kKey1 = 10,  // "1".."9" are 10..18
+    kKey0 = 19,
+    kKeyColon = 20,
+    kKeyPoint = 21,
+    kKeyBack = 22,
+    kKeyEquals = 23,
+    kKeyPlus = 24,
+    kKeyMinus = 25,
+    kKeyDivide = 26,
+    kKeyTimes = 27,
+};
+
+class EngineEffects {
+public:
+    virtual ~EngineEffects() = default;
+    // The Display now shows `text`.
+    virtual void ShowText(const char* text) = 0;
+    // One Tape line at TapeCount, which then counts up.
+    virtual void WriteTapeLine(const char* text, char symbol) = 0;
+    // The key was acted on; the Keypad flashes it.
+    virtual void ReportKey(int keyId) = 0;
+    // Clear only: no Tape line selected, no browsing, the keyboard focus back on the calculator.
+    virtual void ResetTapeSelection() = 0;
+    // The memory mark: "M" while the memory holds a value, blanks otherwise.
+    virtual void ShowMemoryMark(bool holdsValue) = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineEffects& effects);
+
+    // One WM_CHAR, code 0..255.
+    void OnCharacter(int code);
+    // The Delete key (CE).
+    void ClearEntry();
+
+    void MemoryClear();
+    void MemoryRecall();
+    void MemoryStore();
+    void MemoryAdd();
+
+    // Formats x into DisplayText and shows it; false (and "Overflow" shown) at the limit.
+    bool ShowValue(TimeValue x, bool asTime);
+    // DisplayText = text, shown.
+    void Show(const char* text);
+    // Makes `text` the entry, replacing all of it (MR and Paste).
+    void LoadEntry(const char* text);
+
+    const char* DisplayText() const { return displayText_; }
+    const std::string& EntryBuffer() const { return entry_; }
+    TimeValue Accumulator() const { return accumulator_; }
+    TimeValue Operand() const { return operand_; }
+    TimeValue UnitTotal() const { return unitTotal_; }
+    char PendingOperator() const { return pendingOperator_; }
+    bool UnitEntryActive() const { return unitEntryActive_; }
+    TimeValue MemoryValue() const { return memoryValue_; }
+    // A paste of a text with a colon ends building a duration.
+    void EndUnitEntry() { unitEntryActive_ = false; }
+
+private:
+    void AppendCharacter(char ch, int keyId);
+    void AppendColon();
+    void Back();
+    void Clear();
+    void UnitKey(TimeValue factor, char symbol, int keyId);
+    void Operator(char ch);
+    void ClearEntryBuffer() { entry_.clear(); }
+
+    EngineEffects& effects_;
+    char displayText_[kDisplayTextSize] = "0";
+    std::string entry_;  // EntryBuffer; EntryLength is its size
+    TimeValue accumulator_ = 0;
+    TimeValue operand_ = 0;
+    TimeValue unitTotal_ = 0;
+    char pendingOperator_ = ' ';
+    bool unitEntryActive_ = false;
+    TimeValue memoryValue_ = 0;
+};
+
+}  // namespace calc

@@ -1,0 +1,15 @@
+// How the program is started on this platform: the platform is brought up, then the program's
+// WinMain runs with its instance handle and the initial show state.
+#pragma once
+
+#include "win/win.h"
+
+namespace win {
+
+using WinMainProc = int (*)(HINSTANCE inst, HINSTANCE prevInst, const char* cmdLine, int cmdShow);
+
+// Returns WinMain's exit code, or 1 (with one line on stderr saying how to start the program
+// under Xvfb) when there is no display to open windows on.
+int RunProgram(int argc, char** argv, WinMainProc winMain);
+
+}  // namespace win

@@ -1,0 +1,66 @@
+// Hooks for tests: they stand in for the person in front of the screen (answering message
+// boxes, typing, clicking), record what the program asked, and run its queue until idle.
+// Without them the real dialogs are shown.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win/win.h"
+
+namespace win::testing {
+
+// Brings up the platform (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise) once
+// per process, with the settings directory under a fresh temporary folder.
+void InitPlatform();
+// Destroys every window, class, timer, brush and region, and empties the queue.
+void Reset();
+
+using Deliver = std::function<void(MSG&)>;
+// Runs the platform's events and hands every queued message to `deliver` (by default
+// TranslateMessage + DispatchMessage) until nothing is left to do. Timers are not waited for.
+void RunUntilIdle(const Deliver& deliver = {});
+// The same, for at least `ms` milliseconds, so that timers fire.
+void RunFor(int ms, const Deliver& deliver = {});
+
+struct MessageBoxRecord {
+    HWND owner{};
+    std::string text;
+    std::string caption;  // as shown: "Error" for none
+    UINT type = 0;
+};
+// The answer given to every later MessageBox, instead of showing it; records each one asked.
+void AnswerMessageBoxes(int answer);
+const std::vector<MessageBoxRecord>& MessageBoxes();
+void ClearMessageBoxes();
+
+// A real key press and release, delivered to the window with the keyboard focus as the
+// platform delivers a person's key. `ch` is the character the key types (0 for none).
+struct Modifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool keypad = false;  // the key is on the numeric keypad
+};
+void PressKey(WPARAM vk, char ch = 0, Modifiers mods = {});
+// Types each character as the key that makes it (digits, letters, + - * / = : ; . space,
+// '\r' Return, '\b' Backspace, '\x1b' Escape).
+void TypeText(const char* text);
+// A real left-button press and release at client coordinates of the window.
+void Click(HWND hwnd, int x, int y);
+
+// What the window's client area shows now, as 0x00RRGGBB.
+DWORD PixelAt(HWND hwnd, int x, int y);
+// A picture of a top-level window with its children and menu bar, as PNG.
+bool SaveScreenshot(HWND hwnd, const std::string& path);
+// The text a list box shows for a line, as the bytes it holds.
+std::string ListboxLine(HWND listbox, int index);
+int ListboxTopIndex(HWND listbox);
+int ListboxVisibleLines(HWND listbox);
+
+// How many lines a list box takes before it reports that it is full.
+void SetListboxCapacity(std::size_t lines);
+
+}  // namespace win::testing

@@ -1,0 +1,364 @@
+// The platform layer: the windowing calls HourMill makes, with the classic names and numbers,
+// and nothing else. The program above it is written as for a message-driven desktop of the
+// early nineties; the backend in win/qt/ carries each call out on Qt 6 Widgets.
+//
+// Handles are 16-bit numbers, as they were, so that a window or a drawing context fits a
+// WPARAM or a word of an LPARAM. Strings never travel in an LPARAM (pointers do not fit in
+// 32 bits here): the few messages that carry one have a SendMessage overload of their own.
+#pragma once
+
+#include <cstdint>
+
+namespace win {
+
+// ---- Basic types ---------------------------------------------------------------------------
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using LONG = std::int32_t;
+using UINT = unsigned int;
+using BOOL = int;
+using ATOM = WORD;
+using WPARAM = std::uint16_t;
+using LPARAM = std::int32_t;
+using LRESULT = std::int32_t;
+using COLORREF = DWORD;
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+
+enum class HINSTANCE : WORD {};
+enum class HWND : WORD {};
+enum class HDC : WORD {};
+enum class HBRUSH : WORD {};
+enum class HRGN : WORD {};
+enum class HMENU : WORD {};
+enum class HACCEL : WORD {};
+enum class HICON : WORD {};
+enum class HCURSOR : WORD {};
+
+constexpr WORD LOWORD(LPARAM l) { return static_cast<WORD>(static_cast<DWORD>(l) & 0xFFFF); }
+constexpr WORD HIWORD(LPARAM l) { return static_cast<WORD>(static_cast<DWORD>(l) >> 16); }
+constexpr LPARAM MAKELONG(WORD lo, WORD hi) {
+    return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
+}
+constexpr WORD HandleWord(HWND h) { return static_cast<WORD>(h); }
+constexpr WORD HandleWord(HDC h) { return static_cast<WORD>(h); }
+
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
+           (static_cast<COLORREF>(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+
+struct POINT {
+    int x = 0;
+    int y = 0;
+};
+
+// Right and bottom lie just outside the rectangle, as they always did.
+struct RECT {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+struct MSG {
+    HWND hwnd{};
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    // The character a key-down types (0 if none), which TranslateMessage turns into WM_CHAR.
+    WORD keyChar = 0;
+};
+
+using WindowProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+// ---- Messages ------------------------------------------------------------------------------
+
+constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_MOVE = 0x0003;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_KILLFOCUS = 0x0008;
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_CTLCOLOR = 0x0019;
+constexpr UINT WM_VKEYTOITEM = 0x002E;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_SYSKEYDOWN = 0x0104;
+constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_SYSCHAR = 0x0106;
+constexpr UINT WM_INITDIALOG = 0x0110;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_VSCROLL = 0x0115;
+constexpr UINT WM_INITMENU = 0x0116;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_USER = 0x0400;
+
+// List box messages.
+constexpr UINT LB_ADDSTRING = WM_USER + 1;
+constexpr UINT LB_INSERTSTRING = WM_USER + 2;
+constexpr UINT LB_DELETESTRING = WM_USER + 3;
+constexpr UINT LB_RESETCONTENT = WM_USER + 5;
+constexpr UINT LB_SETCURSEL = WM_USER + 7;
+constexpr UINT LB_GETCURSEL = WM_USER + 9;
+constexpr UINT LB_GETTEXT = WM_USER + 10;
+constexpr UINT LB_GETTEXTLEN = WM_USER + 11;
+constexpr UINT LB_GETCOUNT = WM_USER + 12;
+constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
+constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
+constexpr LRESULT LB_OKAY = 0;
+constexpr LRESULT LB_ERR = -1;
+constexpr LRESULT LB_ERRSPACE = -2;
+
+// List box notifications (high word of WM_COMMAND's lParam).
+constexpr int LBN_ERRSPACE = -2;
+constexpr int LBN_SELCHANGE = 1;
+constexpr int LBN_DBLCLK = 2;
+
+// Scroll codes (wParam of WM_VSCROLL).
+constexpr WPARAM SB_LINEUP = 0;
+constexpr WPARAM SB_LINEDOWN = 1;
+constexpr WPARAM SB_PAGEUP = 2;
+constexpr WPARAM SB_PAGEDOWN = 3;
+constexpr WPARAM SB_TOP = 6;
+constexpr WPARAM SB_BOTTOM = 7;
+
+// Virtual keys.
+constexpr WPARAM VK_BACK = 0x08;
+constexpr WPARAM VK_TAB = 0x09;
+constexpr WPARAM VK_RETURN = 0x0D;
+constexpr WPARAM VK_SHIFT = 0x10;
+constexpr WPARAM VK_CONTROL = 0x11;
+constexpr WPARAM VK_MENU = 0x12;
+constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_SPACE = 0x20;
+constexpr WPARAM VK_PRIOR = 0x21;
+constexpr WPARAM VK_NEXT = 0x22;
+constexpr WPARAM VK_END = 0x23;
+constexpr WPARAM VK_HOME = 0x24;
+constexpr WPARAM VK_LEFT = 0x25;
+constexpr WPARAM VK_UP = 0x26;
+constexpr WPARAM VK_RIGHT = 0x27;
+constexpr WPARAM VK_DOWN = 0x28;
+constexpr WPARAM VK_INSERT = 0x2D;
+constexpr WPARAM VK_DELETE = 0x2E;
+constexpr WPARAM VK_NUMPAD0 = 0x60;  // VK_NUMPAD1..9 follow
+constexpr WPARAM VK_MULTIPLY = 0x6A;
+constexpr WPARAM VK_ADD = 0x6B;
+constexpr WPARAM VK_SUBTRACT = 0x6D;
+constexpr WPARAM VK_DECIMAL = 0x6E;
+constexpr WPARAM VK_DIVIDE = 0x6F;
+constexpr WPARAM VK_F1 = 0x70;  // VK_F2..F12 follow
+constexpr WPARAM VK_F4 = 0x73;
+// Letters and digits are their upper-case ASCII codes: 'A'..'Z', '0'..'9'.
+
+// ---- Styles --------------------------------------------------------------------------------
+
+constexpr DWORD WS_OVERLAPPED = 0x00000000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
+constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_CHILD = 0x40000000;
+
+constexpr DWORD SS_LEFT = 0x0000;
+constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD SS_RIGHT = 0x0002;
+
+constexpr DWORD LBS_NOTIFY = 0x0001;
+constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
+
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr UINT CS_BYTEALIGNWINDOW = 0x2000;
+
+// ---- Windows and the message queue ---------------------------------------------------------
+
+// The stand-in for the system colour COLOR_WINDOW as a class background.
+constexpr int COLOR_WINDOW = 5;
+
+struct WNDCLASS {
+    UINT style = 0;
+    WindowProc lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE hInstance{};
+    HICON hIcon{};
+    HCURSOR hCursor{};
+    int hbrBackground = COLOR_WINDOW + 1;  // a system colour index + 1
+    const char* lpszMenuName = nullptr;
+    const char* lpszClassName = nullptr;
+};
+
+ATOM RegisterClass(const WNDCLASS* wc);  // 0 on failure
+BOOL UnregisterClass(const char* className, HINSTANCE inst);
+
+// A top-level window (no WS_CHILD) gets the menu bar of its class's menu (space for a menu bar
+// is kept even when the class names none). For a child, `id` is its control id. The size of a
+// top-level window is its outer size without the window manager's frame; its client area is
+// what lies below the menu bar. WM_CREATE reaches the window procedure before this returns.
+// Built-in classes: "Static" (text only) and "Listbox".
+HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y,
+                  int width, int height, HWND parent, WORD id, HINSTANCE inst);
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+BOOL ShowWindow(HWND hwnd, int cmdShow);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates, outer size as above
+BOOL SetWindowText(HWND hwnd, const char* text);
+int GetWindowText(HWND hwnd, char* buffer, int size);
+HWND SetFocus(HWND hwnd);  // returns the window that had the focus
+HWND GetFocus();
+HWND GetParent(HWND hwnd);
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // rect nullptr: all of it
+BOOL UpdateWindow(HWND hwnd);
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Calls the window's procedure at once and returns its answer.
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The messages that carry a string: LB_ADDSTRING, LB_INSERTSTRING (read) and LB_GETTEXT
+// (written; the buffer must hold LB_GETTEXTLEN + 1 bytes).
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text);
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, char* buffer);
+// Appends to the program's queue; FALSE only if the queue is full.
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+// Waits, running the platform's events, until a message is queued; FALSE for WM_QUIT, whose
+// wParam is the exit code. Paint and timer messages are made when nothing else waits.
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+constexpr UINT PM_NOREMOVE = 0;
+constexpr UINT PM_REMOVE = 1;
+// Like GetMessage without the wait; FALSE when nothing is queued.
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
+BOOL TranslateMessage(const MSG* msg);  // queues the WM_CHAR of a key-down that types one
+LRESULT DispatchMessage(const MSG* msg);
+
+// No callback: the timer arrives as WM_TIMER with wParam id. Returns id, or 0 on failure.
+UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, void* callback);
+BOOL KillTimer(HWND hwnd, UINT id);
+
+// ---- Resources, metrics, messages to the user ----------------------------------------------
+
+HICON LoadIcon(HINSTANCE inst, const char* name);
+constexpr const char* IDC_ARROW = "#32512";
+HCURSOR LoadCursor(HINSTANCE inst, const char* name);
+// Copies string resource `id` into buffer (at most size - 1 bytes); returns its length, 0 if
+// there is no such string.
+int LoadString(HINSTANCE inst, UINT id, char* buffer, int size);
+
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+int GetSystemMetrics(int index);  // of the primary screen
+// Low word: the average character width, high word: the height, of the system font.
+LONG GetDialogBaseUnits();
+
+constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_OKCANCEL = 0x0001;
+constexpr UINT MB_ICONSTOP = 0x0010;
+constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+constexpr UINT MB_ICONINFORMATION = 0x0040;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+// Modal: the program's queue keeps running (paint, timers) while it waits. A caption of
+// nullptr shows "Error".
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+
+// ---- Private profile files -----------------------------------------------------------------
+// A file name without a directory lies in the settings directory ($XDG_CONFIG_HOME/hourmill
+// or ~/.config/hourmill). Sections and keys match regardless of case; other lines are kept;
+// a write replaces the file whole, so a crash never leaves half of one.
+
+// The key's integer value; `def` when the file, the key or a whole integer in the range of a
+// 16-bit int is missing.
+UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
+// Copies the key's text (or `def`) into buffer; returns the number of bytes copied.
+int GetPrivateProfileString(const char* section, const char* key, const char* def,
+                            char* buffer, int size, const char* file);
+// FALSE (and nothing written) when the file cannot be written.
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* file);
+
+// ---- Menus ---------------------------------------------------------------------------------
+
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
+HMENU GetMenu(HWND hwnd);
+// The previous check state, or -1 when there is no such item (or no menu).
+DWORD CheckMenuItem(HMENU menu, UINT id, UINT flags);
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+struct PAINTSTRUCT {
+    HDC hdc{};
+    BOOL fErase = FALSE;
+    RECT rcPaint;
+};
+// The update area is first filled with the class background.
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+// Drawing on a window's client area lasts until the next paint; on a list box it only measures.
+HDC GetDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+int SetBkMode(HDC hdc, int mode);
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+COLORREF SetBkColor(HDC hdc, COLORREF color);
+
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_SINGLELINE = 0x0020;
+// count -1: the text runs to its terminator.
+int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format);
+BOOL TextOut(HDC hdc, int x, int y, const char* text, int count);
+// Low word: width, high word: height, in pixels, of the text in the context's font.
+DWORD GetTextExtent(HDC hdc, const char* text, int count);
+
+HBRUSH CreateSolidBrush(COLORREF color);
+constexpr int BLACK_BRUSH = 4;
+HBRUSH GetStockObject(int object);  // a stock brush; never to be deleted
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
+
+// A rounded rectangle from (left, top) to (right, bottom), corners quarter ellipses of the
+// given full width and height. One pixel mask answers PtInRegion, FrameRgn, InvertRgn and
+// GetRgnBox, so the hit test and the drawing agree.
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
+                        int ellipseHeight);
+BOOL PtInRegion(HRGN rgn, int x, int y);
+BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height);
+BOOL InvertRgn(HDC hdc, HRGN rgn);
+int GetRgnBox(HRGN rgn, RECT* rect);
+
+BOOL DeleteObject(HBRUSH brush);
+BOOL DeleteObject(HRGN rgn);
+
+}  // namespace win
