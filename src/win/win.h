@@ -3,7 +3,8 @@
 // early nineties; the backend in win/qt/ carries each call out on Qt 6 Widgets.
 //
 // Handles are 16-bit numbers, as they were, so that a window or a drawing context fits a
-// WPARAM or a word of an LPARAM. Strings never travel in an LPARAM (pointers do not fit in
+// word of an LPARAM. WPARAM is 32 bits wide, not 16: a list box index must reach a Tape of a
+// million lines. Strings never travel in an LPARAM (pointers do not fit in
 // 32 bits here): the few messages that carry one have a SendMessage overload of their own.
 #pragma once
 
@@ -20,7 +21,7 @@ using LONG = std::int32_t;
 using UINT = unsigned int;
 using BOOL = int;
 using ATOM = WORD;
-using WPARAM = std::uint16_t;
+using WPARAM = std::uint32_t;
 using LPARAM = std::int32_t;
 using LRESULT = std::int32_t;
 using COLORREF = DWORD;
@@ -107,7 +108,8 @@ constexpr UINT WM_INITMENU = 0x0116;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_USER = 0x0400;
 
-// List box messages.
+// List box messages. Indices travel in wParam as signed 32-bit numbers; -1 is "none" (or,
+// for LB_INSERTSTRING, the end).
 constexpr UINT LB_ADDSTRING = WM_USER + 1;
 constexpr UINT LB_INSERTSTRING = WM_USER + 2;
 constexpr UINT LB_DELETESTRING = WM_USER + 3;

@@ -1,0 +1,67 @@
+// The program's entry and its main window: start-up builds the window with the Display, the
+// Keypad and the Tape; WNDPROC hands each message to the part of the program that owns it;
+// the close request saves the window's place and ends the message loop.
+//
+// One calculation, [1:30 + 45 ↵]: the keys arrive as WM_CHAR (typed, or posted by a click on
+// the Keypad) and go to the calculator engine, which shows ‹:02:15› on the Display through
+// SetWindowText, writes four Tape lines with AppendTapeLine, and reports each key, which the
+// Keypad inverts until the next 100 ms tick.
+#pragma once
+
+#include <optional>
+
+#include "app/geometry.h"
+#include "calc/engine.h"
+#include "tape/tape.h"
+#include "win/win.h"
+
+namespace app {
+
+constexpr const char* kProgramName = "hourMill";
+constexpr const char* kSettingsFile = "hourMill.ini";
+constexpr const char* kCaption = "HourMill";
+constexpr win::UINT kMainTimerId = 1;
+constexpr win::UINT kTimerPeriodMs = 100;
+
+// Command ids of the main window.
+enum Command : win::WORD {
+    kCmdNewTape = 1050,
+    kCmdExit = 1200,
+    kCmdMemoryClear = 5000,
+    kCmdMemoryRecall = 5100,
+    kCmdMemoryStore = 5200,
+    kCmdMemoryAdd = 5300,
+};
+
+int WinMain(win::HINSTANCE inst, win::HINSTANCE prevInst, const char* cmdLine, int cmdShow);
+
+// WinMain in three steps, so that tests can start the real windows and drive them.
+// StartUp answers the exit code when the program cannot start, nothing when it is running.
+std::optional<int> StartUp(win::HINSTANCE inst, win::HINSTANCE prevInst, int cmdShow);
+// What the message loop does with each message: accelerators, then translation and dispatch.
+void DeliverMessage(win::MSG& msg);
+// After the loop: the dialog brushes and the window class go.
+void ShutDown();
+
+win::LRESULT WNDPROC(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+
+// What a test needs to see of the running program.
+struct ShellView {
+    win::HWND mainWindow{};
+    win::HWND display{};
+    win::HWND tape{};
+    int narrowWidth = 0;
+    int wideWidth = 0;
+    int windowHeight = 0;
+    win::RECT clientRect;
+    win::RECT displayFrame;
+    const calc::Engine* engine = nullptr;
+    const tape::TapeState* tapeState = nullptr;
+    int keyFlash = 0;
+    win::RECT memoryIndicator;
+};
+ShellView CurrentShell();
+// The key regions' hit test, for tests that click at a key's centre.
+int KeyAtPoint(int x, int y);
+
+}  // namespace app
