@@ -1,5 +1,7 @@
 #include "app/geometry.h"
 
+#include "app/keypad_table.h"
+
 namespace app {
 
 using win::POINT;
@@ -12,29 +14,41 @@ namespace {
 struct S16 {
     std::int16_t v;
 
-    S16(int x) : v(static_cast<std::int16_t>(x)) {}  // NOLINT: implicit, to keep formulas readable
-    operator int() const { return v; }
+    // Implicit, so that the formulas read as written.
+    S16(int x) : v(static_cast<std::int16_t>(x)) {}  // NOLINT(google-explicit-constructor)
 };
 
-S16 operator+(S16 a, S16 b) { return S16(a.v + b.v); }
-S16 operator-(S16 a, S16 b) { return S16(a.v - b.v); }
-S16 operator*(S16 a, S16 b) { return S16(a.v * b.v); }
-S16 operator/(S16 a, S16 b) { return S16(a.v / b.v); }
+S16 operator+(S16 a, S16 b) {
+    return S16(a.v + b.v);
+}
+S16 operator-(S16 a, S16 b) {
+    return S16(a.v - b.v);
+}
+S16 operator*(S16 a, S16 b) {
+    return S16(a.v * b.v);
+}
+S16 operator/(S16 a, S16 b) {
+    return S16(a.v / b.v);
+}
 
 RECT MakeRect(S16 left, S16 top, S16 width, S16 height) {
-    return RECT{left, top, left + width, top + height};
+    return RECT{left.v, top.v, (left + width).v, (top + height).v};
 }
 
 }  // namespace
 
-std::int16_t NarrowWidth(BaseUnits u) { return (S16(123) * u.bx / 4).v; }
+std::int16_t NarrowWidth(BaseUnits u) {
+    return (S16(123) * u.bx / 4).v;
+}
 
-std::int16_t WindowHeight(BaseUnits u) { return (S16(142) * u.by / 8).v; }
+std::int16_t WindowHeight(BaseUnits u) {
+    return (S16(142) * u.by / 8).v;
+}
 
 RECT DisplayFrame(BaseUnits u) {
     const S16 bx = u.bx;
     const S16 by = u.by;
-    return RECT{S16(3) * by - 8, 4, S16(14) * by + 8, bx + by + 12};
+    return RECT{(S16(3) * by - 8).v, 4, (S16(14) * by + 8).v, (bx + by + 12).v};
 }
 
 RECT DisplayRect(BaseUnits u) {
@@ -59,7 +73,7 @@ POINT DefaultPosition(BaseUnits u, int screenWidth, int screenHeight) {
     // The mask applies to the 16-bit pattern, so a negative x stays negative.
     const S16 x = static_cast<std::uint16_t>(static_cast<std::uint16_t>(centred.v) & 0xFFF9u);
     const S16 y = (S16(screenHeight) - WindowHeight(u)) / 2;
-    return POINT{x, y};
+    return POINT{x.v, y.v};
 }
 
 POINT ChooseWindowPosition(POINT stored, POINT fallback, int width, int height, int screenWidth,
@@ -67,8 +81,8 @@ POINT ChooseWindowPosition(POINT stored, POINT fallback, int width, int height, 
     // Wide enough that no sum of two ints overflows.
     const long long left = stored.x;
     const long long top = stored.y;
-    const bool overlaps = left < screenWidth && left + width > 0 && top < screenHeight &&
-                          top + height > 0;
+    const bool overlaps =
+        left < screenWidth && left + width > 0 && top < screenHeight && top + height > 0;
     return overlaps ? stored : fallback;
 }
 
@@ -83,41 +97,26 @@ KeypadLayout LayoutKeypad(const RECT& clientRect, int frameBottom) {
     const S16 ellipseWidth = w / 3;
     const S16 ellipseHeight = h / 2;
 
-    // Columns and rows as the key table has them; ids 7, 8 and 9 fill the bottom row.
-    struct Cell {
-        int column;
-        int row;
-    };
-    static constexpr Cell kCells[28] = {
-        {0, 0},                                  // unused
-        {0, 1}, {0, 2}, {0, 4}, {0, 3}, {1, 0},  // 1..5
-        {0, 0}, {0, 5}, {1, 5}, {2, 5},          // 6..9
-        {1, 3}, {2, 3}, {3, 3},                  // 10..12
-        {1, 2}, {2, 2}, {3, 2},                  // 13..15
-        {1, 1}, {2, 1}, {3, 1},                  // 16..18
-        {1, 4}, {2, 4}, {3, 4},                  // 19..21
-        {2, 0}, {4, 4}, {4, 3}, {4, 2}, {4, 0}, {4, 1},  // 22..27
-    };
     constexpr int kBottomRow = 5;
 
     KeypadLayout layout;
     const S16 wide = (right - 16) / 3;
     for (int id = 1; id <= 27; ++id) {
-        const Cell cell = kCells[id];
+        const KeyInfo& info = KeyById(id);
         KeyShape& key = layout.keys[id];
-        const S16 top = t0 + S16(cell.row) * (h + 4);
-        if (cell.row == kBottomRow) {
-            const S16 left = S16(4) + S16(cell.column) * (wide + 4);
+        const S16 top = t0 + S16(info.row) * (h + 4);
+        if (info.row == kBottomRow) {
+            const S16 left = S16(4) + S16(info.column) * (wide + 4);
             key.rect = MakeRect(left, top, wide, h);
         } else {
-            const S16 left = S16(4) + S16(cell.column) * (w + 4);
+            const S16 left = S16(4) + S16(info.column) * (w + 4);
             key.rect = MakeRect(left, top, w, h);
         }
-        key.ellipseWidth = ellipseWidth;
-        key.ellipseHeight = ellipseHeight;
+        key.ellipseWidth = ellipseWidth.v;
+        key.ellipseHeight = ellipseHeight.v;
     }
     const S16 memoryLeft = S16(3) * w + 16;
-    layout.memoryIndicator = RECT{memoryLeft, t0, memoryLeft + w, t0 + h};
+    layout.memoryIndicator = RECT{memoryLeft.v, t0.v, (memoryLeft + w).v, (t0 + h).v};
     return layout;
 }
 

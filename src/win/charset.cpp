@@ -45,7 +45,9 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // Decodes one character at `pos`, advancing it. On a malformed sequence returns -1 after
 // consuming the longest prefix that could have begun a valid one (at least one byte), so that

@@ -1,0 +1,160 @@
+#include "app/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace {
+
+using app::BaseUnits;
+using win::POINT;
+using win::RECT;
+
+auto Tie(const RECT& r) {
+    return std::make_tuple(r.left, r.top, r.right, r.bottom);
+}
+
+constexpr BaseUnits kUnits{8, 16};
+
+TEST(Geometry, WindowPartsFromBaseUnits) {
+    EXPECT_EQ(app::NarrowWidth(kUnits), 246);
+    EXPECT_EQ(app::WindowHeight(kUnits), 284);
+    EXPECT_EQ(app::WideWidth(kUnits), 450);
+    EXPECT_EQ(Tie(app::DisplayFrame(kUnits)), std::make_tuple(40, 4, 232, 36));
+    // (48, 12), 176 x 16: the Display's left follows by and its top bx.
+    EXPECT_EQ(Tie(app::DisplayRect(kUnits)), std::make_tuple(48, 12, 224, 28));
+}
+
+TEST(Geometry, TapeStandsRightOfTheNarrowClientAreaCentredVertically) {
+    const RECT client{0, 0, 244, 242};
+    // Width 192, height 224; (242 - 224) / 2 = 9.
+    EXPECT_EQ(Tie(app::TapeRect(kUnits, client)), std::make_tuple(248, 9, 440, 233));
+    // A client area shorter than the Tape puts it above the top; the division truncates
+    // toward zero: (201 - 224) / 2 = -11, not -12.
+    EXPECT_EQ(app::TapeRect(kUnits, RECT{0, 0, 244, 201}).top, -11);
+}
+
+TEST(Geometry, NarrowWidthTruncates) {
+    // 123 * 7 / 4 = 215.25, 142 * 15 / 8 = 266.25.
+    EXPECT_EQ(app::NarrowWidth(BaseUnits{7, 15}), 215);
+    EXPECT_EQ(app::WindowHeight(BaseUnits{7, 15}), 266);
+}
+
+struct PositionCase {
+    int screenWidth;
+    int screenHeight;
+    POINT expected;
+};
+
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.screenWidth << "x" << c.screenHeight;
+}
+
+class DefaultPositionTest : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(DefaultPositionTest, CentresTheWideWindowWithTheMask) {
+    const PositionCase& c = GetParam();
+    const POINT p = app::DefaultPosition(kUnits, c.screenWidth, c.screenHeight);
+    EXPECT_EQ(p.x, c.expected.x);
+    EXPECT_EQ(p.y, c.expected.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DefaultPositionTest,
+    testing::Values(
+        // 99 & 0xFFF9 = 97: the lowest bit survives the mask.
+        PositionCase{640, 480, {97, 98}},
+        // 291 & 0xFFF9 = 289.
+        PositionCase{1024, 768, {289, 242}},
+        // A screen narrower and shorter than the window: (401 - 450) / 2 = -24 (truncated),
+        // + 4 = -20, masked as a 16-bit pattern gives -24 (not 65512); (283 - 284) / 2 = 0.
+        PositionCase{401, 283, {-24, 0}}));
+
+struct ChooseCase {
+    const char* what;
+    POINT stored;
+    bool kept;
+};
+
+void PrintTo(const ChooseCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ChooseWindowPositionTest : public testing::TestWithParam<ChooseCase> {};
+
+TEST_P(ChooseWindowPositionTest, KeepsAnyPositionThatShowsSomeOfTheWindow) {
+    const ChooseCase& c = GetParam();
+    const POINT fallback{97, 98};
+    const POINT p = app::ChooseWindowPosition(c.stored, fallback, 450, 284, 1024, 768);
+    const POINT expected = c.kept ? c.stored : fallback;
+    EXPECT_EQ(p.x, expected.x);
+    EXPECT_EQ(p.y, expected.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ChooseWindowPositionTest,
+    testing::Values(ChooseCase{"on screen", {300, 200}, true},
+                    ChooseCase{"dragged partly off the left edge", {-12, 40}, true},
+                    ChooseCase{"partly off the top-left corner", {-449, -283}, true},
+                    ChooseCase{"partly off the bottom-right corner", {1023, 767}, true},
+                    ChooseCase{"just off the left edge", {-450, 40}, false},
+                    ChooseCase{"just off the top edge", {40, -284}, false},
+                    ChooseCase{"on a monitor to the right", {1024, 40}, false},
+                    ChooseCase{"on a monitor below", {40, 768}, false},
+                    ChooseCase{"far away", {30000, -30000}, false}));
+
+TEST(LayoutKeypad, KeysOfTheNarrowWindow) {
+    const app::KeypadLayout layout = app::LayoutKeypad(RECT{0, 0, 244, 242}, 36);
+
+    // Id of a key in each column (row 1) and each row (column 1).
+    const int byColumn[5] = {1, 16, 17, 18, 27};
+    const int columnLefts[5] = {4, 52, 100, 148, 196};
+    for (int c = 0; c < 5; ++c) {
+        const RECT& r = layout.keys[byColumn[c]].rect;
+        EXPECT_EQ(r.left, columnLefts[c]) << "column " << c;
+        EXPECT_EQ(r.right, columnLefts[c] + 44) << "column " << c;
+    }
+    const int byRow[5] = {5, 16, 13, 10, 19};
+    const int rowTops[5] = {40, 73, 106, 139, 172};
+    for (int r = 0; r < 5; ++r) {
+        const RECT& k = layout.keys[byRow[r]].rect;
+        EXPECT_EQ(k.top, rowTops[r]) << "row " << r;
+        EXPECT_EQ(k.bottom, rowTops[r] + 29) << "row " << r;
+    }
+    EXPECT_EQ(layout.keys[27].rect.right, 240);  // 4 pixels from the client edge
+
+    // Hours, Minutes, Seconds: a third of the width each.
+    const int wideLefts[3] = {4, 84, 164};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Tie(layout.keys[7 + i].rect),
+                  std::make_tuple(wideLefts[i], 205, wideLefts[i] + 76, 234))
+            << "bottom key " << i;
+    }
+
+    for (int id = 1; id <= 27; ++id) {
+        EXPECT_EQ(layout.keys[id].ellipseWidth, 14) << "key " << id;
+        EXPECT_EQ(layout.keys[id].ellipseHeight, 14) << "key " << id;
+    }
+    EXPECT_EQ(Tie(layout.memoryIndicator), std::make_tuple(148, 40, 192, 69));
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST(LayoutKeypad, KeysAndTheMemoryCellNeverOverlapAndStayInTheClientArea) {
+    const RECT client{0, 0, 244, 242};
+    const app::KeypadLayout layout = app::LayoutKeypad(client, 36);
+    for (int a = 1; a <= 27; ++a) {
+        const RECT& ra = layout.keys[a].rect;
+        EXPECT_FALSE(Overlap(ra, layout.memoryIndicator)) << "key " << a;
+        EXPECT_TRUE(ra.left >= 0 && ra.top > 36 && ra.right <= client.right &&
+                    ra.bottom <= client.bottom)
+            << "key " << a;
+        for (int b = a + 1; b <= 27; ++b) {
+            EXPECT_FALSE(Overlap(ra, layout.keys[b].rect)) << "keys " << a << " and " << b;
+        }
+    }
+}
+
+}  // namespace

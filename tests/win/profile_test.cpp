@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "win/win.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFile = "hourMill.ini";
+
+// Points XDG_CONFIG_HOME at a fresh directory for the test's lifetime, then puts it back.
+class ConfigHomeGuard {
+  public:
+    ConfigHomeGuard() {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old;
+        std::string pattern = (fs::temp_directory_path() / "hourmill-profile-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        root_ = pattern;
+        ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+    }
+    ~ConfigHomeGuard() {
+        if (old_) {
+            ::setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(root_, ec)) {
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        fs::remove_all(root_, ec);
+    }
+    ConfigHomeGuard(const ConfigHomeGuard&) = delete;
+    ConfigHomeGuard& operator=(const ConfigHomeGuard&) = delete;
+
+    const fs::path& Root() const { return root_; }
+    fs::path SettingsDir() const { return root_ / "hourmill"; }
+    fs::path SettingsFile() const { return SettingsDir() / kFile; }
+
+    void WriteSettings(const std::string& text) const {
+        fs::create_directories(SettingsDir());
+        std::ofstream(SettingsFile(), std::ios::binary) << text;
+    }
+    std::string ReadSettings() const { return ReadText(SettingsFile()); }
+
+    static std::string ReadText(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+  private:
+    std::optional<std::string> old_;
+    fs::path root_;
+};
+
+int ReadInt(const char* section, const char* key, int def) {
+    return static_cast<int>(win::GetPrivateProfileInt(section, key, def, kFile));
+}
+
+std::string ReadString(const char* section, const char* key, const char* def) {
+    char buffer[256];
+    const int n = win::GetPrivateProfileString(section, key, def, buffer, sizeof buffer, kFile);
+    EXPECT_EQ(n, static_cast<int>(std::string(buffer).size()));
+    return buffer;
+}
+
+TEST(Profile, MissingFileGivesTheDefaults) {
+    ConfigHomeGuard home;
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 1);
+    EXPECT_EQ(ReadInt("hourMill", "WindowXPos", -7), -7);
+    EXPECT_EQ(ReadString("hourMill", "TZFile", "COUNTRY.TZT"), "COUNTRY.TZT");
+    EXPECT_FALSE(fs::exists(home.SettingsDir())) << "a read must not create anything";
+}
+
+struct IntCase {
+    const char* text;
+    int expected;  // what GetPrivateProfileInt gives with default 555
+};
+
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class ProfileIntTest : public testing::TestWithParam<IntCase> {};
+
+TEST_P(ProfileIntTest, OnlyAWhole16BitIntegerCounts) {
+    ConfigHomeGuard home;
+    home.WriteSettings(std::string("[hourMill]\nValue=") + GetParam().text + "\n");
+    EXPECT_EQ(ReadInt("hourMill", "Value", 555), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProfileIntTest,
+    testing::Values(IntCase{"42", 42}, IntCase{"  42\t", 42}, IntCase{"+7", 7}, IntCase{"-12", -12},
+                    IntCase{"0", 0}, IntCase{"32767", 32767}, IntCase{"-32768", -32768},
+                    IntCase{"32768", 555}, IntCase{"-32769", 555}, IntCase{"65535", 555},
+                    IntCase{"99999999999999999999999", 555}, IntCase{"", 555}, IntCase{"abc", 555},
+                    IntCase{"12x", 555}, IntCase{"1 2", 555}, IntCase{"0x10", 555},
+                    IntCase{"-", 555}, IntCase{"+-3", 555}, IntCase{"1.5", 555}));
+
+TEST(Profile, NegativeNumberWrittenReadsBackNegative) {
+    ConfigHomeGuard home;
+    ASSERT_EQ(win::WritePrivateProfileString("hourMill", "WindowXPos", "-12", kFile), win::TRUE);
+    EXPECT_EQ(ReadInt("hourMill", "WindowXPos", 0), -12);
+}
+
+TEST(Profile, SectionsAndKeysMatchRegardlessOfCaseAndBlanks) {
+    ConfigHomeGuard home;
+    home.WriteSettings(
+        "[Other]\nShowTape=5\n"
+        "  [ HOURMILL ]  \n"
+        "  showtape =  0  \n"
+        "tzfile =  My Zones.TZT \n");
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 0);
+    EXPECT_EQ(ReadString("hourmill", "TZFILE", ""), "My Zones.TZT");
+    EXPECT_EQ(ReadInt("Other", "SHOWTAPE", 1), 5);
+    EXPECT_EQ(ReadString("hourMill", "Missing", "dflt"), "dflt");
+    EXPECT_EQ(ReadString("Missing", "ShowTape", "dflt"), "dflt");
+}
+
+TEST(Profile, CommentsAndLinesOutsideTheSectionAreNotKeys) {
+    ConfigHomeGuard home;
+    home.WriteSettings("ShowTape=7\n[hourMill]\n;ShowTape=8\n");
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 1);
+}
+
+TEST(Profile, ReadsTheFileAfreshEachTime) {
+    ConfigHomeGuard home;
+    home.WriteSettings("[hourMill]\nShowTape=0\n");
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 0);
+    // Another instance of the program changes the file.
+    home.WriteSettings("[hourMill]\nShowTape=3\n");
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 3);
+    {
+        ConfigHomeGuard other;  // a different settings directory takes effect at once
+        EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 1);
+    }
+}
+
+TEST(Profile, StringIsCutToTheBufferAndTerminated) {
+    ConfigHomeGuard home;
+    home.WriteSettings("[hourMill]\nTZFile=COUNTRY.TZT\n");
+    char buffer[8] = "#######";
+    EXPECT_EQ(win::GetPrivateProfileString("hourMill", "TZFile", "", buffer, 5, kFile), 4);
+    EXPECT_STREQ(buffer, "COUN");
+    EXPECT_EQ(buffer[5], '#');
+    EXPECT_EQ(win::GetPrivateProfileString("hourMill", "None", "defaults", buffer, 4, kFile), 3);
+    EXPECT_STREQ(buffer, "def");
+    // An empty value is a value, not a missing key.
+    home.WriteSettings("[hourMill]\nTZFile=\n");
+    EXPECT_EQ(win::GetPrivateProfileString("hourMill", "TZFile", "x", buffer, 8, kFile), 0);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST(Profile, FirstWriteCreatesDirectoryFileSectionAndKey) {
+    ConfigHomeGuard home;
+    ASSERT_EQ(win::WritePrivateProfileString("hourMill", "ShowTape", "0", kFile), win::TRUE);
+    EXPECT_EQ(home.ReadSettings(), "[hourMill]\nShowTape=0\n");
+    ASSERT_EQ(win::WritePrivateProfileString("hourMill", "WindowYPos", "98", kFile), win::TRUE);
+    EXPECT_EQ(home.ReadSettings(), "[hourMill]\nShowTape=0\nWindowYPos=98\n");
+}
+
+TEST(Profile, WriteChangesOnlyItsKeyAndKeepsEveryOtherLine) {
+    ConfigHomeGuard home;
+    const std::string before =
+        "; written by hand\n"
+        "[Other]\n"
+        "WindowXPos=1\n"
+        "\n"
+        "[HourMill]\n"
+        "Unknown = kept  as is\n"
+        "windowxpos = 5\n"
+        "garbage line\n"
+        "\n"
+        "[Third]\n"
+        "a=b\n";
+    home.WriteSettings(before);
+
+    ASSERT_EQ(win::WritePrivateProfileString("hourMill", "WindowXPos", "-12", kFile), win::TRUE);
+    ASSERT_EQ(win::WritePrivateProfileString("hourMill", "ShowTape", "1", kFile), win::TRUE);
+    ASSERT_EQ(win::WritePrivateProfileString("Clocks", "Clock1", "43200", kFile), win::TRUE);
+
+    EXPECT_EQ(home.ReadSettings(),
+              "; written by hand\n"
+              "[Other]\n"
+              "WindowXPos=1\n"
+              "\n"
+              "[HourMill]\n"
+              "Unknown = kept  as is\n"
+              "windowxpos=-12\n"
+              "garbage line\n"
+              "ShowTape=1\n"
+              "\n"
+              "[Third]\n"
+              "a=b\n"
+              "\n"
+              "[Clocks]\n"
+              "Clock1=43200\n");
+}
+
+TEST(Profile, WindowsLineEndsAreKept) {
+    ConfigHomeGuard home;
+    home.WriteSettings("[hourMill]\r\nShowTape=0\r\n");
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 0);
+    ASSERT_EQ(win::WritePrivateProfileString("hourMill", "ShowTape", "1", kFile), win::TRUE);
+    ASSERT_EQ(win::WritePrivateProfileString("hourMill", "WindowXPos", "3", kFile), win::TRUE);
+    EXPECT_EQ(home.ReadSettings(), "[hourMill]\r\nShowTape=1\r\nWindowXPos=3\r\n");
+}
+
+TEST(Profile, NameWithADirectoryIsUsedAsGiven) {
+    ConfigHomeGuard home;
+    const fs::path elsewhere = home.Root() / "elsewhere.ini";
+    ASSERT_EQ(win::WritePrivateProfileString("s", "k", "v", elsewhere.c_str()), win::TRUE);
+    EXPECT_EQ(ConfigHomeGuard::ReadText(elsewhere), "[s]\nk=v\n");
+    EXPECT_FALSE(fs::exists(home.SettingsFile()));
+}
+
+TEST(Profile, SettingsDirectoryFallsBackToHomeConfig) {
+    ConfigHomeGuard home;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    ::setenv("XDG_CONFIG_HOME", "", 1);  // set but empty counts as unset
+    ::setenv("HOME", home.Root().c_str(), 1);
+    const win::BOOL written = win::WritePrivateProfileString("hourMill", "ShowTape", "0", kFile);
+    if (oldHome != nullptr) {
+        ::setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+    ASSERT_EQ(written, win::TRUE);
+    EXPECT_EQ(ConfigHomeGuard::ReadText(home.Root() / ".config/hourmill" / kFile),
+              "[hourMill]\nShowTape=0\n");
+}
+
+// Makes the settings file or its directory read-only; false when the process ignores that.
+using Protect = bool (*)(const ConfigHomeGuard&);
+
+void ExpectRefusedWriteLeavesTheOldFile(Protect protect) {
+    ConfigHomeGuard home;
+    const std::string before = "[hourMill]\nShowTape=0\n";
+    home.WriteSettings(before);
+    if (!protect(home)) GTEST_SKIP() << "running with rights that ignore permissions";
+    EXPECT_EQ(win::WritePrivateProfileString("hourMill", "ShowTape", "1", kFile), win::FALSE);
+    EXPECT_EQ(home.ReadSettings(), before);
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 0);
+}
+
+TEST(Profile, ReadOnlyDirectoryRefusesTheWriteAndKeepsTheOldFile) {
+    ExpectRefusedWriteLeavesTheOldFile([](const ConfigHomeGuard& home) {
+        fs::permissions(home.SettingsDir(), fs::perms::owner_read | fs::perms::owner_exec);
+        const fs::path probe = home.SettingsDir() / "probe";
+        const bool refused = !std::ofstream(probe).is_open();
+        if (!refused) fs::remove(probe);
+        return refused;
+    });
+}
+
+TEST(Profile, ReadOnlyFileRefusesTheWrite) {
+    ExpectRefusedWriteLeavesTheOldFile([](const ConfigHomeGuard& home) {
+        fs::permissions(home.SettingsFile(), fs::perms::owner_read);
+        return !std::ofstream(home.SettingsFile(), std::ios::app).is_open();
+    });
+}
+
+TEST(Profile, WriteWhereNoDirectoryCanBeReturnsFalse) {
+    ConfigHomeGuard home;
+    // A regular file where the settings directory would go refuses even root.
+    const fs::path blocker = home.Root() / "not-a-directory";
+    std::ofstream(blocker) << "x";
+    ::setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+    EXPECT_EQ(win::WritePrivateProfileString("hourMill", "ShowTape", "1", kFile), win::FALSE);
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 1);
+    EXPECT_EQ(ConfigHomeGuard::ReadText(blocker), "x");
+}
+
+TEST(Profile, DirectoryInTheFilesPlaceIsLeftAloneWithNoStrayFiles) {
+    ConfigHomeGuard home;
+    fs::create_directories(home.SettingsFile());
+    EXPECT_EQ(win::WritePrivateProfileString("hourMill", "ShowTape", "1", kFile), win::FALSE);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(home.SettingsDir())) ++entries;
+    EXPECT_EQ(entries, 1) << "only the directory standing in for the file";
+}
+
+TEST(Profile, UnreadableFileIsNotReplaced) {
+    ConfigHomeGuard home;
+    const std::string before = "[hourMill]\nShowTape=0\nWindowXPos=5\n";
+    home.WriteSettings(before);
+    fs::permissions(home.SettingsFile(), fs::perms::none);
+    if (std::ifstream(home.SettingsFile()).is_open()) {
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    }
+    EXPECT_EQ(win::WritePrivateProfileString("hourMill", "ShowTape", "1", kFile), win::FALSE);
+    fs::permissions(home.SettingsFile(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(home.ReadSettings(), before);
+}
+
+}  // namespace
