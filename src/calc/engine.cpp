@@ -1,1 +1,290 @@
-// (to be written)
+#include "calc/engine.h"
+
+#include <cstring>
+
+namespace calc {
+
+namespace {
+
+// Typing stops taking characters once the entry is longer than this: 16 typed characters at
+// most. A longer text loaded by Back, MR or Paste takes none until Back shortens it.
+constexpr std::size_t kTypedEntryLimit = 15;
+
+// The blank line that closes a total or a conversion on the Tape.
+constexpr const char* kTapeGap = "    ";
+
+int OperatorKey(char ch) {
+    switch (ch) {
+        case '+':
+            return kKeyPlus;
+        case '-':
+            return kKeyMinus;
+        case '*':
+            return kKeyTimes;
+        default:
+            return kKeyDivide;
+    }
+}
+
+}  // namespace
+
+Engine::Engine(EngineEffects& effects) : effects_(effects) {}
+
+void Engine::OnCharacter(int code) {
+    // After [1 h] the Display shows ‹1:00:00›; the next key starts from a Display reading "0",
+    // while DisplayText keeps the built duration for Back, the operators and the memory.
+    if (unitEntryActive_ && entry_.empty()) effects_.ShowText("0");
+
+    switch (code) {
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            AppendCharacter(static_cast<char>(code), kKey1 + (code - '1'));
+            break;
+        case '0':
+            AppendCharacter('0', kKey0);
+            break;
+        case '.':
+            AppendCharacter('.', kKeyPoint);
+            break;
+        case ':':
+        case ';':
+            AppendColon();
+            break;
+        case 8:
+            Back();
+            break;
+        case 27:
+            Clear();
+            break;
+        case 13:
+        case '=':
+            Operator('=');
+            break;
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+            Operator(static_cast<char>(code));
+            break;
+        case 'H':
+        case 'h':
+            UnitKey(3600, 'H', kKeyHours);
+            break;
+        case 'M':
+        case 'm':
+            UnitKey(60, 'M', kKeyMinutes);
+            break;
+        case 'S':
+        case 's':
+            UnitKey(1, 'S', kKeySeconds);
+            break;
+        default:
+            break;
+    }
+}
+
+void Engine::AppendCharacter(char ch, int keyId) {
+    if (entry_.size() > kTypedEntryLimit) return;
+    effects_.ReportKey(keyId);
+    entry_.push_back(ch);
+    Show(entry_.c_str());
+}
+
+// [2 h 30 :] leaves the entry "30": while a duration is being built its parts are plain
+// numbers, so a colon is refused.
+void Engine::AppendColon() {
+    if (unitEntryActive_) return;
+    AppendCharacter(':', kKeyColon);
+}
+
+// With nothing typed, Back edits what the Display shows: after ‹:08› it gives ‹:0›. A whole
+// decimal result such as ‹2›, "Overflow" or "0" is not taken up, and Back shows "0".
+void Engine::Back() {
+    if (entry_.empty() && std::strpbrk(displayText_, ".:") != nullptr) entry_ = displayText_;
+    effects_.ReportKey(kKeyBack);
+    if (entry_.size() <= 1) {
+        ClearEntryBuffer();
+        Show("0");
+    } else {
+        entry_.pop_back();
+        Show(entry_.c_str());
+    }
+}
+
+// Everything but the memory and the Tape's lines starts over.
+void Engine::Clear() {
+    effects_.ReportKey(kKeyC);
+    ClearEntryBuffer();
+    unitTotal_ = 0;
+    accumulator_ = 0;
+    operand_ = 0;
+    pendingOperator_ = ' ';
+    unitEntryActive_ = false;
+    Show("0");
+    effects_.ResetTapeSelection();
+}
+
+// [1 h 30 m] builds ‹1:30:00› for the next operator and writes nothing to the Tape. With nothing
+// typed (or an entry reading 0) the key converts instead: [1:30:00 + h] shows the running
+// result in hours, ‹1.500000›, writes it with 'H', and leaves the result and the operator alone.
+void Engine::UnitKey(TimeValue factor, char symbol, int keyId) {
+    const TimeValue v = ParseTimeText(entry_.c_str());
+    unitEntryActive_ = v != 0;
+    effects_.ReportKey(keyId);
+    if (unitEntryActive_) {
+        unitTotal_ += v * factor;
+    } else {
+        unitTotal_ = accumulator_ / factor;
+    }
+    ClearEntryBuffer();
+
+    if (unitEntryActive_) {
+        if (!ShowValue(unitTotal_, true)) {
+            unitTotal_ = 0;
+            accumulator_ = 0;
+            operand_ = 0;
+        }
+        return;
+    }
+    ShowValue(unitTotal_, false);
+    unitTotal_ = 0;
+    effects_.WriteTapeLine(displayText_, symbol);
+    effects_.WriteTapeLine(kTapeGap, ' ');
+}
+
+void Engine::Operator(char ch) {
+    if (ch == '=') {
+        effects_.ReportKey(kKeyEquals);
+    } else if (pendingOperator_ == '=' && (!entry_.empty() || unitTotal_ > 0)) {
+        // [2 + 3 = 4 +] starts over from 4; [2 + 3 = + 4 =] goes on from the total.
+        accumulator_ = 0;
+        operand_ = 0;
+    }
+    effects_.WriteTapeLine(displayText_, ch);
+    TakeOperand();
+    ClearEntryBuffer();
+
+    const bool asTime = ApplyPendingOperator();
+    if (ch != '=') {
+        effects_.ReportKey(OperatorKey(ch));
+        pendingOperator_ = ch;
+    }
+    unitEntryActive_ = false;
+
+    if (!ShowValue(accumulator_, asTime)) {
+        accumulator_ = 0;
+        operand_ = 0;
+        return;
+    }
+    if (ch == '=') {
+        pendingOperator_ = '=';
+        effects_.WriteTapeLine(displayText_, 'T');
+        effects_.WriteTapeLine(kTapeGap, ' ');
+    }
+}
+
+// While building, the operand is the built duration and an entry typed since is dropped:
+// [1 h 30 +] adds 1:00:00.
+void Engine::TakeOperand() {
+    if (!unitEntryActive_ && !entry_.empty()) {
+        operand_ = ParseTimeText(entry_.c_str());
+    } else {
+        operand_ = unitTotal_;
+        unitTotal_ = 0;
+    }
+}
+
+// Folds Operand into the Accumulator; false when the result is a ratio for the decimal form.
+// An empty (zero) Accumulator takes the operand as it is, so [5 - 5 - 3 =] gives ‹:03›; a zero
+// operand changes nothing, so [5 / 0 =] gives ‹:05› and [7 + 8 = =] repeats ‹:15›.
+bool Engine::ApplyPendingOperator() {
+    if (accumulator_ == 0) {
+        accumulator_ = operand_;
+        return true;
+    }
+    if (operand_ == 0) return true;
+    switch (pendingOperator_) {
+        case '+':
+            accumulator_ += operand_;
+            break;
+        case '-':
+            accumulator_ -= operand_;
+            break;
+        case '*':
+            accumulator_ *= operand_;
+            break;
+        case '/':
+            // DisplayText is still the divisor as typed: [1:00:00 / 30:00 =] gives the ratio ‹2›,
+            // [1:30:00 / 2 =] the time ‹:45:00›.
+            accumulator_ /= operand_;
+            return std::strchr(displayText_, ':') == nullptr;
+        default:
+            break;
+    }
+    return true;
+}
+
+// [5 + 3 CE 4 =] gives ‹:09›: the running result and the operator stay.
+void Engine::ClearEntry() {
+    effects_.ReportKey(kKeyCE);
+    Show("0");
+    unitTotal_ = 0;
+    operand_ = 0;
+    ClearEntryBuffer();
+}
+
+void Engine::MemoryClear() {
+    effects_.ReportKey(kKeyMC);
+    memoryValue_ = 0;
+    effects_.ShowMemoryMark(false);
+}
+
+// The memory comes back in time form and replaces the whole entry: after typing 1234567, MR
+// of 90 leaves the entry ‹:01:30›. An empty memory recalls nothing; one that cannot be shown
+// leaves the entry as it was.
+void Engine::MemoryRecall() {
+    effects_.ReportKey(kKeyMR);
+    if (memoryValue_ == 0) return;
+    if (ShowValue(memoryValue_, true)) LoadEntry(displayText_);
+}
+
+// MS and M+ take what the Display shows: an entry, a result, a ratio ‹2› as 2 seconds, and
+// "Overflow" as 0.
+void Engine::MemoryStore() {
+    effects_.ReportKey(kKeyMS);
+    memoryValue_ = ParseTimeText(displayText_);
+    effects_.ShowMemoryMark(memoryValue_ != 0);
+}
+
+void Engine::MemoryAdd() {
+    effects_.ReportKey(kKeyMPlus);
+    memoryValue_ += ParseTimeText(displayText_);
+    effects_.ShowMemoryMark(memoryValue_ != 0);
+}
+
+bool Engine::ShowValue(TimeValue x, bool asTime) {
+    const bool shown = FormatValue(x, asTime, displayText_);
+    effects_.ShowText(displayText_);
+    return shown;
+}
+
+void Engine::Show(const char* text) {
+    if (text != displayText_) {
+        std::strncpy(displayText_, text, kDisplayTextSize - 1);
+        displayText_[kDisplayTextSize - 1] = '\0';
+    }
+    effects_.ShowText(displayText_);
+}
+
+void Engine::LoadEntry(const char* text) {
+    entry_ = text;
+}
+
+}  // namespace calc

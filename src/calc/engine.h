@@ -39,8 +39,10 @@ enum KeyId : int {
     kKeyTimes = 27,
 };
 
+// What the engine does to the world, and nothing else: the Display, the Tape, the Keypad's
+// flashes and the memory mark. The program implements it on its windows; tests record it.
 class EngineEffects {
-public:
+  public:
     virtual ~EngineEffects() = default;
     // The Display now shows `text`.
     virtual void ShowText(const char* text) = 0;
@@ -54,8 +56,11 @@ public:
     virtual void ShowMemoryMark(bool holdsValue) = 0;
 };
 
+// The calculator's state and the keys that drive it: the entry being typed, the running result,
+// the duration being built with the unit keys, and the memory. It formats and parses through
+// time_value.h and never reads anything back from the Display.
 class Engine {
-public:
+  public:
     explicit Engine(EngineEffects& effects);
 
     // One WM_CHAR, code 0..255.
@@ -68,7 +73,8 @@ public:
     void MemoryStore();
     void MemoryAdd();
 
-    // Formats x into DisplayText and shows it; false (and "Overflow" shown) at the limit.
+    // Formats x into DisplayText and shows it; false (and "Overflow" shown) at or above the limit
+    // and below -2,147,483,648 whole seconds.
     bool ShowValue(TimeValue x, bool asTime);
     // DisplayText = text, shown.
     void Show(const char* text);
@@ -86,13 +92,15 @@ public:
     // A paste of a text with a colon ends building a duration.
     void EndUnitEntry() { unitEntryActive_ = false; }
 
-private:
+  private:
     void AppendCharacter(char ch, int keyId);
     void AppendColon();
     void Back();
     void Clear();
     void UnitKey(TimeValue factor, char symbol, int keyId);
     void Operator(char ch);
+    void TakeOperand();
+    bool ApplyPendingOperator();
     void ClearEntryBuffer() { entry_.clear(); }
 
     EngineEffects& effects_;

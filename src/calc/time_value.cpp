@@ -1,1 +1,212 @@
-// (to be written)
+#include "calc/time_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+namespace calc {
+
+namespace {
+
+// The fields of the text forms are signed 32-bit numbers.
+constexpr double kMinWholeSeconds = -2147483648.0;
+
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+bool IsSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+bool IsExponentMarker(char ch) {
+    return ch == 'e' || ch == 'E' || ch == 'd' || ch == 'D';
+}
+
+// Caps an exponent far outside the double's range, so that its digits cannot overflow.
+constexpr int kExponentCap = 100'000;
+
+// The longest start of `p` that reads as a decimal number; 0 when none does. Unlike strtod it
+// takes 'd' and 'D' as exponent markers (‹1d2› is 100), and takes no hexadecimal, "inf" or
+// "nan" (‹0x10› is 0, ‹inf› is 0). Reading stops at the first character that does not fit, so
+// it stops at a colon too and never leaves its piece.
+double ReadNumber(const char* p) {
+    while (IsSpace(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* const mantissa = p;
+    // The power of ten of the first significant digit, which tells an overflowing number
+    // (‹1e999›, infinite) from an underflowing one (‹1e-999›, zero).
+    int magnitude = 0;
+    bool significant = false;
+    int digits = 0;
+    for (; IsDigit(*p); ++p, ++digits) {
+        if (significant) {
+            ++magnitude;
+        } else {
+            significant = *p != '0';
+        }
+    }
+    if (*p == '.') {
+        for (++p; IsDigit(*p); ++p, ++digits) {
+            if (!significant) {
+                --magnitude;
+                significant = *p != '0';
+            }
+        }
+    }
+    if (digits == 0) return 0.0;
+
+    // ‹5e› and ‹5e+› read as 5: an exponent counts only with a digit.
+    const char* end = p;
+    bool dMarker = false;
+    int exponent = 0;
+    if (IsExponentMarker(*p)) {
+        const char* q = p + 1;
+        const bool negativeExponent = *q == '-';
+        if (*q == '+' || *q == '-') ++q;
+        if (IsDigit(*q)) {
+            dMarker = *p == 'd' || *p == 'D';
+            for (; IsDigit(*q); ++q) {
+                if (exponent < kExponentCap) exponent = exponent * 10 + (*q - '0');
+            }
+            if (negativeExponent) exponent = -exponent;
+            end = q;
+        }
+    }
+
+    double value = 0.0;
+    std::from_chars_result result{};
+    if (dMarker) {
+        std::string text(mantissa, end);
+        text[static_cast<std::size_t>(p - mantissa)] = 'e';
+        result = std::from_chars(text.data(), text.data() + text.size(), value);
+    } else {
+        result = std::from_chars(mantissa, end, value);
+    }
+    if (result.ec == std::errc::result_out_of_range) {
+        value = magnitude + exponent > 0 ? HUGE_VAL : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+// x × scale rounded half away from zero, as the 32-bit integer that the text forms print.
+std::int32_t ScaledRounded(double x, double scale) {
+    const double k = x > 0 ? x * scale + 0.5 : x * scale - 0.5;
+    return static_cast<std::int32_t>(k);
+}
+
+double PowerOfTen(int n) {
+    double scale = 1.0;
+    for (int i = 0; i < n; ++i) scale *= 10.0;
+    return scale;
+}
+
+bool WriteOverflow(char* out) {
+    std::snprintf(out, kDisplayTextSize, "%s", "Overflow");
+    return false;
+}
+
+// s whole seconds and c hundredths, every field truncated toward zero, so that each non-zero
+// field of a negative value carries its own sign: −90 shows ‹:-1:-30›.
+void WriteTime(std::int32_t s, bool hasFraction, long c, char* out) {
+    const long hours = s / 3600;
+    const long minutes = (s / 60) % 60;
+    const long seconds = s % 60;
+    const long size = std::labs(s);
+    if (hasFraction) {
+        if (size >= 3600) {
+            std::snprintf(out, kDisplayTextSize, "%ld:%02ld:%02ld.%02ld", hours, minutes, seconds,
+                          c);
+        } else if (size >= 60) {
+            std::snprintf(out, kDisplayTextSize, ":%02ld:%02ld.%02ld", minutes, seconds, c);
+        } else if (size >= 1) {
+            std::snprintf(out, kDisplayTextSize, ":%02ld.%02ld", seconds, c);
+        } else {
+            std::snprintf(out, kDisplayTextSize, ".%02ld", c);
+        }
+    } else if (size >= 3600) {
+        std::snprintf(out, kDisplayTextSize, "%ld:%02ld:%02ld", hours, minutes, seconds);
+    } else if (size >= 60) {
+        std::snprintf(out, kDisplayTextSize, ":%02ld:%02ld", minutes, seconds);
+    } else {
+        std::snprintf(out, kDisplayTextSize, ":%02ld", seconds);
+    }
+}
+
+// Between −1 and 0 the whole part prints as "0" and the sign shows in the fraction: ‹0.-500000›.
+void WriteDecimal(std::int32_t s, bool hasFraction, long millionths, char* out) {
+    if (hasFraction) {
+        std::snprintf(out, kDisplayTextSize, "%ld.%06ld", static_cast<long>(s), millionths);
+    } else {
+        std::snprintf(out, kDisplayTextSize, "%ld", static_cast<long>(s));
+    }
+}
+
+}  // namespace
+
+TimeValue ParseTimeText(const char* text) {
+    int colons = 0;
+    for (const char* p = text; *p != '\0'; ++p) colons += *p == ':';
+    int weight = colons == 0 ? 1 : colons == 1 ? 60 : 3600;
+
+    // A piece that counts nothing is not read, so ‹1:2:3:1e999› stays 3723 instead of
+    // turning into 0 × infinity.
+    TimeValue total = 0;
+    for (const char* piece = text;;) {
+        if (weight != 0) total += ReadNumber(piece) * weight;
+        const char* colon = std::strchr(piece, ':');
+        if (colon == nullptr) break;
+        piece = colon + 1;
+        weight /= 60;
+    }
+    return total;
+}
+
+double RoundToPlaces(double x, int n) {
+    const double scale = PowerOfTen(n);
+    return ScaledRounded(x, scale) / scale;
+}
+
+bool FormatValue(TimeValue x, bool asTime, char* out) {
+    // The limit is taken on the unrounded value: 99,999,999.996 still shows, as
+    // ‹27777:46:40.00›.
+    if (x >= kOverflowLimit) return WriteOverflow(out);
+    // Whole seconds below −2,147,483,648 have no 32-bit field to print in; they are shown as
+    // "Overflow" too, and so is a value that is not a number.
+    double whole = std::trunc(x);
+    if (!(whole >= kMinWholeSeconds)) return WriteOverflow(out);
+    const double fraction = x - whole;
+    const bool hasFraction = fraction != 0;
+    std::int32_t part = 0;  // hundredths in time form, millionths in decimal form
+    if (hasFraction) {
+        const int places = asTime ? 2 : 6;
+        const std::int32_t full = asTime ? 100 : 1'000'000;
+        part = ScaledRounded(fraction, PowerOfTen(places));
+        // 0.996 shows ‹:01.00› and 5.9999996 shows ‹6.000000›: a rounded-up fraction carries.
+        if (part == full || part == -full) {
+            whole += part > 0 ? 1.0 : -1.0;
+            part = 0;
+        }
+    }
+    // −2,147,483,648.996 carries one second too far in time form.
+    if (whole < kMinWholeSeconds) return WriteOverflow(out);
+
+    const std::int32_t seconds = static_cast<std::int32_t>(whole);
+    if (asTime) {
+        WriteTime(seconds, hasFraction, part, out);
+    } else {
+        WriteDecimal(seconds, hasFraction, part, out);
+    }
+    return true;
+}
+
+}  // namespace calc
