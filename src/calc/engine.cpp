@@ -287,4 +287,15 @@ void Engine::LoadEntry(const char* text) {
     entry_ = text;
 }
 
+bool Engine::PasteText(const char* text) {
+    constexpr std::size_t kLongestPaste = 125;
+    if (std::strlen(text) > kLongestPaste) return false;
+    TimeValue v = ParseTimeText(text);
+    if (v == 0) return false;
+    if (std::strchr(text, ':') != nullptr) unitEntryActive_ = false;
+    if (!ShowValue(v, true)) return false;
+    LoadEntry(displayText_);
+    return true;
+}
+
 }  // namespace calc

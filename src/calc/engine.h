@@ -89,8 +89,10 @@ class Engine {
     char PendingOperator() const { return pendingOperator_; }
     bool UnitEntryActive() const { return unitEntryActive_; }
     TimeValue MemoryValue() const { return memoryValue_; }
-    // A paste of a text with a colon ends building a duration.
-    void EndUnitEntry() { unitEntryActive_ = false; }
+    // A time text from the clipboard becomes the entry in its time form: ‹5400› enters as
+    // ‹1:30:00›. A text that reads as 0, or of 126 characters or more, changes nothing; one
+    // with a colon ends building a duration. Returns false when nothing was entered.
+    bool PasteText(const char* text);
 
   private:
     void AppendCharacter(char ch, int keyId);

@@ -1,0 +1,318 @@
+// The real program's windows on the offscreen platform, driven as a person would: keys typed,
+// keys clicked at their centres, the Display and the Tape read back.
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "win/testing.h"
+
+using namespace win;
+namespace wt = win::testing;
+
+namespace {
+
+std::string SettingsPath() {
+    return std::string(std::getenv("XDG_CONFIG_HOME")) + "/hourmill/hourMill.ini";
+}
+
+void WriteSettings(const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
+    FILE* f = std::fopen(SettingsPath().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+}
+
+int Setting(const char* key, int def) {
+    return static_cast<int>(GetPrivateProfileInt("hourMill", key, def, "hourMill.ini"));
+}
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        wt::InitPlatform();
+        wt::Reset();
+        wt::AnswerMessageBoxes(IDOK);
+        std::filesystem::remove(SettingsPath());
+    }
+    void TearDown() override {
+        if (running) Close();
+        wt::Reset();
+    }
+
+    void Start() {
+        ASSERT_FALSE(app::StartUp(HINSTANCE{1}, HINSTANCE{}, SW_SHOWNORMAL).has_value());
+        running = true;
+        shell = app::CurrentShell();
+        Run();
+    }
+    void Close() {
+        SendMessage(shell.mainWindow, WM_CLOSE, 0, 0);
+        Run();
+        app::ShutDown();
+        wt::Reset();
+        running = false;
+    }
+    void Run() { wt::RunUntilIdle(app::DeliverMessage); }
+    void Type(const char* keys) {
+        wt::TypeText(keys);
+        Run();
+    }
+
+    std::string Display() {
+        char text[128];
+        GetWindowText(shell.display, text, sizeof text);
+        return text;
+    }
+    std::string TapeText(int index) {
+        std::string line = wt::ListboxLine(shell.tape, index);
+        return line.substr(line.find_first_not_of(' '));
+    }
+    win::RECT KeyRect(int id) {
+        return app::LayoutKeypad(shell.clientRect, shell.displayFrame.bottom).keys[id].rect;
+    }
+    void ClickKey(int id) {
+        win::RECT r = KeyRect(id);
+        wt::Click(shell.mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Run();
+    }
+    // Pixels inside the memory cell that are not background.
+    int MarkPixels() {
+        const win::RECT& m = shell.memoryIndicator;
+        int n = 0;
+        for (int y = m.top + 2; y < m.bottom - 2; ++y)
+            for (int x = m.left + 2; x < m.right - 2; ++x)
+                if (wt::PixelAt(shell.mainWindow, x, y) != 0xFFFFFF) ++n;
+        return n;
+    }
+    // A point inside a key, clear of its outline and its label.
+    DWORD KeyBackground(int id) {
+        win::RECT r = KeyRect(id);
+        return wt::PixelAt(shell.mainWindow, r.left + 3, (r.top + r.bottom) / 2);
+    }
+
+    bool running = false;
+    app::ShellView shell;
+};
+
+TEST_F(MainWindowTest, TypedCalculationShowsTotalAndWritesFourTapeLines) {
+    Start();
+    EXPECT_EQ(Display(), "0");
+    Type("1:30+45\r");
+    EXPECT_EQ(Display(), ":02:15");
+    EXPECT_EQ(TapeText(15), "1:30 +");
+    EXPECT_EQ(TapeText(16), "45 =");
+    EXPECT_EQ(TapeText(17), ":02:15 T");
+    EXPECT_EQ(wt::ListboxLine(shell.tape, 18).find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(app::CurrentShell().tapeState->count, 19);
+    EXPECT_EQ(wt::ListboxTopIndex(shell.tape), 18 - 13);
+}
+
+TEST_F(MainWindowTest, NumericKeypadAndDeleteDriveTheCalculator) {
+    Start();
+    wt::Modifiers pad;
+    pad.keypad = true;
+    wt::PressKey(VK_NUMPAD0 + 5, '5', pad);
+    wt::PressKey(VK_ADD, '+', pad);
+    wt::PressKey(VK_NUMPAD0 + 3, '3', pad);
+    wt::PressKey(VK_DELETE);  // Clear Entry keeps the running result
+    wt::PressKey(VK_NUMPAD0 + 4, '4', pad);
+    wt::PressKey(VK_RETURN, '\r', pad);
+    Run();
+    EXPECT_EQ(Display(), ":09");
+}
+
+TEST_F(MainWindowTest, ClickedKeysCalculateLikeTypedOnes) {
+    Start();
+    for (int id : {18, 19, 24, 12, 19, 23}) ClickKey(id);  // 9 0 + 3 0 =
+    EXPECT_EQ(Display(), ":02:00");
+    EXPECT_EQ(TapeText(15), "90 +");
+    EXPECT_EQ(TapeText(16), "30 =");
+}
+
+TEST_F(MainWindowTest, ClickInTheRoundedCornerOfAKeyDoesNothing) {
+    Start();
+    win::RECT r = KeyRect(18);
+    wt::Click(shell.mainWindow, r.left, r.top);
+    Run();
+    EXPECT_EQ(Display(), "0");
+    EXPECT_EQ(app::KeyAtPoint(r.left, r.top), 0);
+    EXPECT_EQ(app::KeyAtPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), 18);
+}
+
+TEST_F(MainWindowTest, KeysClickedSendWhatTheKeyboardWould) {
+    Start();
+    Type("12");
+    ClickKey(22);  // Back
+    EXPECT_EQ(Display(), "1");
+    ClickKey(5);  // CE: the Delete key
+    EXPECT_EQ(Display(), "0");
+    Type("7+");
+    ClickKey(6);  // C: Escape
+    EXPECT_EQ(Display(), "0");
+    EXPECT_EQ(app::CurrentShell().engine->Accumulator(), 0);
+}
+
+TEST_F(MainWindowTest, KeyFlashesUntilTheNextTick) {
+    Start();
+    DWORD normal = KeyBackground(18);
+    Type("9");
+    EXPECT_EQ(app::CurrentShell().keyFlash, 18);
+    EXPECT_NE(KeyBackground(18), normal);
+    wt::RunFor(250, app::DeliverMessage);
+    EXPECT_EQ(app::CurrentShell().keyFlash, 0);
+    EXPECT_EQ(KeyBackground(18), normal);
+}
+
+TEST_F(MainWindowTest, RepaintDuringAFlashStillEndsWithTheKeyNormal) {
+    Start();
+    DWORD normal = KeyBackground(18);
+    Type("9");
+    InvalidateRect(shell.mainWindow, nullptr, TRUE);
+    Run();
+    EXPECT_NE(KeyBackground(18), normal);  // still shown as flashing
+    wt::RunFor(250, app::DeliverMessage);
+    EXPECT_EQ(KeyBackground(18), normal);
+}
+
+TEST_F(MainWindowTest, MemoryKeysStoreRecallAddAndMarkTheCell) {
+    Start();
+    EXPECT_EQ(MarkPixels(), 0);
+    Type("45:00");
+    ClickKey(4);  // MS
+    EXPECT_EQ(app::CurrentShell().engine->MemoryValue(), 2700);
+    EXPECT_GT(MarkPixels(), 0);
+    Type("\x1b" "5+");
+    ClickKey(2);  // MR
+    EXPECT_EQ(Display(), ":45:00");
+    Type("=");
+    EXPECT_EQ(Display(), ":45:05");
+    ClickKey(3);  // M+
+    EXPECT_EQ(app::CurrentShell().engine->MemoryValue(), 2700 + 2705);
+    // A repaint keeps the mark while the memory holds a value.
+    InvalidateRect(shell.mainWindow, nullptr, TRUE);
+    Run();
+    EXPECT_GT(MarkPixels(), 0);
+    ClickKey(1);  // MC
+    EXPECT_EQ(app::CurrentShell().engine->MemoryValue(), 0);
+    EXPECT_EQ(MarkPixels(), 0);
+}
+
+TEST_F(MainWindowTest, SpaceBrowsesTheTapeAndEscapeEndsIt) {
+    Start();
+    Type("1+2=");
+    Type(" ");
+    EXPECT_TRUE(app::CurrentShell().tapeState->browsing);
+    EXPECT_EQ(SendMessage(shell.tape, LB_GETCURSEL, 0, 0), 18);
+    wt::PressKey(VK_UP);
+    Run();
+    EXPECT_EQ(SendMessage(shell.tape, LB_GETCURSEL, 0, 0), 17);
+    Type("\x1b");
+    EXPECT_FALSE(app::CurrentShell().tapeState->browsing);
+    EXPECT_EQ(SendMessage(shell.tape, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(GetFocus(), shell.mainWindow);
+}
+
+TEST_F(MainWindowTest, WindowHasTheSizesOfItsLayout) {
+    Start();
+    win::RECT r;
+    GetWindowRect(shell.mainWindow, &r);
+    EXPECT_EQ(r.right - r.left, shell.wideWidth);
+    EXPECT_EQ(r.bottom - r.top, shell.windowHeight);
+    win::RECT client;
+    GetClientRect(shell.mainWindow, &client);
+    EXPECT_EQ(client.right, shell.wideWidth);
+    EXPECT_EQ(client.bottom, shell.clientRect.bottom);
+    EXPECT_LT(shell.clientRect.bottom, shell.windowHeight);  // the menu bar lies above
+    EXPECT_EQ(shell.clientRect.right, shell.narrowWidth);
+    // The Tape lies just right of the narrow client area.
+    win::RECT tape;
+    GetWindowRect(shell.tape, &tape);
+    EXPECT_EQ(tape.left - r.left, shell.narrowWidth + 4);
+}
+
+TEST_F(MainWindowTest, OpensCentredWithoutSettingsAndWritesNothingUntilClosed) {
+    Start();
+    win::RECT r;
+    GetWindowRect(shell.mainWindow, &r);
+    LONG units = GetDialogBaseUnits();
+    win::POINT def =
+        app::DefaultPosition(app::BaseUnits{LOWORD(units), HIWORD(units)},
+                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(r.left, def.x);
+    EXPECT_EQ(r.top, def.y);
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+}
+
+TEST_F(MainWindowTest, PositionIsSavedAtCloseAndRestoredAtTheNextStart) {
+    Start();
+    MoveWindow(shell.mainWindow, -12, 40, shell.wideWidth, shell.windowHeight, FALSE);
+    Close();
+    EXPECT_EQ(Setting("WindowXPos", 0), -12);
+    EXPECT_EQ(Setting("WindowYPos", 0), 40);
+    Start();
+    win::RECT r;
+    GetWindowRect(shell.mainWindow, &r);
+    EXPECT_EQ(r.left, -12);
+    EXPECT_EQ(r.top, 40);
+}
+
+TEST_F(MainWindowTest, PositionWhollyOffTheScreenFallsBackToTheDefault) {
+    WriteSettings("[hourMill]\nWindowXPos=5000\nWindowYPos=3000\n");
+    Start();
+    win::RECT r;
+    GetWindowRect(shell.mainWindow, &r);
+    EXPECT_LT(r.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LT(r.top, GetSystemMetrics(SM_CYSCREEN));
+}
+
+TEST_F(MainWindowTest, ShowTapeZeroOpensNarrow) {
+    WriteSettings("[hourMill]\nShowTape=0\nWindowXPos=10\nWindowYPos=20\n");
+    Start();
+    win::RECT r;
+    GetWindowRect(shell.mainWindow, &r);
+    EXPECT_EQ(r.right - r.left, shell.narrowWidth);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+}
+
+TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults) {
+    WriteSettings("[hourMill]\nShowTape=yes\nWindowXPos=abc\nWindowYPos=99999999\n");
+    Start();
+    win::RECT r;
+    GetWindowRect(shell.mainWindow, &r);
+    EXPECT_EQ(r.right - r.left, shell.wideWidth);
+    LONG units = GetDialogBaseUnits();
+    win::POINT def =
+        app::DefaultPosition(app::BaseUnits{LOWORD(units), HIWORD(units)},
+                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(r.left, def.x);
+    EXPECT_EQ(r.top, def.y);
+}
+
+TEST_F(MainWindowTest, ExitCommandSavesThePositionAndQuits) {
+    Start();
+    PostMessage(shell.mainWindow, WM_COMMAND, app::kCmdExit, 0);
+    MSG msg;
+    while (GetMessage(&msg, HWND{}, 0, 0)) app::DeliverMessage(msg);
+    EXPECT_EQ(msg.wParam, 0u);
+    EXPECT_NE(Setting("WindowXPos", -30000), -30000);
+    app::ShutDown();
+    running = false;
+}
+
+TEST_F(MainWindowTest, Screenshot) {
+    Start();
+    Type("1:30:15.5+45=");
+    ClickKey(4);  // MS, so the mark shows
+    std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
+    EXPECT_TRUE(wt::SaveScreenshot(shell.mainWindow,
+                                        std::string(HOURMILL_SCREENSHOT_DIR) + "/main_window.png"));
+}
+
+}  // namespace
