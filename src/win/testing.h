@@ -15,12 +15,16 @@ namespace win::testing {
 // Brings up the platform (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise) once
 // per process, with the settings directory under a fresh temporary folder.
 void InitPlatform();
-// Destroys every window, class, timer, brush and region, and empties the queue.
+// Destroys every window, class, timer, brush and region, and empties the queue. The message
+// boxes asked so far are forgotten, the list box capacity is back to its default; an answer
+// set with AnswerMessageBoxes stays.
 void Reset();
 
 using Deliver = std::function<void(MSG&)>;
 // Runs the platform's events and hands every queued message to `deliver` (by default
 // TranslateMessage + DispatchMessage) until nothing is left to do. Timers are not waited for.
+// A paint that `deliver` leaves unpainted is dropped, not handed over again. The quit message
+// is left in the queue.
 void RunUntilIdle(const Deliver& deliver = {});
 // The same, for at least `ms` milliseconds, so that timers fire.
 void RunFor(int ms, const Deliver& deliver = {});

@@ -1,1 +1,232 @@
-// (to be written)
+// Start-up, screen and font metrics, resources that are not drawn yet, and message boxes.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "win/entry.h"
+#include "win/qt/backend.h"
+#include "win/testing.h"
+
+namespace win {
+
+namespace qt {
+
+namespace {
+
+constexpr const char* kNoDisplay =
+    "hourmill: no display to open a window on; start it under X (for example: xvfb-run "
+    "hourmill) or set QT_QPA_PLATFORM=offscreen\n";
+
+bool HasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// While the application starts, a display that cannot be opened ends the program with our
+// one line instead of Qt's abort and its advice about platform plugins.
+QtMessageHandler previousHandler = nullptr;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+    }
+    if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0) return;
+    if (previousHandler) previousHandler(type, context, msg);
+}
+
+struct MessageBoxHook {
+    bool active = false;
+    int answer = IDOK;
+    std::vector<testing::MessageBoxRecord> records;
+};
+
+MessageBoxHook& hook() {
+    static MessageBoxHook* h = new MessageBoxHook;
+    return *h;
+}
+
+QMessageBox::Icon IconOf(UINT type) {
+    switch (type & 0xF0) {
+        case MB_ICONSTOP:
+            return QMessageBox::Critical;
+        case 0x20:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+void ResetMessageBoxes() {
+    hook().records.clear();
+}
+
+void UseSystemFont() {
+    QFont font = QApplication::font();
+    // Whole-pixel advances, so that a text measures what it draws: the Tape lines up its
+    // texts by counting blanks of the measured width.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    // The program's layout counts on a system font at least 16 pixels high, as it had: the
+    // Tape's width grows with the font's height while its lines end 160 pixels in, so with a
+    // smaller font the symbols fall under the scroll bar. A larger desktop font is kept.
+    constexpr int kMinHeight = 16;
+    for (int pixels = std::max(1, QFontInfo(font).pixelSize());
+         QFontMetrics(font).height() < kMinHeight && pixels < 64; ++pixels) {
+        font.setPixelSize(pixels);
+    }
+    QApplication::setFont(font);
+}
+
+}  // namespace qt
+
+namespace testing {
+
+void AnswerMessageBoxes(int answer) {
+    qt::hook().active = true;
+    qt::hook().answer = answer;
+}
+
+const std::vector<MessageBoxRecord>& MessageBoxes() {
+    return qt::hook().records;
+}
+
+void ClearMessageBoxes() {
+    qt::hook().records.clear();
+}
+
+}  // namespace testing
+
+using namespace qt;
+
+int RunProgram(int argc, char** argv, WinMainProc winMain) {
+    if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
+    previousHandler = qInstallMessageHandler(StartupMessageHandler);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
+    QApplication::setApplicationName(QStringLiteral("HourMill"));
+    UseSystemFont();
+    const int code = winMain(HINSTANCE{1}, HINSTANCE{0}, "", SW_SHOWNORMAL);
+    // Windows go while Qt still runs.
+    ResetWindows();
+    ResetGdi();
+    return code;
+}
+
+// ---- Metrics and resources -----------------------------------------------------------------
+
+int GetSystemMetrics(int index) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return 0;
+    const QRect g = screen->geometry();
+    switch (index) {
+        case SM_CXSCREEN:
+            return g.width();
+        case SM_CYSCREEN:
+            return g.height();
+        default:
+            return 0;
+    }
+}
+
+LONG GetDialogBaseUnits() {
+    // The average width of the letters, as the classic system font measured it.
+    const QFontMetrics metrics(QApplication::font());
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int average = static_cast<int>(std::lround(letters / 52.0));
+    return MAKELONG(static_cast<WORD>(average), static_cast<WORD>(metrics.height()));
+}
+
+HICON LoadIcon(HINSTANCE, const char*) {
+    return HICON{1};
+}
+HCURSOR LoadCursor(HINSTANCE, const char*) {
+    return HCURSOR{1};
+}
+
+HMENU GetMenu(HWND) {
+    return HMENU{};
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT, UINT) {
+    if (menu == HMENU{}) return static_cast<DWORD>(-1);
+    return static_cast<DWORD>(-1);
+}
+
+// ---- Message boxes -------------------------------------------------------------------------
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+    const std::string shownCaption = caption ? caption : "Error";
+    const bool okCancel = (type & 0x0F) == MB_OKCANCEL;
+    MessageBoxHook& h = hook();
+    if (h.active) {
+        h.records.push_back({owner, text ? text : "", shownCaption, type});
+        return h.answer;
+    }
+    if (!QCoreApplication::instance()) return okCancel ? IDCANCEL : IDOK;
+
+    QWidget* parent = nullptr;
+    if (const Window* window = LookupWindow(owner)) parent = window->widget->window();
+    QPointer<QMessageBox> box = new QMessageBox(parent);
+    box->setIcon(IconOf(type));
+    box->setWindowTitle(ToQString(shownCaption));
+    box->setText(ToQString(text ? text : ""));
+    box->setTextFormat(Qt::PlainText);
+    QAbstractButton* ok = box->addButton(QMessageBox::Ok);
+    QAbstractButton* cancel = okCancel ? box->addButton(QMessageBox::Cancel) : nullptr;
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(cancel ? cancel : ok);
+    box->setWindowModality(Qt::ApplicationModal);
+
+    bool done = false;
+    int answer = okCancel ? IDCANCEL : IDOK;
+    QObject::connect(box, &QMessageBox::finished, box, [&](int) {
+        done = true;
+        answer = box->clickedButton() == ok ? IDOK : (cancel ? IDCANCEL : IDOK);
+    });
+    QObject::connect(box, &QObject::destroyed, [&] { done = true; });
+    box->open();
+
+    // The program's own messages go on while the box waits: paint, timers, posted work.
+    bool quit = false;
+    int quitCode = 0;
+    while (!done) {
+        MSG msg;
+        if (TakeMessage(&msg, true, HWND{}, 0, 0)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    delete box.data();
+    if (quit) PostQuitMessage(quitCode);
+    return answer;
+}
+
+}  // namespace win

@@ -1,1 +1,449 @@
-// (to be written)
+// The built-in control classes "Static" and "Listbox", with the messages the program sends
+// them.
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstring>
+
+#include "win/qt/backend.h"
+#include "win/qt/listbox.h"
+
+namespace win::qt {
+
+namespace {
+
+constexpr std::size_t kDefaultCapacity = 1'000'000;
+std::size_t capacity = kDefaultCapacity;
+
+constexpr int kTextMargin = 2;
+
+// Indices travel in wParam as signed numbers.
+int Index(WPARAM wParam) {
+    return static_cast<int>(static_cast<std::int32_t>(wParam));
+}
+
+}  // namespace
+
+std::size_t ListboxCapacity() {
+    return capacity;
+}
+void SetListboxCapacity(std::size_t lines) {
+    capacity = lines;
+}
+void ResetListboxCapacity() {
+    capacity = kDefaultCapacity;
+}
+
+// ---- Static --------------------------------------------------------------------------------
+
+void CreateStaticControl(Window& window, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if ((window.style & 0x3) == SS_RIGHT) horizontal = Qt::AlignRight;
+    if ((window.style & 0x3) == SS_CENTER) horizontal = Qt::AlignHCenter;
+    label->setAlignment(horizontal | Qt::AlignVCenter);
+    // A static control paints its own background in the window colour, and lets clicks
+    // through to its parent.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, SystemColour(COLOR_WINDOW + 1));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setText(ToQString(window.text));
+    window.label = label;
+    window.widget = label;
+}
+
+LRESULT StaticProc(Window& window, UINT msg, WPARAM, LPARAM) {
+    // Message 0 is our own: the text changed.
+    if (msg == 0 && window.label) window.label->setText(ToQString(window.text));
+    return 0;
+}
+
+// ---- Listbox: the messages -----------------------------------------------------------------
+
+void CreateListboxControl(Window& window, QWidget* parent) {
+    auto* list = new ListBox(window.handle, window.style, parent);
+    window.listbox = list;
+    window.widget = list;
+    MapWidget(list->viewport(), window.handle);
+}
+
+void PlaceControl(Window& window, QRect geometry) {
+    if (window.listbox) {
+        window.listbox->Place(geometry);
+    } else {
+        window.widget->setGeometry(geometry);
+    }
+}
+
+QRect ControlClientRect(const Window& window) {
+    if (window.listbox) return window.listbox->ClientRect();
+    return QRect(QPoint(0, 0), window.widget->size());
+}
+
+LRESULT ListboxProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ListBox& list = *window.listbox;
+    switch (msg) {
+        case LB_DELETESTRING:
+            return list.Delete(Index(wParam));
+        case LB_RESETCONTENT:
+            list.Clear();
+            return LB_OKAY;
+        case LB_SETCURSEL:
+            return list.SetSelection(Index(wParam));
+        case LB_GETCURSEL:
+            return list.Selection();
+        case LB_GETTEXTLEN:
+            return list.TextLength(Index(wParam));
+        case LB_GETCOUNT:
+            return list.Count();
+        case LB_SETTOPINDEX:
+            list.SetTop(Index(wParam));
+            return LB_OKAY;
+        case LB_GETTOPINDEX:
+            return list.Top();
+        case WM_VSCROLL:
+            list.Scroll(wParam, static_cast<std::int16_t>(LOWORD(lParam)));
+            return 0;
+        case WM_LBUTTONDOWN:
+            list.OnLButtonDown(static_cast<std::int16_t>(LOWORD(lParam)),
+                               static_cast<std::int16_t>(HIWORD(lParam)));
+            return 0;
+        case WM_KEYDOWN:
+            list.OnKeyDown(wParam);
+            return 0;
+        case LB_ADDSTRING:
+        case LB_INSERTSTRING:
+        case LB_GETTEXT:
+            return LB_ERR;  // these carry a string: see the overloads
+        default:
+            return 0;
+    }
+}
+
+LRESULT ListboxTextProc(Window& window, UINT msg, WPARAM wParam, const char* text) {
+    if (!text) text = "";
+    switch (msg) {
+        case LB_ADDSTRING:
+            return window.listbox->Insert(-1, text);
+        case LB_INSERTSTRING:
+            return window.listbox->Insert(Index(wParam), text);
+        default:
+            return ListboxProc(window, msg, wParam, 0);
+    }
+}
+
+LRESULT ListboxBufferProc(Window& window, UINT msg, WPARAM wParam, char* buffer) {
+    if (msg == LB_GETTEXT) return window.listbox->CopyText(Index(wParam), buffer);
+    return ListboxTextProc(window, msg, wParam, buffer);
+}
+
+// ---- Listbox: the widget -------------------------------------------------------------------
+
+ListBox::ListBox(HWND self, DWORD style, QWidget* parent)
+    : QAbstractScrollArea(parent), self_(self), style_(style) {
+    if (style & WS_BORDER) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(palette);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        // The scroll bar only follows top_, except when the person drags it or turns the wheel.
+        if (syncing_) return;
+        top_ = std::clamp(value, 0, MaxTop());
+        viewport()->update();
+    });
+}
+
+void ListBox::Place(QRect geometry) {
+    setGeometry(geometry);
+    const int frame = (style_ & WS_BORDER) ? 1 : 0;
+    const int viewHeight = std::max(0, geometry.height() - 2 * frame);
+    const int fontHeight = std::max(1, fontMetrics().height());
+    const int fontLines = geometry.height() / fontHeight;
+    rowHeight_ = fontHeight;
+    if (fontLines > 0 && viewHeight / rowHeight_ < fontLines) {
+        rowHeight_ = std::max(1, viewHeight / fontLines);
+    }
+    visible_ = std::max(1, viewHeight / rowHeight_);
+    Changed();
+}
+
+QRect ListBox::ClientRect() const {
+    const int frame = (style_ & WS_BORDER) ? 1 : 0;
+    return QRect(0, 0, std::max(0, width() - 2 * frame), std::max(0, height() - 2 * frame));
+}
+
+int ListBox::MaxTop() const {
+    return std::max(0, static_cast<int>(lines_.size()) - visible_);
+}
+
+void ListBox::Changed() {
+    top_ = std::clamp(top_, 0, MaxTop());
+    ScheduleScrollBarSync();
+    viewport()->update();
+}
+
+// Setting the scroll bar's range makes QAbstractScrollArea queue a relayout each time; once per
+// turn of the event loop is enough, however many lines were added meanwhile.
+void ListBox::ScheduleScrollBarSync() {
+    if (syncPending_) return;
+    syncPending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { SyncScrollBar(); }, Qt::QueuedConnection);
+}
+
+void ListBox::SyncScrollBar() {
+    syncPending_ = false;
+    syncing_ = true;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, MaxTop());
+    bar->setPageStep(visible_);
+    bar->setValue(top_);
+    syncing_ = false;
+}
+
+LRESULT ListBox::Insert(int index, std::string_view text) {
+    const int count = static_cast<int>(lines_.size());
+    if (index < -1 || index > count) return LB_ERR;
+    if (lines_.size() >= capacity) {
+        Notify(LBN_ERRSPACE);
+        return LB_ERRSPACE;
+    }
+    if (index == -1) index = count;
+    lines_.insert(lines_.begin() + index, std::string(text));
+    if (selection_ >= index) ++selection_;
+    if (caret_ >= index && count > 0) ++caret_;
+    Changed();
+    return index;
+}
+
+LRESULT ListBox::Delete(int index) {
+    if (index < 0 || index >= static_cast<int>(lines_.size())) return LB_ERR;
+    lines_.erase(lines_.begin() + index);
+    if (selection_ == index) {
+        selection_ = -1;
+    } else if (selection_ > index) {
+        --selection_;
+    }
+    if (caret_ > index) --caret_;
+    caret_ = std::clamp(caret_, 0, std::max(0, static_cast<int>(lines_.size()) - 1));
+    Changed();
+    return Count();
+}
+
+void ListBox::Clear() {
+    std::vector<std::string>().swap(lines_);
+    selection_ = -1;
+    caret_ = 0;
+    top_ = 0;
+    Changed();
+}
+
+LRESULT ListBox::SetSelection(int index) {
+    if (index < 0 || index >= static_cast<int>(lines_.size())) {
+        Select(-1, false);
+        return LB_ERR;
+    }
+    Select(index, false);
+    EnsureVisible(index);
+    return index;
+}
+
+void ListBox::Select(int index, bool notify) {
+    const bool changed = index != selection_;
+    selection_ = index;
+    if (index >= 0) caret_ = index;
+    viewport()->update();
+    if (changed && notify) Notify(LBN_SELCHANGE);
+}
+
+LRESULT ListBox::TextLength(int index) const {
+    const std::string* line = Line(index);
+    return line ? static_cast<LRESULT>(line->size()) : LB_ERR;
+}
+
+LRESULT ListBox::CopyText(int index, char* buffer) const {
+    const std::string* line = Line(index);
+    if (!line || !buffer) return LB_ERR;
+    std::memcpy(buffer, line->data(), line->size());
+    buffer[line->size()] = '\0';
+    return static_cast<LRESULT>(line->size());
+}
+
+const std::string* ListBox::Line(int index) const {
+    if (index < 0 || index >= static_cast<int>(lines_.size())) return nullptr;
+    return &lines_[static_cast<std::size_t>(index)];
+}
+
+void ListBox::SetTop(int index) {
+    top_ = std::clamp(index, 0, MaxTop());
+    ScheduleScrollBarSync();
+    viewport()->update();
+}
+
+void ListBox::EnsureVisible(int index) {
+    if (index < top_) {
+        SetTop(index);
+    } else if (index >= top_ + visible_) {
+        SetTop(index - visible_ + 1);
+    }
+}
+
+void ListBox::Scroll(WPARAM code, int position) {
+    constexpr WPARAM kThumbPosition = 4;
+    constexpr WPARAM kThumbTrack = 5;
+    switch (code) {
+        case SB_LINEUP:
+            SetTop(top_ - 1);
+            break;
+        case SB_LINEDOWN:
+            SetTop(top_ + 1);
+            break;
+        case SB_PAGEUP:
+            SetTop(top_ - visible_);
+            break;
+        case SB_PAGEDOWN:
+            SetTop(top_ + visible_);
+            break;
+        case SB_TOP:
+            SetTop(0);
+            break;
+        case SB_BOTTOM:
+            SetTop(MaxTop());
+            break;
+        case kThumbPosition:
+        case kThumbTrack:
+            SetTop(position);
+            break;
+        default:
+            break;
+    }
+}
+
+void ListBox::Notify(int code) {
+    if (!(style_ & LBS_NOTIFY)) return;
+    const Window* window = LookupWindow(self_);
+    if (!window) return;
+    SendMessage(window->parent, WM_COMMAND, window->id,
+                MAKELONG(HandleWord(self_), static_cast<WORD>(code)));
+}
+
+void ListBox::OnLButtonDown(int x, int y) {
+    (void)x;
+    SetFocus(self_);
+    if (y < 0 || !LookupWindow(self_)) return;
+    const int index = top_ + y / rowHeight_;
+    if (index >= static_cast<int>(lines_.size())) return;
+    Select(index, true);
+}
+
+void ListBox::OnKeyDown(WPARAM vk) {
+    if (style_ & LBS_WANTKEYBOARDINPUT) {
+        // The parent decides; when it forwards the key itself, nothing is left to do here.
+        const Window* window = LookupWindow(self_);
+        if (window) {
+            SendMessage(window->parent, WM_VKEYTOITEM, vk,
+                        MAKELONG(HandleWord(self_), static_cast<WORD>(caret_)));
+        }
+        return;
+    }
+    const int last = static_cast<int>(lines_.size()) - 1;
+    if (last < 0) return;
+    int target = selection_;
+    switch (vk) {
+        case VK_UP:
+            target = std::max(0, selection_ - 1);
+            break;
+        case VK_DOWN:
+            target = std::min(last, selection_ + 1);
+            break;
+        case VK_PRIOR:
+            target = std::max(0, selection_ - visible_);
+            break;
+        case VK_NEXT:
+            target = std::min(last, std::max(0, selection_) + visible_);
+            break;
+        case VK_HOME:
+            target = 0;
+            break;
+        case VK_END:
+            target = last;
+            break;
+        default:
+            return;
+    }
+    Select(target, true);
+    EnsureVisible(target);
+}
+
+void ListBox::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QPalette& pal = palette();
+    const QRect area = event->rect();
+    painter.fillRect(area, pal.base());
+    const int count = static_cast<int>(lines_.size());
+    const int first = top_ + std::max(0, area.top()) / rowHeight_;
+    const int last = std::min(count, top_ + (area.top() + area.height()) / rowHeight_ + 1);
+    const int width = viewport()->width();
+    for (int i = first; i < last; ++i) {
+        const QRect row(0, (i - top_) * rowHeight_, width, rowHeight_);
+        if (i == selection_) {
+            painter.fillRect(row, pal.highlight());
+            painter.setPen(pal.color(QPalette::HighlightedText));
+        } else {
+            painter.setPen(pal.color(QPalette::Text));
+        }
+        painter.drawText(row.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         ToQString(lines_[static_cast<std::size_t>(i)]));
+    }
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    // The press takes its turn in the queue like a key; selecting is the control's answer to it.
+    const QPoint p = event->position().toPoint();
+    MSG msg;
+    msg.hwnd = self_;
+    msg.message = WM_LBUTTONDOWN;
+    msg.wParam = 0x0001;
+    msg.lParam = MAKELONG(static_cast<WORD>(p.x()), static_cast<WORD>(p.y()));
+    msg.time = MessageTime();
+    Enqueue(msg);
+    event->accept();
+}
+
+// Without double-click messages the second press of a double click is a press like any other.
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void ListBox::scrollContentsBy(int, int) {}
+
+}  // namespace win::qt

@@ -1,1 +1,410 @@
-// (to be written)
+// Drawing contexts, brushes, text and round-rectangle regions. A window's context draws into
+// its client's backing image; a control's context only measures. Regions are pixel masks, so
+// PtInRegion, FrameRgn, InvertRgn and GetRgnBox can never disagree about a pixel.
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "win/qt/backend.h"
+
+namespace win {
+
+namespace qt {
+
+namespace {
+
+struct DeviceContext {
+    HWND hwnd{};
+    bool paint = false;  // from BeginPaint: drawing stays inside the update area
+    QRect clip;
+    COLORREF textColour = RGB(0, 0, 0);
+    COLORREF bkColour = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    QFont font;
+};
+
+struct Brush {
+    COLORREF colour = 0;
+    bool stock = false;
+};
+
+struct Region {
+    QRect bounds;  // the rectangle the mask covers
+    std::vector<unsigned char> mask;
+    QRect box;  // bounding box of the set pixels
+
+    bool At(int x, int y) const {
+        if (!bounds.contains(x, y)) return false;
+        const auto i =
+            static_cast<std::size_t>((y - bounds.top()) * bounds.width() + (x - bounds.left()));
+        return mask[i] != 0;
+    }
+};
+
+struct Gdi {
+    HandleTable<DeviceContext> dcs;
+    HandleTable<Brush> brushes;
+    HandleTable<Region> regions;
+    HBRUSH blackBrush{};
+};
+
+Gdi& gdi() {
+    static Gdi* g = new Gdi;
+    return *g;
+}
+
+QColor Colour(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QRect ToQRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+DeviceContext* Dc(HDC hdc) {
+    return gdi().dcs.Get(HandleWord(hdc));
+}
+
+// The image a context draws into, or none when it only measures.
+QImage* Target(const DeviceContext& dc) {
+    Window* window = LookupWindow(dc.hwnd);
+    if (!window || !window->client) return nullptr;
+    return &window->client->Image();
+}
+
+// The area a context may draw in, in image coordinates.
+QRect DrawableArea(const DeviceContext& dc, const QImage& image) {
+    const QRect all = image.rect();
+    return dc.paint ? dc.clip & all : all;
+}
+
+template <typename F>
+bool Draw(const DeviceContext& dc, F&& draw) {
+    QImage* image = Target(dc);
+    if (!image) return false;
+    QPainter painter(image);
+    if (dc.paint) painter.setClipRect(dc.clip);
+    draw(painter);
+    return true;
+}
+
+template <typename F>
+void ForEachPixel(const DeviceContext& dc, const Region& rgn, F&& visit) {
+    QImage* image = Target(dc);
+    if (!image) return;
+    const QRect area = DrawableArea(dc, *image) & rgn.box;
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+        for (int x = area.left(); x < area.left() + area.width(); ++x) {
+            if (rgn.At(x, y)) visit(line[x], x, y);
+        }
+    }
+}
+
+HDC NewDc(HWND hwnd, bool paint, QRect clip) {
+    auto dc = std::make_unique<DeviceContext>();
+    dc->hwnd = hwnd;
+    dc->paint = paint;
+    dc->clip = clip;
+    Window* window = LookupWindow(hwnd);
+    dc->font = window ? window->widget->font() : QApplication::font();
+    return HDC{gdi().dcs.Add(std::move(dc))};
+}
+
+void Repaint(HWND hwnd) {
+    Window* window = LookupWindow(hwnd);
+    if (window && window->client) window->client->update();
+}
+
+std::string_view Bytes(const char* text, int count) {
+    if (!text) return {};
+    if (count < 0) return std::string_view(text);
+    return std::string_view(text, static_cast<std::size_t>(count));
+}
+
+// Text with its box filled first when the background mode is opaque.
+void DrawTextAt(const DeviceContext& dc, QPainter& painter, QPoint topLeft, const QString& text,
+                const QFontMetrics& metrics) {
+    if (dc.bkMode == OPAQUE) {
+        painter.fillRect(QRect(topLeft, QSize(metrics.horizontalAdvance(text), metrics.height())),
+                         Colour(dc.bkColour));
+    }
+    painter.setFont(dc.font);
+    painter.setPen(Colour(dc.textColour));
+    painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+}
+
+}  // namespace
+
+void ResetGdi() {
+    Gdi& g = gdi();
+    g.dcs.Clear();
+    g.brushes.Clear();
+    g.regions.Clear();
+    g.blackBrush = HBRUSH{};
+}
+
+}  // namespace qt
+
+using namespace qt;
+
+// ---- Contexts ------------------------------------------------------------------------------
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    Window* window = LookupWindow(hwnd);
+    if (!window || !ps) return HDC{};
+    QRect area;
+    if (window->client) {
+        area = window->update & window->client->Image().rect();
+        window->update = QRect();
+        if (!area.isEmpty()) {
+            QPainter painter(&window->client->Image());
+            painter.fillRect(area, window->client->Background());
+        }
+    }
+    ps->hdc = NewDc(hwnd, true, area);
+    ps->fErase = FALSE;  // already erased
+    ps->rcPaint =
+        RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    return ps->hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (!ps) return FALSE;
+    gdi().dcs.Take(HandleWord(ps->hdc));
+    Repaint(hwnd);
+    return TRUE;
+}
+
+HDC GetDC(HWND hwnd) {
+    if (hwnd != HWND{} && !LookupWindow(hwnd)) return HDC{};
+    return NewDc(hwnd, false, QRect());
+}
+
+int ReleaseDC(HWND hwnd, HDC hdc) {
+    if (!gdi().dcs.Take(HandleWord(hdc))) return 0;
+    Repaint(hwnd);
+    return 1;
+}
+
+int SetBkMode(HDC hdc, int mode) {
+    DeviceContext* dc = Dc(hdc);
+    if (!dc) return 0;
+    return std::exchange(dc->bkMode, mode);
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+    DeviceContext* dc = Dc(hdc);
+    if (!dc) return 0;
+    return std::exchange(dc->textColour, color);
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+    DeviceContext* dc = Dc(hdc);
+    if (!dc) return 0;
+    return std::exchange(dc->bkColour, color);
+}
+
+// ---- Text ----------------------------------------------------------------------------------
+
+int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
+    DeviceContext* dc = Dc(hdc);
+    if (!dc || !text || !rect) return 0;
+    const QString s = ToQString(Bytes(text, count));
+    const QFontMetrics metrics(dc->font);
+    const int width = metrics.horizontalAdvance(s);
+    const int height = metrics.height();
+    const QRect box = ToQRect(*rect);
+    int x = box.left();
+    if (format & DT_CENTER) {
+        x = box.left() + (box.width() - width) / 2;
+    } else if (format & DT_RIGHT) {
+        x = box.left() + box.width() - width;
+    }
+    int y = box.top();
+    if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+        y = box.top() + (box.height() - height) / 2;
+    Draw(*dc, [&](QPainter& painter) {
+        painter.setClipRect(box, Qt::IntersectClip);
+        DrawTextAt(*dc, painter, QPoint(x, y), s, metrics);
+    });
+    return height;
+}
+
+BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
+    DeviceContext* dc = Dc(hdc);
+    if (!dc || !text) return FALSE;
+    const QString s = ToQString(Bytes(text, count));
+    const QFontMetrics metrics(dc->font);
+    Draw(*dc, [&](QPainter& painter) { DrawTextAt(*dc, painter, QPoint(x, y), s, metrics); });
+    return TRUE;
+}
+
+DWORD GetTextExtent(HDC hdc, const char* text, int count) {
+    DeviceContext* dc = Dc(hdc);
+    if (!dc || !text) return 0;
+    const QFontMetrics metrics(dc->font);
+    const int width = metrics.horizontalAdvance(ToQString(Bytes(text, count)));
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<WORD>(width), static_cast<WORD>(metrics.height())));
+}
+
+// ---- Brushes -------------------------------------------------------------------------------
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    auto brush = std::make_unique<Brush>();
+    brush->colour = color & 0xFFFFFF;
+    return HBRUSH{gdi().brushes.Add(std::move(brush))};
+}
+
+HBRUSH GetStockObject(int object) {
+    if (object != BLACK_BRUSH) return HBRUSH{};
+    Gdi& g = gdi();
+    if (!g.brushes.Get(static_cast<WORD>(g.blackBrush))) {
+        auto brush = std::make_unique<Brush>();
+        brush->colour = RGB(0, 0, 0);
+        brush->stock = true;
+        g.blackBrush = HBRUSH{g.brushes.Add(std::move(brush))};
+    }
+    return g.blackBrush;
+}
+
+namespace {
+Brush* BrushOf(HBRUSH brush) {
+    return gdi().brushes.Get(static_cast<WORD>(brush));
+}
+}  // namespace
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    DeviceContext* dc = Dc(hdc);
+    const Brush* b = BrushOf(brush);
+    if (!dc || !rect || !b) return 0;
+    Draw(*dc, [&](QPainter& painter) { painter.fillRect(ToQRect(*rect), Colour(b->colour)); });
+    return 1;
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    DeviceContext* dc = Dc(hdc);
+    const Brush* b = BrushOf(brush);
+    if (!dc || !rect || !b) return 0;
+    const QRect r = ToQRect(*rect);
+    if (r.isEmpty()) return 1;
+    Draw(*dc, [&](QPainter& painter) {
+        const QColor c = Colour(b->colour);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+        painter.fillRect(QRect(r.left(), r.top() + r.height() - 1, r.width(), 1), c);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
+        painter.fillRect(QRect(r.left() + r.width() - 1, r.top(), 1, r.height()), c);
+    });
+    return 1;
+}
+
+// ---- Regions -------------------------------------------------------------------------------
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
+                        int ellipseHeight) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    auto rgn = std::make_unique<Region>();
+    const int w = right - left;
+    const int h = bottom - top;
+    rgn->bounds = QRect(left, top, w, h);
+    rgn->mask.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    // A pixel belongs to the region when its centre lies inside the rounded rectangle.
+    const double rx = std::min(std::abs(ellipseWidth), w) / 2.0;
+    const double ry = std::min(std::abs(ellipseHeight), h) / 2.0;
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        const double cy = y + 0.5;
+        const double dy = cy < ry ? ry - cy : (cy > h - ry ? cy - (h - ry) : 0.0);
+        for (int x = 0; x < w; ++x) {
+            const double cx = x + 0.5;
+            const double dx = cx < rx ? rx - cx : (cx > w - rx ? cx - (w - rx) : 0.0);
+            bool inside = true;
+            if (dx > 0 && dy > 0 && rx > 0 && ry > 0) {
+                inside = (dx / rx) * (dx / rx) + (dy / ry) * (dy / ry) <= 1.0;
+            }
+            if (!inside) continue;
+            rgn->mask[static_cast<std::size_t>(y * w + x)] = 1;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX >= 0) rgn->box = QRect(left + minX, top + minY, maxX - minX + 1, maxY - minY + 1);
+    return HRGN{gdi().regions.Add(std::move(rgn))};
+}
+
+namespace {
+Region* RegionOf(HRGN rgn) {
+    return gdi().regions.Get(static_cast<WORD>(rgn));
+}
+}  // namespace
+
+BOOL PtInRegion(HRGN rgn, int x, int y) {
+    const Region* r = RegionOf(rgn);
+    return r && r->At(x, y) ? TRUE : FALSE;
+}
+
+BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height) {
+    DeviceContext* dc = Dc(hdc);
+    const Region* r = RegionOf(rgn);
+    const Brush* b = BrushOf(brush);
+    if (!dc || !r || !b) return FALSE;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    // The frame is every pixel of the region that lies within width (across) or height (down)
+    // of a pixel outside it.
+    const auto onEdge = [&](int x, int y) {
+        for (int k = 1; k <= width; ++k) {
+            if (!r->At(x - k, y) || !r->At(x + k, y)) return true;
+        }
+        for (int k = 1; k <= height; ++k) {
+            if (!r->At(x, y - k) || !r->At(x, y + k)) return true;
+        }
+        return false;
+    };
+    const QRgb colour = Colour(b->colour).rgb();
+    ForEachPixel(*dc, *r, [&](QRgb& pixel, int x, int y) {
+        if (onEdge(x, y)) pixel = colour;
+    });
+    return TRUE;
+}
+
+BOOL InvertRgn(HDC hdc, HRGN rgn) {
+    DeviceContext* dc = Dc(hdc);
+    const Region* r = RegionOf(rgn);
+    if (!dc || !r) return FALSE;
+    ForEachPixel(*dc, *r, [](QRgb& pixel, int, int) { pixel ^= 0x00FFFFFFu; });
+    return TRUE;
+}
+
+int GetRgnBox(HRGN rgn, RECT* rect) {
+    constexpr int kError = 0, kNullRegion = 1, kComplexRegion = 3;
+    const Region* r = RegionOf(rgn);
+    if (!r || !rect) return kError;
+    const QRect b = r->box;
+    *rect = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+    return b.isEmpty() ? kNullRegion : kComplexRegion;
+}
+
+BOOL DeleteObject(HBRUSH brush) {
+    Gdi& g = gdi();
+    const Brush* b = BrushOf(brush);
+    if (!b) return FALSE;
+    if (!b->stock) g.brushes.Take(static_cast<WORD>(brush));
+    return TRUE;
+}
+
+BOOL DeleteObject(HRGN rgn) {
+    return gdi().regions.Take(static_cast<WORD>(rgn)) ? TRUE : FALSE;
+}
+
+}  // namespace win

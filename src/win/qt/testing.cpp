@@ -1,1 +1,325 @@
-// (to be written)
+// Test hooks. Keys and clicks are real Qt events sent to real widgets, so they take the path
+// a person's input takes, through the input filter into the program's queue.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimer>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "win/qt/backend.h"
+#include "win/qt/listbox.h"
+#include "win/testing.h"
+
+namespace win::testing {
+
+using namespace win::qt;
+
+namespace {
+
+void DefaultDeliver(MSG& msg) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+}
+
+// A paint that the deliverer left alone comes no more.
+void ValidateRect(HWND hwnd) {
+    Window* window = LookupWindow(hwnd);
+    if (window) window->update = QRect();
+}
+
+// Runs what is ready: Qt's pending events, then every message, until both are exhausted.
+// The quit message stays for the test to see.
+void Drain(const Deliver& deliver) {
+    constexpr int kMaxMessages = 1'000'000;  // a program that feeds itself forever fails, not hangs
+    int handled = 0;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        MSG msg;
+        bool any = false;
+        while (handled < kMaxMessages && TakeMessage(&msg, true, HWND{}, 0, 0)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            any = true;
+            ++handled;
+            if (deliver) {
+                deliver(msg);
+            } else {
+                DefaultDeliver(msg);
+            }
+            if (msg.message == WM_PAINT) ValidateRect(msg.hwnd);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        if (!any || handled >= kMaxMessages) return;
+    }
+}
+
+QWidget* KeyTarget() {
+    if (QWidget* focused = QApplication::focusWidget()) return focused;
+    if (const Window* window = LookupWindow(GetFocus())) {
+        return window->client ? window->client : window->widget;
+    }
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const Window* window = LookupWindow(HwndOfObject(top));
+        if (window && window->client && top->isVisible()) return window->client;
+    }
+    return nullptr;
+}
+
+void SendKey(int key, Qt::KeyboardModifiers mods, const QString& text) {
+    QWidget* target = KeyTarget();
+    if (!target) return;
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+int QtKeyOf(WPARAM vk, char ch, bool& keypad) {
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) {
+        keypad = true;
+        return Qt::Key_0 + static_cast<int>(vk - VK_NUMPAD0);
+    }
+    if (vk >= VK_F1 && vk < VK_F1 + 12) return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return static_cast<int>(vk);
+    switch (vk) {
+        case VK_BACK:
+            return Qt::Key_Backspace;
+        case VK_TAB:
+            return Qt::Key_Tab;
+        case VK_RETURN:
+            return Qt::Key_Return;
+        case VK_SHIFT:
+            return Qt::Key_Shift;
+        case VK_CONTROL:
+            return Qt::Key_Control;
+        case VK_MENU:
+            return Qt::Key_Alt;
+        case VK_ESCAPE:
+            return Qt::Key_Escape;
+        case VK_SPACE:
+            return Qt::Key_Space;
+        case VK_PRIOR:
+            return Qt::Key_PageUp;
+        case VK_NEXT:
+            return Qt::Key_PageDown;
+        case VK_END:
+            return Qt::Key_End;
+        case VK_HOME:
+            return Qt::Key_Home;
+        case VK_LEFT:
+            return Qt::Key_Left;
+        case VK_UP:
+            return Qt::Key_Up;
+        case VK_RIGHT:
+            return Qt::Key_Right;
+        case VK_DOWN:
+            return Qt::Key_Down;
+        case VK_INSERT:
+            return Qt::Key_Insert;
+        case VK_DELETE:
+            return Qt::Key_Delete;
+        case VK_MULTIPLY:
+            keypad = true;
+            return Qt::Key_Asterisk;
+        case VK_ADD:
+            keypad = true;
+            return Qt::Key_Plus;
+        case VK_SUBTRACT:
+            keypad = true;
+            return Qt::Key_Minus;
+        case VK_DECIMAL:
+            keypad = true;
+            return Qt::Key_Period;
+        case VK_DIVIDE:
+            keypad = true;
+            return Qt::Key_Slash;
+        default:
+            break;
+    }
+    // Punctuation: Qt names a printable key by its character.
+    if (ch > ' ' && ch < 0x7F) return std::toupper(static_cast<unsigned char>(ch));
+    return Qt::Key_unknown;
+}
+
+QString TextOf(char ch) {
+    if (ch == 0) return QString();
+    return ToQString(std::string_view(&ch, 1));
+}
+
+// The offscreen platform says so each time a window is raised or sized: noise in a test log.
+QtMessageHandler defaultHandler = nullptr;
+
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (type == QtWarningMsg && msg.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (defaultHandler) defaultHandler(type, context, msg);
+}
+
+}  // namespace
+
+void InitPlatform() {
+    if (QCoreApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string dir = QDir::tempPath().toStdString() + "/hourmill-test-XXXXXX";
+    if (mkdtemp(dir.data())) setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    static int argc = 1;
+    static char name[] = "hourmill-tests";
+    static char* argv[] = {name, nullptr};
+    defaultHandler = qInstallMessageHandler(QuietHandler);
+    auto* app = new QApplication(argc, argv);
+    app->setApplicationName(QStringLiteral("HourMill"));
+    UseSystemFont();
+    EnsureInputFilter();
+}
+
+void Reset() {
+    ResetWindows();
+    ResetGdi();
+    ResetMessageBoxes();
+    ResetListboxCapacity();
+    if (QCoreApplication::instance()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void RunUntilIdle(const Deliver& deliver) {
+    if (!QCoreApplication::instance()) return;
+    Drain(deliver);
+}
+
+void RunFor(int ms, const Deliver& deliver) {
+    if (!QCoreApplication::instance()) return;
+    QElapsedTimer clock;
+    clock.start();
+    // Wakes the wait below when the time is up, however quiet the program is.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    for (;;) {
+        Drain(deliver);
+        const qint64 remaining = ms - clock.elapsed();
+        if (remaining <= 0) return;
+        deadline.start(static_cast<int>(remaining));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void PressKey(WPARAM vk, char ch, Modifiers mods) {
+    bool keypad = mods.keypad;
+    const int key = QtKeyOf(vk, ch, keypad);
+    Qt::KeyboardModifiers qmods;
+    if (mods.shift) qmods |= Qt::ShiftModifier;
+    if (mods.ctrl) qmods |= Qt::ControlModifier;
+    if (mods.alt) qmods |= Qt::AltModifier;
+    if (keypad) qmods |= Qt::KeypadModifier;
+    QString text = TextOf(ch);
+    // Ctrl with a letter types its control character, as the desktop reports it.
+    if (mods.ctrl && text.isEmpty() && key >= Qt::Key_A && key <= Qt::Key_Z) {
+        text = QString(QChar(key - Qt::Key_A + 1));
+    }
+    SendKey(key, qmods, text);
+}
+
+void TypeText(const char* text) {
+    if (!text) return;
+    for (const char* p = text; *p; ++p) {
+        const char c = *p;
+        switch (c) {
+            case '\r':
+                SendKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                break;
+            case '\b':
+                SendKey(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+                break;
+            case '\x1b':
+                SendKey(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+                break;
+            case ' ':
+                SendKey(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                break;
+            default: {
+                const auto u = static_cast<unsigned char>(c);
+                // Upper-case letters and the shifted punctuation of a US keyboard need Shift.
+                const bool shifted = std::isupper(u) || std::strchr("+*:!@#$%^&()_{}|\"<>?~", c);
+                SendKey(std::toupper(u), shifted ? Qt::ShiftModifier : Qt::NoModifier, TextOf(c));
+                break;
+            }
+        }
+    }
+}
+
+void Click(HWND hwnd, int x, int y) {
+    const Window* window = LookupWindow(hwnd);
+    if (!window) return;
+    QWidget* area = window->client    ? static_cast<QWidget*>(window->client)
+                    : window->listbox ? window->listbox->viewport()
+                                      : window->widget;
+    QPoint local(x, y);
+    QWidget* target = area->childAt(local);
+    if (target) {
+        local = target->mapFrom(area, local);
+    } else {
+        target = area;
+    }
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+DWORD PixelAt(HWND hwnd, int x, int y) {
+    const Window* window = LookupWindow(hwnd);
+    if (!window) return 0;
+    if (window->client) {
+        const QImage& image = window->client->Image();
+        if (!image.valid(x, y)) return 0;
+        return image.pixel(x, y) & 0xFFFFFFu;
+    }
+    QWidget* area = window->listbox ? window->listbox->viewport() : window->widget;
+    const QImage image = area->grab().toImage();
+    if (!image.valid(x, y)) return 0;
+    return image.pixel(x, y) & 0xFFFFFFu;
+}
+
+bool SaveScreenshot(HWND hwnd, const std::string& path) {
+    const Window* window = LookupWindow(hwnd);
+    if (!window) return false;
+    return window->widget->window()->grab().save(QString::fromStdString(path), "PNG");
+}
+
+std::string ListboxLine(HWND listbox, int index) {
+    const Window* window = LookupWindow(listbox);
+    if (!window || !window->listbox) return {};
+    const std::string* line = window->listbox->Line(index);
+    return line ? *line : std::string();
+}
+
+int ListboxTopIndex(HWND listbox) {
+    const Window* window = LookupWindow(listbox);
+    return window && window->listbox ? window->listbox->Top() : 0;
+}
+
+int ListboxVisibleLines(HWND listbox) {
+    const Window* window = LookupWindow(listbox);
+    return window && window->listbox ? window->listbox->VisibleLines() : 0;
+}
+
+void SetListboxCapacity(std::size_t lines) {
+    qt::SetListboxCapacity(lines);
+}
+
+}  // namespace win::testing

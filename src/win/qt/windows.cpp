@@ -1,1 +1,911 @@
-// (to be written)
+// Window classes, windows, the program's queue, timers, the focus, and the filter that turns
+// Qt's input into queued messages.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <unordered_map>
+#include <utility>
+
+#include "win/charset.h"
+#include "win/qt/backend.h"
+
+namespace win {
+
+namespace qt {
+
+QString ToQString(std::string_view bytes) {
+    const std::string utf8 = charset::ToUtf8(bytes);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string FromQString(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return charset::FromUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+struct RegisteredClass {
+    WNDCLASS wc;
+    std::string name;
+    std::string menuName;
+};
+
+class InputFilter;
+
+struct Core {
+    HandleTable<Window> windows;
+    std::map<std::string, RegisteredClass> classes;  // by lower-case name
+    ATOM nextAtom = 0xC000;
+    std::deque<MSG> queue;
+    bool quitPosted = false;
+    int quitCode = 0;
+    std::map<std::pair<WORD, UINT>, std::unique_ptr<QTimer>> timers;
+    std::unordered_map<const QObject*, HWND> widgets;
+    HWND lastFocus{};
+    InputFilter* filter = nullptr;
+    QElapsedTimer clock;
+};
+
+// Never destroyed: widgets must not outlive the application at exit, so nothing is freed by
+// static destructors (RunProgram and Reset free the windows while Qt still runs).
+Core& core() {
+    static Core* c = new Core;
+    return *c;
+}
+
+int MenuBarHeight() {
+    // The height a menu bar has with one item, so the client area does not move when the
+    // menu arrives.
+    static const int height = [] {
+        QMenuBar bar;
+        bar.setNativeMenuBar(false);
+        bar.addMenu(QStringLiteral("&File"));
+        return bar.sizeHint().height();
+    }();
+    return height;
+}
+
+class TopLevelWidget : public QWidget {
+  public:
+    explicit TopLevelWidget(HWND hwnd)
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+          hwnd_(hwnd) {}
+
+  protected:
+    // The program decides what closing means.
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        PostMessage(hwnd_, WM_CLOSE, 0, 0);
+    }
+
+  private:
+    HWND hwnd_;
+};
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+constexpr WPARAM kUnmappedKey = 0xFF;
+
+WPARAM VirtualKey(int key, bool keypad) {
+    if (keypad) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+            return static_cast<WPARAM>(VK_NUMPAD0 + (key - Qt::Key_0));
+        }
+        switch (key) {
+            case Qt::Key_Plus:
+                return VK_ADD;
+            case Qt::Key_Minus:
+                return VK_SUBTRACT;
+            case Qt::Key_Asterisk:
+                return VK_MULTIPLY;
+            case Qt::Key_Slash:
+                return VK_DIVIDE;
+            case Qt::Key_Period:
+            case Qt::Key_Comma:
+                return VK_DECIMAL;
+            default:
+                break;
+        }
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<WPARAM>(key);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<WPARAM>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return static_cast<WPARAM>(VK_F1 + (key - Qt::Key_F1));
+    }
+    switch (key) {
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Backspace:
+            return VK_BACK;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return VK_TAB;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
+        case Qt::Key_Alt:
+            return VK_MENU;
+        // The codes of a US keyboard's punctuation keys, shifted or not.
+        case Qt::Key_Semicolon:
+        case Qt::Key_Colon:
+            return 0xBA;
+        case Qt::Key_Equal:
+        case Qt::Key_Plus:
+            return 0xBB;
+        case Qt::Key_Comma:
+        case Qt::Key_Less:
+            return 0xBC;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
+            return 0xBD;
+        case Qt::Key_Period:
+        case Qt::Key_Greater:
+            return 0xBE;
+        case Qt::Key_Slash:
+        case Qt::Key_Question:
+            return 0xBF;
+        case Qt::Key_QuoteLeft:
+        case Qt::Key_AsciiTilde:
+            return 0xC0;
+        case Qt::Key_BracketLeft:
+        case Qt::Key_BraceLeft:
+            return 0xDB;
+        case Qt::Key_Backslash:
+        case Qt::Key_Bar:
+            return 0xDC;
+        case Qt::Key_BracketRight:
+        case Qt::Key_BraceRight:
+            return 0xDD;
+        case Qt::Key_Apostrophe:
+        case Qt::Key_QuoteDbl:
+            return 0xDE;
+        // Shifted digits of a US keyboard.
+        case Qt::Key_Exclam:
+            return '1';
+        case Qt::Key_At:
+            return '2';
+        case Qt::Key_NumberSign:
+            return '3';
+        case Qt::Key_Dollar:
+            return '4';
+        case Qt::Key_Percent:
+            return '5';
+        case Qt::Key_AsciiCircum:
+            return '6';
+        case Qt::Key_Ampersand:
+            return '7';
+        case Qt::Key_Asterisk:
+            return '8';
+        case Qt::Key_ParenLeft:
+            return '9';
+        case Qt::Key_ParenRight:
+            return '0';
+        default:
+            return kUnmappedKey;
+    }
+}
+
+WORD KeyChar(const QKeyEvent& event) {
+    const int key = event.key();
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        default:
+            break;
+    }
+    // Function, cursor and modifier keys type nothing, whatever text the platform attaches
+    // (Delete comes with DEL on X11).
+    if (key >= Qt::Key_Escape && key <= Qt::Key_unknown) return 0;
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<WORD>(key - Qt::Key_A + 1);
+        const QString text = event.text();
+        if (!text.isEmpty() && text.at(0).unicode() < 0x20) return text.at(0).unicode();
+        return 0;
+    }
+    const QString text = event.text();
+    if (text.isEmpty()) return 0;
+    const std::string bytes = FromQString(text.left(1));
+    return bytes.empty() ? WORD{0} : static_cast<unsigned char>(bytes[0]);
+}
+
+// Sees every event before any widget does, so a key reaches the program's queue before a
+// focused control could act on it.
+class InputFilter : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease: {
+                if (!watched->isWidgetType()) return false;
+                const HWND hwnd = HwndOfObject(watched);
+                if (hwnd == HWND{}) return false;
+                if (event->type() == QEvent::KeyPress)
+                    QueueKey(hwnd, *static_cast<QKeyEvent*>(event));
+                return true;
+            }
+            case QEvent::FocusIn:
+                if (watched->isWidgetType()) {
+                    const HWND hwnd = HwndOfObject(watched);
+                    if (hwnd != HWND{}) core().lastFocus = hwnd;
+                }
+                return false;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    static void QueueKey(HWND hwnd, const QKeyEvent& event) {
+        const bool alt = (event.modifiers() & Qt::AltModifier) != 0;
+        MSG msg;
+        msg.hwnd = hwnd;
+        msg.message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        msg.wParam = VirtualKey(event.key(), (event.modifiers() & Qt::KeypadModifier) != 0);
+        msg.lParam = 1 | (alt ? (1 << 29) : 0);  // repeat count, and the Alt context bit
+        msg.time = MessageTime();
+        msg.keyChar = KeyChar(event);
+        Enqueue(msg);
+    }
+};
+
+// ---- Windows -------------------------------------------------------------------------------
+
+void UnmapWidgets(HWND hwnd) {
+    auto& widgets = core().widgets;
+    for (auto it = widgets.begin(); it != widgets.end();) {
+        it = it->second == hwnd ? widgets.erase(it) : std::next(it);
+    }
+}
+
+void KillTimersOf(HWND hwnd) {
+    auto& timers = core().timers;
+    for (auto it = timers.begin(); it != timers.end();) {
+        it = it->first.first == HandleWord(hwnd) ? timers.erase(it) : std::next(it);
+    }
+}
+
+// Removes the window record and its widget; `notify` sends WM_DESTROY first.
+void Destroy(HWND hwnd, bool notify) {
+    Window* window = LookupWindow(hwnd);
+    if (!window) return;
+    if (notify && window->proc) SendMessage(hwnd, WM_DESTROY, 0, 0);
+    std::vector<HWND> children;
+    for (const auto& [handle, w] : core().windows.Items()) {
+        if (w->parent == hwnd && !w->IsTopLevel()) children.push_back(w->handle);
+    }
+    for (HWND child : children) Destroy(child, notify);
+    KillTimersOf(hwnd);
+    UnmapWidgets(hwnd);
+    if (core().lastFocus == hwnd) core().lastFocus = HWND{};
+    std::unique_ptr<Window> record = core().windows.Take(HandleWord(hwnd));
+    if (record) delete record->widget;
+}
+
+void LayOutTopLevel(Window& window, int width, int height) {
+    const int menuHeight = MenuBarHeight();
+    window.widget->setFixedSize(width, height);
+    window.menuBar->setGeometry(0, 0, width, menuHeight);
+    const int clientHeight = std::max(0, height - menuHeight);
+    window.client->setGeometry(0, menuHeight, width, clientHeight);
+    window.client->ResizeImage(QSize(width, clientHeight));
+}
+
+QRect ClientRectOf(const Window& window) {
+    if (window.client) return QRect(QPoint(0, 0), window.client->Image().size());
+    return ControlClientRect(window);
+}
+
+RECT ToRect(QRect r) {
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool Matches(const MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    if (hwnd != HWND{} && msg.hwnd != hwnd) return false;
+    if (filterMin == 0 && filterMax == 0) return true;
+    return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+bool HasApplication() {
+    return QCoreApplication::instance() != nullptr;
+}
+
+}  // namespace
+
+// ---- Backend services ----------------------------------------------------------------------
+
+Window* LookupWindow(HWND hwnd) {
+    return core().windows.Get(HandleWord(hwnd));
+}
+
+HWND HwndOfObject(const QObject* object) {
+    const auto& widgets = core().widgets;
+    while (object) {
+        const auto it = widgets.find(object);
+        if (it != widgets.end()) return it->second;
+        if (object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow()) break;
+        object = object->parent();
+    }
+    return HWND{};
+}
+
+void MapWidget(const QObject* widget, HWND hwnd) {
+    core().widgets[widget] = hwnd;
+}
+
+QColor SystemColour(int indexPlusOne) {
+    switch (indexPlusOne - 1) {
+        case 0:
+            return QColor(192, 192, 192);  // scroll bar
+        case 1:
+            return QColor(0, 128, 128);  // desktop
+        case COLOR_WINDOW:
+            return QColor(255, 255, 255);
+        case 6:
+            return QColor(0, 0, 0);  // window frame
+        case 15:
+            return QColor(192, 192, 192);  // button face
+        default:
+            return QColor(255, 255, 255);
+    }
+}
+
+void Enqueue(const MSG& msg) {
+    core().queue.push_back(msg);
+}
+
+DWORD MessageTime() {
+    Core& c = core();
+    if (!c.clock.isValid()) c.clock.start();
+    return static_cast<DWORD>(c.clock.elapsed());
+}
+
+bool TakeMessage(MSG* msg, bool remove, HWND hwnd, UINT filterMin, UINT filterMax) {
+    Core& c = core();
+    for (auto it = c.queue.begin(); it != c.queue.end(); ++it) {
+        if (!Matches(*it, hwnd, filterMin, filterMax)) continue;
+        *msg = *it;
+        if (remove) c.queue.erase(it);
+        return true;
+    }
+    if (c.quitPosted) {
+        *msg = MSG{};
+        msg->message = WM_QUIT;
+        msg->wParam = static_cast<WPARAM>(c.quitCode);
+        msg->time = MessageTime();
+        if (remove) c.quitPosted = false;
+        return true;
+    }
+    for (const auto& [handle, w] : c.windows.Items()) {
+        if (!w->client || w->update.isEmpty() || !w->widget->isVisible()) continue;
+        MSG paint;
+        paint.hwnd = w->handle;
+        paint.message = WM_PAINT;
+        paint.time = MessageTime();
+        if (!Matches(paint, hwnd, filterMin, filterMax)) continue;
+        *msg = paint;
+        return true;
+    }
+    return false;
+}
+
+void EnsureInputFilter() {
+    Core& c = core();
+    if (c.filter || !HasApplication()) return;
+    c.filter = new InputFilter;
+    c.filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(c.filter);
+}
+
+void ResetWindows() {
+    Core& c = core();
+    std::vector<HWND> topLevels;
+    for (const auto& [handle, w] : c.windows.Items()) {
+        if (w->IsTopLevel()) topLevels.push_back(w->handle);
+    }
+    for (HWND hwnd : topLevels) Destroy(hwnd, false);
+    // Children whose parent vanished some other way.
+    std::vector<HWND> rest;
+    for (const auto& [handle, w] : c.windows.Items()) rest.push_back(w->handle);
+    for (HWND hwnd : rest) Destroy(hwnd, false);
+    c.windows.Clear();
+    c.classes.clear();
+    c.timers.clear();
+    c.queue.clear();
+    c.quitPosted = false;
+    c.quitCode = 0;
+    c.lastFocus = HWND{};
+}
+
+ClientWidget::ClientWidget(HWND hwnd, QColor background, QWidget* parent)
+    : QWidget(parent), hwnd_(hwnd), background_(background) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ClientWidget::ResizeImage(QSize size) {
+    if (size == image_.size()) return;
+    QImage next(size, QImage::Format_RGB32);
+    next.fill(background_);
+    if (!image_.isNull()) {
+        QPainter painter(&next);
+        painter.drawImage(0, 0, image_);
+    }
+    image_ = std::move(next);
+    update();
+}
+
+void ClientWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.fillRect(area, background_);
+    painter.drawImage(area.topLeft(), image_, area);
+}
+
+void ClientWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    constexpr WPARAM kLeftButton = 0x0001;
+    MSG msg;
+    msg.hwnd = hwnd_;
+    msg.message = WM_LBUTTONDOWN;
+    msg.wParam = kLeftButton;
+    msg.lParam = MAKELONG(static_cast<WORD>(p.x()), static_cast<WORD>(p.y()));
+    msg.time = MessageTime();
+    Enqueue(msg);
+    event->accept();
+}
+
+}  // namespace qt
+
+using namespace qt;
+
+// ---- Classes -------------------------------------------------------------------------------
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
+    Core& c = core();
+    const std::string key = Lower(wc->lpszClassName);
+    if (key == "static" || key == "listbox" || c.classes.count(key) != 0) return 0;
+    RegisteredClass cls{*wc, wc->lpszClassName, wc->lpszMenuName ? wc->lpszMenuName : ""};
+    cls.wc.lpszClassName = nullptr;  // the caller's strings need not outlive the call
+    cls.wc.lpszMenuName = nullptr;
+    c.classes.emplace(key, std::move(cls));
+    return c.nextAtom++;
+}
+
+BOOL UnregisterClass(const char* className, HINSTANCE) {
+    if (!className) return FALSE;
+    Core& c = core();
+    const std::string key = Lower(className);
+    const auto it = c.classes.find(key);
+    if (it == c.classes.end()) return FALSE;
+    for (const auto& [handle, w] : c.windows.Items()) {
+        if (w->kind == Kind::Custom && w->proc == it->second.wc.lpfnWndProc) return FALSE;
+    }
+    c.classes.erase(it);
+    return TRUE;
+}
+
+// ---- Windows -------------------------------------------------------------------------------
+
+HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y,
+                  int width, int height, HWND parent, WORD id, HINSTANCE) {
+    if (!className || !HasApplication()) return HWND{};
+    EnsureInputFilter();
+    Core& c = core();
+    const bool child = (style & WS_CHILD) != 0;
+    Window* parentWindow = LookupWindow(parent);
+    if (child && (!parentWindow || !parentWindow->client)) return HWND{};
+
+    auto record = std::make_unique<Window>();
+    const std::string key = Lower(className);
+    if (key == "static") {
+        record->kind = Kind::Static;
+    } else if (key == "listbox") {
+        record->kind = Kind::Listbox;
+    } else {
+        const auto it = c.classes.find(key);
+        if (it == c.classes.end()) return HWND{};
+        record->proc = it->second.wc.lpfnWndProc;
+        record->background = it->second.wc.hbrBackground;
+    }
+    if (record->kind != Kind::Custom && !child) return HWND{};
+    record->style = style;
+    record->id = id;
+    record->parent = parent;
+    record->text = windowName ? windowName : "";
+    const WORD handle = c.windows.Add(std::move(record));
+    if (handle == 0) return HWND{};
+    const HWND hwnd{handle};
+    Window& window = *LookupWindow(hwnd);
+    window.handle = hwnd;
+    width = std::max(0, width);
+    height = std::max(0, height);
+
+    switch (window.kind) {
+        case Kind::Custom:
+            if (child) {
+                window.client =
+                    new ClientWidget(hwnd, SystemColour(window.background), parentWindow->client);
+                window.widget = window.client;
+                window.client->setGeometry(x, y, width, height);
+                window.client->ResizeImage(QSize(width, height));
+            } else {
+                auto* top = new TopLevelWidget(hwnd);
+                window.widget = top;
+                window.menuBar = new QMenuBar(top);
+                window.menuBar->setNativeMenuBar(false);
+                window.menuBar->setFixedHeight(MenuBarHeight());
+                window.client = new ClientWidget(hwnd, SystemColour(window.background), top);
+                top->setWindowTitle(ToQString(window.text));
+                LayOutTopLevel(window, width, height);
+                top->setGeometry(x, y, width, height);
+                MapWidget(window.menuBar, hwnd);
+            }
+            MapWidget(window.client, hwnd);
+            break;
+        case Kind::Static:
+            CreateStaticControl(window, parentWindow->client);
+            PlaceControl(window, QRect(x, y, width, height));
+            break;
+        case Kind::Listbox:
+            CreateListboxControl(window, parentWindow->client);
+            PlaceControl(window, QRect(x, y, width, height));
+            break;
+    }
+    MapWidget(window.widget, hwnd);
+    if (child) window.widget->setVisible((style & WS_VISIBLE) != 0);
+
+    if (window.kind == Kind::Custom && SendMessage(hwnd, WM_CREATE, 0, 0) == -1) {
+        Destroy(hwnd, true);
+        return HWND{};
+    }
+    if (!child && (style & WS_VISIBLE) && IsWindow(hwnd)) ShowWindow(hwnd, SW_SHOW);
+    return IsWindow(hwnd) ? hwnd : HWND{};
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    if (!LookupWindow(hwnd)) return FALSE;
+    Destroy(hwnd, true);
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) {
+    return LookupWindow(hwnd) ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmdShow) {
+    Window* window = LookupWindow(hwnd);
+    if (!window) return FALSE;
+    const BOOL wasVisible = window->widget->isVisible() ? TRUE : FALSE;
+    if (cmdShow == SW_HIDE) {
+        window->widget->hide();
+        return wasVisible;
+    }
+    window->widget->show();
+    if (window->IsTopLevel()) {
+        window->widget->raise();
+        window->widget->activateWindow();
+        // An activated window with no focused child holds the focus itself.
+        if (window->client && !window->widget->focusWidget()) SetFocus(hwnd);
+        if (!wasVisible) InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    return wasVisible;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    Window* window = LookupWindow(hwnd);
+    if (!window) return FALSE;
+    width = std::max(0, width);
+    height = std::max(0, height);
+    const QRect before = window->widget->geometry();
+    if (window->IsTopLevel()) {
+        LayOutTopLevel(*window, width, height);
+        window->widget->setGeometry(x, y, width, height);
+    } else if (window->kind == Kind::Custom) {
+        window->widget->setGeometry(x, y, width, height);
+        window->client->ResizeImage(QSize(width, height));
+    } else {
+        PlaceControl(*window, QRect(x, y, width, height));
+    }
+    if (repaint) InvalidateRect(hwnd, nullptr, TRUE);
+    if (window->kind == Kind::Custom) {
+        const QRect client = ClientRectOf(*window);
+        if (before.topLeft() != QPoint(x, y)) {
+            SendMessage(hwnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+        }
+        if (IsWindow(hwnd) && before.size() != QSize(width, height)) {
+            SendMessage(
+                hwnd, WM_SIZE, 0,
+                MAKELONG(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
+        }
+    }
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+    Window* window = LookupWindow(hwnd);
+    if (!window || !rect) return FALSE;
+    *rect = ToRect(ClientRectOf(*window));
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+    Window* window = LookupWindow(hwnd);
+    if (!window || !rect) return FALSE;
+    QRect r = window->widget->geometry();
+    if (!window->IsTopLevel() && window->widget->parentWidget()) {
+        r.moveTopLeft(window->widget->parentWidget()->mapToGlobal(r.topLeft()));
+    }
+    *rect = ToRect(r);
+    return TRUE;
+}
+
+BOOL SetWindowText(HWND hwnd, const char* text) {
+    Window* window = LookupWindow(hwnd);
+    if (!window) return FALSE;
+    window->text = text ? text : "";
+    if (window->IsTopLevel()) {
+        window->widget->setWindowTitle(ToQString(window->text));
+    } else if (window->kind == Kind::Static) {
+        StaticProc(*window, 0, 0, 0);
+    }
+    return TRUE;
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int size) {
+    Window* window = LookupWindow(hwnd);
+    if (!window || !buffer || size <= 0) return 0;
+    const size_t n = std::min(window->text.size(), static_cast<size_t>(size - 1));
+    window->text.copy(buffer, n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+HWND SetFocus(HWND hwnd) {
+    const HWND previous = GetFocus();
+    Core& c = core();
+    if (hwnd == HWND{}) {
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        c.lastFocus = HWND{};
+        return previous;
+    }
+    Window* window = LookupWindow(hwnd);
+    if (!window) return HWND{};
+    QWidget* target = window->client ? window->client : window->widget;
+    target->setFocus(Qt::OtherFocusReason);
+    c.lastFocus = hwnd;
+    return previous;
+}
+
+HWND GetFocus() {
+    if (HasApplication()) {
+        if (QWidget* focused = QApplication::focusWidget()) return HwndOfObject(focused);
+    }
+    const HWND last = core().lastFocus;
+    return IsWindow(last) ? last : HWND{};
+}
+
+HWND GetParent(HWND hwnd) {
+    Window* window = LookupWindow(hwnd);
+    return window ? window->parent : HWND{};
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
+    Window* window = LookupWindow(hwnd);
+    if (!window) return FALSE;
+    if (!window->client) {
+        window->widget->update();
+        return TRUE;
+    }
+    const QRect all = ClientRectOf(*window);
+    QRect area = all;
+    if (rect)
+        area =
+            QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) & all;
+    if (!area.isEmpty()) window->update = window->update.united(area);
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    Window* window = LookupWindow(hwnd);
+    if (!window) return FALSE;
+    if (window->client && !window->update.isEmpty() && window->widget->isVisible()) {
+        SendMessage(hwnd, WM_PAINT, 0, 0);
+    }
+    return TRUE;
+}
+
+// ---- Messages ------------------------------------------------------------------------------
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_F4) PostMessage(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* window = LookupWindow(hwnd);
+    if (!window) return 0;
+    switch (window->kind) {
+        case Kind::Custom:
+            return window->proc(hwnd, msg, wParam, lParam);
+        case Kind::Static:
+            return StaticProc(*window, msg, wParam, lParam);
+        case Kind::Listbox:
+            return ListboxProc(*window, msg, wParam, lParam);
+    }
+    return 0;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
+    Window* window = LookupWindow(hwnd);
+    if (!window) return 0;
+    if (window->kind == Kind::Listbox) return ListboxTextProc(*window, msg, wParam, text);
+    return LB_ERR;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, char* buffer) {
+    Window* window = LookupWindow(hwnd);
+    if (!window) return 0;
+    if (window->kind == Kind::Listbox) return ListboxBufferProc(*window, msg, wParam, buffer);
+    return LB_ERR;
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hwnd != HWND{} && !IsWindow(hwnd)) return FALSE;
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = MessageTime();
+    Enqueue(m);
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    core().quitPosted = true;
+    core().quitCode = exitCode;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    if (!msg) return FALSE;
+    for (;;) {
+        if (TakeMessage(msg, true, hwnd, filterMin, filterMax)) {
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        }
+        if (!HasApplication()) {
+            *msg = MSG{};
+            msg->message = WM_QUIT;
+            return FALSE;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+    if (!msg) return FALSE;
+    if (HasApplication()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return TakeMessage(msg, (removeMsg & PM_REMOVE) != 0, hwnd, filterMin, filterMax) ? TRUE
+                                                                                      : FALSE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || msg->keyChar == 0) return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+    MSG ch;
+    ch.hwnd = msg->hwnd;
+    ch.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    ch.wParam = msg->keyChar;
+    ch.lParam = msg->lParam;
+    ch.time = msg->time;
+    // Next in line, so the character is handled before any key that was typed after it.
+    core().queue.push_front(ch);
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg || !IsWindow(msg->hwnd)) return 0;
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+// ---- Timers --------------------------------------------------------------------------------
+
+UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, void*) {
+    if (id == 0 || !IsWindow(hwnd) || !HasApplication()) return 0;
+    auto& slot = core().timers[{HandleWord(hwnd), id}];
+    if (!slot) {
+        slot = std::make_unique<QTimer>();
+        QObject::connect(slot.get(), &QTimer::timeout, [hwnd, id] {
+            // A slow program gets one tick, not a backlog of them.
+            for (const MSG& m : core().queue) {
+                if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == id) return;
+            }
+            PostMessage(hwnd, WM_TIMER, static_cast<WPARAM>(id), 0);
+        });
+    }
+    slot->start(static_cast<int>(std::min<UINT>(elapseMs, 0x7FFFFFFF)));
+    return id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT id) {
+    Core& c = core();
+    if (c.timers.erase({HandleWord(hwnd), id}) == 0) return FALSE;
+    std::erase_if(c.queue, [&](const MSG& m) {
+        return m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == id;
+    });
+    return TRUE;
+}
+
+}  // namespace win

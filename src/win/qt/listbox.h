@@ -1,0 +1,73 @@
+// The "Listbox" control: byte lines of uniform height over a scroll area of our own. Only the
+// rows in view are ever painted, and appending or removing the last line costs the same on a
+// list of a million lines as on one of ten, so the Tape never slows down as it grows.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win/win.h"
+
+namespace win::qt {
+
+class ListBox : public QAbstractScrollArea {
+  public:
+    ListBox(HWND self, DWORD style, QWidget* parent);
+
+    // Outer geometry in the parent's client coordinates; sets the row height so that a list
+    // made N font lines tall shows N whole rows.
+    void Place(QRect geometry);
+    QRect ClientRect() const;
+
+    LRESULT Insert(int index, std::string_view text);  // -1 appends
+    LRESULT Delete(int index);
+    void Clear();
+    LRESULT SetSelection(int index);
+    LRESULT Selection() const { return selection_ < 0 ? LB_ERR : selection_; }
+    LRESULT TextLength(int index) const;
+    LRESULT CopyText(int index, char* buffer) const;
+    LRESULT Count() const { return static_cast<LRESULT>(lines_.size()); }
+    const std::string* Line(int index) const;
+
+    int Top() const { return top_; }
+    void SetTop(int index);
+    void Scroll(WPARAM code, int position);
+    int VisibleLines() const { return visible_; }
+
+    void OnLButtonDown(int x, int y);
+    void OnKeyDown(WPARAM vk);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    int MaxTop() const;
+    void Changed();
+    void ScheduleScrollBarSync();
+    void SyncScrollBar();
+    void EnsureVisible(int index);
+    void Notify(int code);
+    void Select(int index, bool notify);
+
+    HWND self_;
+    DWORD style_;
+    std::vector<std::string> lines_;
+    int selection_ = -1;
+    int caret_ = 0;
+    int top_ = 0;
+    int rowHeight_ = 1;
+    int visible_ = 1;
+    bool syncPending_ = false;
+    bool syncing_ = false;
+};
+
+// How many lines a list box takes before it reports that it is full.
+std::size_t ListboxCapacity();
+void SetListboxCapacity(std::size_t lines);
+
+}  // namespace win::qt

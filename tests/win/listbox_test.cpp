@@ -1,0 +1,239 @@
+// The "Listbox" control: its messages, their edge cases, and running out of room.
+
+#include <string>
+
+#include "platform_fixture.h"
+
+namespace wintest {
+namespace {
+
+class WinListboxTest : public PlatformTest {
+  protected:
+    static constexpr WORD kId = 253;
+
+    void SetUp() override {
+        PlatformTest::SetUp();
+        main_ = MainWindow(300, 20 * FontHeight() + 40);
+        list_ = MakeList(14);
+    }
+
+    HWND MakeList(int fontLines) {
+        return CreateWindow(
+            "Listbox", "",
+            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT, 4,
+            4, 192, fontLines * FontHeight(), main_, kId, HINSTANCE{1});
+    }
+
+    void Fill(int lines) {
+        for (int i = 0; i < lines; ++i) {
+            SendMessage(list_, LB_ADDSTRING, 0, std::to_string(i).c_str());
+        }
+    }
+
+    LRESULT Send(UINT msg, int index) {
+        return SendMessage(list_, msg, static_cast<WPARAM>(index), 0);
+    }
+
+    std::vector<MSG> Notes(int code) const {
+        std::vector<MSG> out;
+        for (const MSG& m : recorder().Only(WM_COMMAND)) {
+            if (static_cast<std::int16_t>(HIWORD(m.lParam)) == code) out.push_back(m);
+        }
+        return out;
+    }
+
+    HWND main_{};
+    HWND list_{};
+};
+
+TEST_F(WinListboxTest, ShowsAsManyWholeLinesAsItIsFontLinesTall) {
+    EXPECT_EQ(win::testing::ListboxVisibleLines(list_), 14);
+    EXPECT_EQ(win::testing::ListboxVisibleLines(MakeList(5)), 5);
+}
+
+// Each row starts from the lines "0", "1", "2" with nothing selected.
+struct EditCase {
+    const char* name;
+    UINT msg;
+    int index;
+    const char* text;  // for the messages that carry one
+    LRESULT result;
+    int count;  // lines afterwards
+};
+
+const EditCase kEdits[] = {
+    {"add appends", LB_ADDSTRING, 0, "x", 3, 4},
+    {"insert at the front", LB_INSERTSTRING, 0, "x", 0, 4},
+    {"insert at the count appends", LB_INSERTSTRING, 3, "x", 3, 4},
+    {"insert at -1 appends", LB_INSERTSTRING, -1, "x", 3, 4},
+    {"insert beyond the count is refused", LB_INSERTSTRING, 4, "x", LB_ERR, 3},
+    {"insert below -1 is refused", LB_INSERTSTRING, -2, "x", LB_ERR, 3},
+    {"delete answers the lines left", LB_DELETESTRING, 1, nullptr, 2, 2},
+    {"delete past the end is refused", LB_DELETESTRING, 3, nullptr, LB_ERR, 3},
+    {"delete of -1 is refused", LB_DELETESTRING, -1, nullptr, LB_ERR, 3},
+    {"text length", LB_GETTEXTLEN, 2, nullptr, 1, 3},
+    {"text length of no line", LB_GETTEXTLEN, 3, nullptr, LB_ERR, 3},
+    {"select a line", LB_SETCURSEL, 2, nullptr, 2, 3},
+    {"select no line", LB_SETCURSEL, 3, nullptr, LB_ERR, 3},
+    {"nothing selected", LB_GETCURSEL, 0, nullptr, LB_ERR, 3},
+    {"count", LB_GETCOUNT, 0, nullptr, 3, 3},
+    {"reset", LB_RESETCONTENT, 0, nullptr, LB_OKAY, 0},
+};
+
+TEST_F(WinListboxTest, MessagesAnswerAsTheProgramExpects) {
+    for (const EditCase& c : kEdits) {
+        SCOPED_TRACE(c.name);
+        SendMessage(list_, LB_RESETCONTENT, 0, 0);
+        Fill(3);
+        const LRESULT result = c.text
+                                   ? SendMessage(list_, c.msg, static_cast<WPARAM>(c.index), c.text)
+                                   : Send(c.msg, c.index);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(Send(LB_GETCOUNT, 0), c.count);
+    }
+}
+
+TEST_F(WinListboxTest, TextComesBackAsTheBytesThatWentIn) {
+    const std::string line = "  1:30:00.00 \xF7";  // a division sign in the Windows set
+    SendMessage(list_, LB_INSERTSTRING, 0, line.c_str());
+    ASSERT_EQ(Send(LB_GETTEXTLEN, 0), static_cast<LRESULT>(line.size()));
+    char buffer[50] = {};
+    EXPECT_EQ(SendMessage(list_, LB_GETTEXT, 0, buffer), static_cast<LRESULT>(line.size()));
+    EXPECT_EQ(std::string(buffer), line);
+    EXPECT_EQ(win::testing::ListboxLine(list_, 0), line);
+    EXPECT_EQ(SendMessage(list_, LB_GETTEXT, 1, buffer), LB_ERR);
+}
+
+TEST_F(WinListboxTest, SelectionStaysOnItsLineAndGoesWithIt) {
+    Fill(5);
+    Send(LB_SETCURSEL, 2);
+    SendMessage(list_, LB_INSERTSTRING, 0, "new");
+    EXPECT_EQ(Send(LB_GETCURSEL, 0), 3);
+    Send(LB_DELETESTRING, 4);
+    EXPECT_EQ(Send(LB_GETCURSEL, 0), 3);
+    Send(LB_DELETESTRING, 0);
+    EXPECT_EQ(Send(LB_GETCURSEL, 0), 2);
+    Send(LB_DELETESTRING, 2);
+    EXPECT_EQ(Send(LB_GETCURSEL, 0), LB_ERR);
+
+    Send(LB_SETCURSEL, 1);
+    EXPECT_EQ(Send(LB_SETCURSEL, -1), LB_ERR);
+    EXPECT_EQ(Send(LB_GETCURSEL, 0), LB_ERR);
+    Send(LB_SETCURSEL, 1);
+    EXPECT_EQ(Send(LB_SETCURSEL, 99), LB_ERR);  // no such line: nothing stays selected
+    EXPECT_EQ(Send(LB_GETCURSEL, 0), LB_ERR);
+    EXPECT_TRUE(recorder().Only(WM_COMMAND).empty());
+}
+
+TEST_F(WinListboxTest, TopIndexIsKeptWithinTheLastFullPage) {
+    const int visible = win::testing::ListboxVisibleLines(list_);
+    Fill(100);
+    struct {
+        int set;
+        int top;
+    } const cases[] = {
+        {2, 2}, {0, 0}, {-5, 0}, {100 - visible, 100 - visible}, {1000, 100 - visible}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        Send(LB_SETTOPINDEX, c.set);
+        EXPECT_EQ(Send(LB_GETTOPINDEX, 0), c.top);
+        EXPECT_EQ(win::testing::ListboxTopIndex(list_), c.top);
+    }
+    SendMessage(list_, LB_RESETCONTENT, 0, 0);
+    Fill(visible - 3);
+    Send(LB_SETTOPINDEX, 2);
+    EXPECT_EQ(Send(LB_GETTOPINDEX, 0), 0);
+}
+
+TEST_F(WinListboxTest, ScrollingMovesTheViewAndNotTheSelection) {
+    const int visible = win::testing::ListboxVisibleLines(list_);
+    Fill(100);
+    Send(LB_SETCURSEL, 5);
+    Send(LB_SETTOPINDEX, 20);
+    struct {
+        WPARAM code;
+        int top;
+    } const steps[] = {{SB_LINEDOWN, 21},
+                       {SB_LINEUP, 20},
+                       {SB_PAGEDOWN, 20 + visible},
+                       {SB_PAGEUP, 20},
+                       {SB_BOTTOM, 100 - visible},
+                       {SB_LINEDOWN, 100 - visible},
+                       {SB_TOP, 0},
+                       {SB_LINEUP, 0},
+                       {SB_PAGEUP, 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.code);
+        SendMessage(list_, WM_VSCROLL, s.code, 0);
+        EXPECT_EQ(Send(LB_GETTOPINDEX, 0), s.top);
+    }
+    EXPECT_EQ(Send(LB_GETCURSEL, 0), 5);
+}
+
+TEST_F(WinListboxTest, SelectingALineOutOfViewBringsItIntoView) {
+    const int visible = win::testing::ListboxVisibleLines(list_);
+    Fill(100);
+    Send(LB_SETCURSEL, 50);
+    EXPECT_EQ(Send(LB_GETTOPINDEX, 0), 50 - visible + 1);
+    Send(LB_SETCURSEL, 10);
+    EXPECT_EQ(Send(LB_GETTOPINDEX, 0), 10);
+}
+
+TEST_F(WinListboxTest, AFullListRefusesTheLineAndTellsItsParentOnce) {
+    win::testing::SetListboxCapacity(3);
+    Fill(3);
+    recorder().seen.clear();
+    EXPECT_EQ(SendMessage(list_, LB_ADDSTRING, 0, "x"), LB_ERRSPACE);
+    EXPECT_EQ(SendMessage(list_, LB_INSERTSTRING, 3, "x"), LB_ERRSPACE);
+    // Past the end the insertion is refused as such, with no report of room.
+    EXPECT_EQ(SendMessage(list_, LB_INSERTSTRING, 5, "x"), LB_ERR);
+    EXPECT_EQ(Send(LB_GETCOUNT, 0), 3);
+    EXPECT_EQ(win::testing::ListboxLine(list_, 2), "2");
+    const std::vector<MSG> full = Notes(LBN_ERRSPACE);
+    ASSERT_EQ(full.size(), 2u);
+    EXPECT_EQ(full[0].wParam, kId);
+    EXPECT_EQ(LOWORD(full[0].lParam), HandleWord(list_));
+
+    Send(LB_DELETESTRING, 2);
+    EXPECT_EQ(SendMessage(list_, LB_ADDSTRING, 0, "y"), 2);
+}
+
+TEST_F(WinListboxTest, HoldsAMillionLinesByDefaultAndNoMore) {
+    Fill(1'000'000);
+    EXPECT_EQ(Send(LB_GETCOUNT, 0), 1'000'000);
+    EXPECT_EQ(SendMessage(list_, LB_ADDSTRING, 0, "more"), LB_ERRSPACE);
+    Send(LB_SETTOPINDEX, 999'999);
+    const int visible = win::testing::ListboxVisibleLines(list_);
+    EXPECT_EQ(Send(LB_GETTOPINDEX, 0), 1'000'000 - visible);
+    EXPECT_EQ(win::testing::ListboxLine(list_, 999'999), "999999");
+    win::testing::RunUntilIdle();  // paints only the rows in view
+}
+
+TEST_F(WinListboxTest, KeysAreOfferedToTheParentWithTheCaretLine) {
+    Fill(20);
+    Send(LB_SETCURSEL, 7);
+    recorder().answer = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+    SendMessage(list_, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessage(list_, WM_CHAR, 'a', 0);
+    const std::vector<MSG> offered = recorder().Only(WM_VKEYTOITEM);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].wParam, VK_DOWN);
+    EXPECT_EQ(LOWORD(offered[0].lParam), HandleWord(list_));
+    EXPECT_EQ(HIWORD(offered[0].lParam), 7);
+    // The parent forwards keys itself: the list moves nothing.
+    EXPECT_EQ(Send(LB_GETCURSEL, 0), 7);
+}
+
+TEST_F(WinListboxTest, ItsContextMeasuresInTheListFont) {
+    HDC dc = GetDC(list_);
+    ASSERT_NE(dc, HDC{});
+    const DWORD one = GetTextExtent(dc, "1:00:00.00", 10);
+    const DWORD blank = GetTextExtent(dc, " ", 1);
+    EXPECT_GT(LOWORD(static_cast<LPARAM>(one)), LOWORD(static_cast<LPARAM>(blank)));
+    EXPECT_GT(LOWORD(static_cast<LPARAM>(blank)), 0);
+    EXPECT_EQ(HIWORD(static_cast<LPARAM>(one)), FontHeight());
+    EXPECT_EQ(ReleaseDC(list_, dc), 1);
+}
+
+}  // namespace
+}  // namespace wintest
