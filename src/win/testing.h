@@ -15,9 +15,9 @@ namespace win::testing {
 // Brings up the platform (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise) once
 // per process, with the settings directory under a fresh temporary folder.
 void InitPlatform();
-// Destroys every window, class, timer, brush and region, and empties the queue. The message
-// boxes asked so far are forgotten, the list box capacity is back to its default; an answer
-// set with AnswerMessageBoxes stays.
+// Destroys every window, class, timer, brush and region, and empties the queue. Message boxes
+// are shown again (AnswerMessageBoxes is undone, what was asked forgotten), and the list box
+// capacity is back to its default.
 void Reset();
 
 using Deliver = std::function<void(MSG&)>;

@@ -75,6 +75,7 @@ QMessageBox::Icon IconOf(UINT type) {
 }  // namespace
 
 void ResetMessageBoxes() {
+    hook().active = false;
     hook().records.clear();
 }
 

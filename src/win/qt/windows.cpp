@@ -641,7 +641,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     }
     window->widget->show();
     if (window->IsTopLevel()) {
-        window->widget->raise();
+        // The offscreen platform has no stacking order and complains when asked for one.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->widget->raise();
         window->widget->activateWindow();
         // An activated window with no focused child holds the focus itself.
         if (window->client && !window->widget->focusWidget()) SetFocus(hwnd);
