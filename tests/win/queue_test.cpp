@@ -70,10 +70,12 @@ TEST_F(WinQueueTest, ClientAreaLiesBelowTheMenuBarAndTheWindowKeepsItsPlace) {
     EXPECT_GT(client.bottom, 150);
     EXPECT_LT(client.bottom, 240);  // the menu bar's room is taken even without a menu
 
-    MoveWindow(hwnd, 50, 60, 400, 240, FALSE);
+    // Partly off the screen is a place like any other.
+    MoveWindow(hwnd, -12, 60, 400, 240, FALSE);
+    win::testing::RunUntilIdle();
     RECT outer;
     GetWindowRect(hwnd, &outer);
-    EXPECT_EQ(outer.left, 50);
+    EXPECT_EQ(outer.left, -12);
     EXPECT_EQ(outer.top, 60);
     EXPECT_EQ(outer.right - outer.left, 400);
     EXPECT_EQ(outer.bottom - outer.top, 240);

@@ -84,6 +84,7 @@ struct Window {
     QLabel* label = nullptr;         // Static
     ListBox* listbox = nullptr;      // Listbox
     QRect update;                    // pending update area, client coordinates
+    QPoint position;                 // top-level: where the program last placed it
 
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
 };

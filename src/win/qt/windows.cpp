@@ -597,6 +597,7 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
                 top->setWindowTitle(ToQString(window.text));
                 LayOutTopLevel(window, width, height);
                 top->setGeometry(x, y, width, height);
+                window.position = QPoint(x, y);
                 MapWidget(window.menuBar, hwnd);
             }
             MapWidget(window.client, hwnd);
@@ -660,6 +661,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     if (window->IsTopLevel()) {
         LayOutTopLevel(*window, width, height);
         window->widget->setGeometry(x, y, width, height);
+        window->position = QPoint(x, y);
     } else if (window->kind == Kind::Custom) {
         window->widget->setGeometry(x, y, width, height);
         window->client->ResizeImage(QSize(width, height));
@@ -692,6 +694,11 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     Window* window = LookupWindow(hwnd);
     if (!window || !rect) return FALSE;
     QRect r = window->widget->geometry();
+    // The offscreen platform nudges a window whose frame would leave its screen, and nobody
+    // drags windows there: the place is the one last asked for.
+    if (window->IsTopLevel() && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        r.moveTopLeft(window->position);
+    }
     if (!window->IsTopLevel() && window->widget->parentWidget()) {
         r.moveTopLeft(window->widget->parentWidget()->mapToGlobal(r.topLeft()));
     }
