@@ -363,4 +363,103 @@ int GetRgnBox(HRGN rgn, RECT* rect);
 BOOL DeleteObject(HBRUSH brush);
 BOOL DeleteObject(HRGN rgn);
 
+
+// ---- Menus, accelerators -------------------------------------------------------------------
+// WM_INITMENU (wParam: the menu bar's handle) reaches the window before its menu opens and
+// before an accelerator becomes a command; the command of an item then grayed is dropped.
+
+constexpr UINT MF_POPUP = 0x0010;
+// The item's MF_GRAYED / MF_CHECKED bits, or (UINT)-1 when there is no such item.
+UINT GetMenuState(HMENU menu, UINT id, UINT flags);
+// The previous state, or -1 when there is no such item.
+int EnableMenuItem(HMENU menu, UINT id, UINT flags);
+
+constexpr BYTE FVIRTKEY = 0x01;
+constexpr BYTE FSHIFT = 0x04;
+constexpr BYTE FCONTROL = 0x08;
+constexpr BYTE FALT = 0x10;
+HACCEL LoadAccelerators(HINSTANCE inst, const char* name);
+// A key-down or character matching an entry becomes WM_COMMAND(cmd) for the window, sent at
+// once; TRUE when the message was an accelerator (even when its command was dropped).
+int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg);
+
+// ---- Dialogs -------------------------------------------------------------------------------
+
+using DialogProc = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
+using FARPROC = DialogProc;
+// Procedure instances are the procedures themselves here.
+inline FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }
+inline void FreeProcInstance(FARPROC) {}
+
+// Runs the dialog of the named template modally, the program's queue still running; returns
+// the EndDialog result, or -1 when the dialog cannot be made.
+int DialogBox(HINSTANCE inst, const char* templateName, HWND owner, DialogProc proc);
+BOOL EndDialog(HWND dialog, int result);
+// Enter (the default button), Escape (IDCANCEL) and Tab for a dialog; TRUE when used.
+BOOL IsDialogMessage(HWND dialog, MSG* msg);
+HWND GetDlgItem(HWND dialog, int id);
+
+// The kinds of control WM_CTLCOLOR asks about (high word of lParam; wParam is the HDC). The
+// answer is a brush handle, or 0 for the platform's own colours.
+constexpr int CTLCOLOR_MSGBOX = 0;
+constexpr int CTLCOLOR_EDIT = 1;
+constexpr int CTLCOLOR_LISTBOX = 2;
+constexpr int CTLCOLOR_BTN = 3;
+constexpr int CTLCOLOR_DLG = 4;
+constexpr int CTLCOLOR_SCROLLBAR = 5;
+constexpr int CTLCOLOR_STATIC = 6;
+
+BOOL OffsetRect(RECT* rect, int dx, int dy);
+
+// ---- Resources and global memory -----------------------------------------------------------
+
+enum class HGLOBAL : WORD {};
+enum class HRSRC : WORD {};
+constexpr int RT_BITMAP = 2;
+// "#1" names resource number 1.
+constexpr const char* MAKEINTRESOURCE_1 = "#1";
+HRSRC FindResource(HINSTANCE inst, const char* name, int type);
+HGLOBAL LoadResource(HINSTANCE inst, HRSRC res);
+const void* LockResource(HGLOBAL res);
+BOOL FreeResource(HGLOBAL res);
+
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+void* GlobalLock(HGLOBAL mem);
+BOOL GlobalUnlock(HGLOBAL mem);
+HGLOBAL GlobalFree(HGLOBAL mem);  // 0 when freed
+
+constexpr UINT BS_SOLID = 0;
+constexpr UINT BS_DIBPATTERN = 5;
+constexpr UINT DIB_RGB_COLORS = 0;
+struct LOGBRUSH {
+    UINT lbStyle = BS_SOLID;
+    COLORREF lbColor = 0;  // BS_DIBPATTERN: DIB_RGB_COLORS
+    HGLOBAL lbHatch{};     // BS_DIBPATTERN: a block holding a packed device-independent bitmap
+};
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
+
+// ---- Clipboard -----------------------------------------------------------------------------
+// Text in the Windows character set; what the desktop's clipboard holds that the set cannot
+// hold reads as '?'.
+
+constexpr UINT CF_TEXT = 1;
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+BOOL IsClipboardFormatAvailable(UINT format);
+// The clipboard owns the block from then on.
+HGLOBAL SetClipboardData(UINT format, HGLOBAL mem);
+HGLOBAL GetClipboardData(UINT format);
+
+// ---- Help ----------------------------------------------------------------------------------
+
+constexpr UINT HELP_QUIT = 0x0002;
+constexpr UINT HELP_INDEX = 0x0003;
+constexpr UINT HELP_HELPONHELP = 0x0004;
+constexpr UINT HELP_KEY = 0x0101;
+// Opens (or closes, HELP_QUIT) the help viewer on the program's help pages.
+BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, DWORD data);
+BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, const char* keyword);
+
 }  // namespace win

@@ -310,6 +310,7 @@ TEST_F(MainWindowTest, Screenshot) {
     Start();
     Type("1:30:15.5+45=");
     ClickKey(4);  // MS, so the mark shows
+    wt::RunFor(150, app::DeliverMessage);  // and no key is still inverted
     std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
     EXPECT_TRUE(wt::SaveScreenshot(shell.mainWindow,
                                         std::string(HOURMILL_SCREENSHOT_DIR) + "/main_window.png"));
