@@ -22,7 +22,8 @@ time_to_window() {  # program, window name
     start=$(date +%s%N)
     "$1" >/dev/null 2>&1 &
     pid=$!
-    xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null
+    # xdotool's own --sync polls only twice a second: ask in a tight loop instead.
+    until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do :; done
     end=$(date +%s%N)
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
     echo $(((end - start) / 1000))

@@ -1,104 +1,11 @@
 // The real program's windows on the offscreen platform, driven as a person would: keys typed,
 // keys clicked at their centres, the Display and the Tape read back.
-#include "app/main_window.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "win/testing.h"
-
-using namespace win;
-namespace wt = win::testing;
+#include "shell_fixture.h"
 
 namespace {
 
-std::string SettingsPath() {
-    return std::string(std::getenv("XDG_CONFIG_HOME")) + "/hourmill/hourMill.ini";
-}
-
-void WriteSettings(const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
-    FILE* f = std::fopen(SettingsPath().c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-}
-
-int Setting(const char* key, int def) {
-    return static_cast<int>(GetPrivateProfileInt("hourMill", key, def, "hourMill.ini"));
-}
-
-class MainWindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        wt::InitPlatform();
-        wt::Reset();
-        wt::AnswerMessageBoxes(IDOK);
-        std::filesystem::remove(SettingsPath());
-    }
-    void TearDown() override {
-        if (running) Close();
-        wt::Reset();
-    }
-
-    void Start() {
-        ASSERT_FALSE(app::StartUp(HINSTANCE{1}, HINSTANCE{}, SW_SHOWNORMAL).has_value());
-        running = true;
-        shell = app::CurrentShell();
-        Run();
-    }
-    void Close() {
-        SendMessage(shell.mainWindow, WM_CLOSE, 0, 0);
-        Run();
-        app::ShutDown();
-        wt::Reset();
-        running = false;
-    }
-    void Run() { wt::RunUntilIdle(app::DeliverMessage); }
-    void Type(const char* keys) {
-        wt::TypeText(keys);
-        Run();
-    }
-
-    std::string Display() {
-        char text[128];
-        GetWindowText(shell.display, text, sizeof text);
-        return text;
-    }
-    std::string TapeText(int index) {
-        std::string line = wt::ListboxLine(shell.tape, index);
-        return line.substr(line.find_first_not_of(' '));
-    }
-    win::RECT KeyRect(int id) {
-        return app::LayoutKeypad(shell.clientRect, shell.displayFrame.bottom).keys[id].rect;
-    }
-    void ClickKey(int id) {
-        win::RECT r = KeyRect(id);
-        wt::Click(shell.mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        Run();
-    }
-    // Pixels inside the memory cell that are not background.
-    int MarkPixels() {
-        const win::RECT& m = shell.memoryIndicator;
-        int n = 0;
-        for (int y = m.top + 2; y < m.bottom - 2; ++y)
-            for (int x = m.left + 2; x < m.right - 2; ++x)
-                if (wt::PixelAt(shell.mainWindow, x, y) != 0xFFFFFF) ++n;
-        return n;
-    }
-    // A point inside a key, clear of its outline and its label.
-    DWORD KeyBackground(int id) {
-        win::RECT r = KeyRect(id);
-        return wt::PixelAt(shell.mainWindow, r.left + 3, (r.top + r.bottom) / 2);
-    }
-
-    bool running = false;
-    app::ShellView shell;
-};
+using namespace shell_test;
+using MainWindowTest = ShellTest;
 
 TEST_F(MainWindowTest, TypedCalculationShowsTotalAndWritesFourTapeLines) {
     Start();
