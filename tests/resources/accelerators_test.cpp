@@ -1,0 +1,94 @@
+#include "resources/accelerators.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "resources/menu.h"
+
+namespace {
+
+using resources::AccelEntry;
+using resources::AccelTable;
+using resources::FALT;
+using resources::FCONTROL;
+using resources::FindAccelerators;
+using resources::FSHIFT;
+using resources::FVIRTKEY;
+
+// The name a person reads for an accelerator: "Ctrl+N" for character 14, "Alt+F4".
+std::string KeyName(const AccelEntry& entry) {
+    if ((entry.flags & FVIRTKEY) == 0) {
+        if (entry.key >= 1 && entry.key <= 26)
+            return "Ctrl+" + std::string(1, char('@' + entry.key));
+        return std::string(1, static_cast<char>(entry.key));
+    }
+    std::string name;
+    if (entry.flags & FCONTROL) name += "Ctrl+";
+    if (entry.flags & FSHIFT) name += "Shift+";
+    if (entry.flags & FALT) name += "Alt+";
+    if (entry.key >= 0x70 && entry.key <= 0x7B)
+        return name + "F" + std::to_string(entry.key - 0x6F);
+    return name + "VK " + std::to_string(entry.key);
+}
+
+TEST(Accelerators, HourMillTableInOrder) {
+    const AccelTable* table = FindAccelerators("hourMill");
+    ASSERT_NE(table, nullptr);
+    struct Expected {
+        unsigned char flags;
+        unsigned short key;
+        unsigned short cmd;
+    };
+    const Expected expected[] = {
+        {FVIRTKEY | FALT, 0x73, 1200},  // Alt+F4, Exit
+        {0, 14, 1050},                  // Ctrl+N, New Tape
+        {0, 15, 1060},                  // Ctrl+O, Open Tape
+        {0, 19, 5200},                  // Ctrl+S, memory store
+        {0, 12, 5000},                  // Ctrl+L, memory clear
+        {0, 18, 5100},                  // Ctrl+R, memory recall
+        {0, 16, 5300},                  // Ctrl+P, memory add
+        {0, 3, 2050},                   // Ctrl+C, Copy
+        {0, 22, 2100},                  // Ctrl+V, Paste
+        {FVIRTKEY, 0x70, 4050},         // F1, Help contents
+    };
+    ASSERT_EQ(table->count, static_cast<int>(std::size(expected)));
+    for (int i = 0; i < table->count; ++i) {
+        const AccelEntry& entry = table->entries[i];
+        const Expected& want = expected[i];
+        EXPECT_EQ(entry.flags, want.flags) << "entry " << i;
+        EXPECT_EQ(entry.key, want.key) << "entry " << i;
+        EXPECT_EQ(entry.cmd, want.cmd) << "entry " << i;
+    }
+}
+
+void CheckShownKeys(const resources::MenuItem* items, int count, const AccelTable& table,
+                    int& shown) {
+    for (int i = 0; i < count; ++i) {
+        const resources::MenuItem& item = items[i];
+        if (item.popup != nullptr) CheckShownKeys(item.popup, item.popupCount, table, shown);
+        if (item.text == nullptr) continue;
+        const std::string text = item.text;
+        const std::size_t tab = text.find('\t');
+        if (tab == std::string::npos) continue;
+        ++shown;
+        std::string found;
+        for (int k = 0; k < table.count; ++k) {
+            if (table.entries[k].cmd == item.id) found = KeyName(table.entries[k]);
+        }
+        EXPECT_EQ(found, text.substr(tab + 1)) << "menu item " << item.id;
+    }
+}
+
+// A key shown in a menu item must be the key that gives the item's command.
+TEST(Accelerators, KeysShownInTheMenuGiveTheirCommands) {
+    const AccelTable* table = FindAccelerators("hourMill");
+    const resources::MenuResource* menu = resources::FindMenu("hourMill");
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(menu, nullptr);
+    int shown = 0;
+    CheckShownKeys(menu->items, menu->count, *table, shown);
+    EXPECT_GT(shown, 0);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "resources/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "resources/icon.h"
+
+namespace {
+
+using resources::ControlKind;
+using resources::DialogControl;
+using resources::DialogTemplate;
+using resources::FindDialog;
+
+TEST(Dialogs, AboutBoxFrame) {
+    const DialogTemplate* about = FindDialog("ABOUTBOX");
+    ASSERT_NE(about, nullptr);
+    EXPECT_STREQ(about->caption, "About HourMill");
+    const unsigned frame = resources::WS_CAPTION | resources::WS_SYSMENU | resources::DS_MODALFRAME;
+    EXPECT_EQ(about->style & frame, frame);
+    EXPECT_EQ(about->style & resources::WS_VISIBLE, 0u);
+    EXPECT_EQ(about->cx, 144);
+    EXPECT_EQ(about->cy, 85);
+    EXPECT_EQ(about->font, nullptr);  // the system font
+}
+
+TEST(Dialogs, AboutBoxControls) {
+    const DialogTemplate* about = FindDialog("ABOUTBOX");
+    ASSERT_NE(about, nullptr);
+    struct Expected {
+        int id;
+        ControlKind kind;
+        const char* text;
+        int x, y, cx, cy;
+    };
+    const Expected expected[] = {
+        {202, ControlKind::Icon, "HOURMILL", 62, 2, 16, 16},
+        {-1, ControlKind::StaticCentred, "HourMill for Windows", 34, 19, 76, 8},
+        {-1, ControlKind::StaticCentred, "Version 1.0", 52, 55, 40, 8},
+        {1, ControlKind::DefPushButton, "OK", 53, 66, 37, 16},
+    };
+    ASSERT_EQ(about->count, static_cast<int>(std::size(expected)));
+    for (int i = 0; i < about->count; ++i) {
+        const DialogControl& c = about->controls[i];
+        const Expected& e = expected[i];
+        SCOPED_TRACE("control " + std::to_string(i));
+        EXPECT_EQ(c.id, e.id);
+        EXPECT_EQ(c.kind, e.kind);
+        EXPECT_STREQ(c.text, e.text);
+        EXPECT_EQ(c.x, e.x);
+        EXPECT_EQ(c.y, e.y);
+        EXPECT_EQ(c.cx, e.cx);
+        EXPECT_EQ(c.cy, e.cy);
+        const unsigned shown = resources::WS_CHILD | resources::WS_VISIBLE;
+        EXPECT_EQ(c.style & shown, shown);
+    }
+    // Enter and Tab need the OK button to take the focus.
+    EXPECT_NE(about->controls[3].style & resources::WS_TABSTOP, 0u);
+}
+
+// A control that reaches past the dialog's edge would be cut off on the screen, and an icon
+// control must name an icon that exists.
+TEST(Dialogs, ControlsFitTheirDialogAndIconsExist) {
+    for (const char* name : {"ABOUTBOX"}) {
+        const DialogTemplate* dialog = FindDialog(name);
+        ASSERT_NE(dialog, nullptr) << name;
+        for (int i = 0; i < dialog->count; ++i) {
+            const DialogControl& c = dialog->controls[i];
+            EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.cx <= dialog->cx &&
+                        c.y + c.cy <= dialog->cy)
+                << name << " control " << i;
+            if (c.kind == ControlKind::Icon) {
+                EXPECT_NE(resources::FindIcon(c.text), nullptr) << c.text;
+            }
+        }
+    }
+}
+
+}  // namespace

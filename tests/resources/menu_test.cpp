@@ -1,0 +1,84 @@
+#include "resources/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using resources::FindMenu;
+using resources::MenuItem;
+using resources::MenuResource;
+using resources::MF_CHECKED;
+using resources::MF_GRAYED;
+using resources::MF_POPUP;
+using resources::MF_SEPARATOR;
+
+// One item of the menu tree, flattened; depth 0 is the menu bar.
+struct Row {
+    int depth;
+    std::string text;  // "---" for a separator
+    unsigned id;
+    unsigned flags;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << std::string(static_cast<std::size_t>(row.depth) * 2, ' ') << '"' << row.text
+               << "\" id " << row.id << " flags 0x" << std::hex << row.flags << std::dec;
+}
+
+void Flatten(const MenuItem* items, int count, int depth, std::vector<Row>& rows) {
+    for (int i = 0; i < count; ++i) {
+        const MenuItem& item = items[i];
+        rows.push_back({depth, item.text != nullptr ? item.text : "---", item.id, item.flags});
+        // A popup and its items belong together: one without the other is a broken tree.
+        EXPECT_EQ((item.flags & MF_POPUP) != 0, item.popup != nullptr) << rows.back();
+        EXPECT_EQ(item.popup != nullptr, item.popupCount > 0) << rows.back();
+        EXPECT_EQ(item.text == nullptr, (item.flags & MF_SEPARATOR) != 0) << rows.back();
+        if (item.popup != nullptr) Flatten(item.popup, item.popupCount, depth + 1, rows);
+    }
+}
+
+TEST(Menu, HourMillMenuBarIsComplete) {
+    const MenuResource* menu = FindMenu("hourMill");
+    ASSERT_NE(menu, nullptr);
+    std::vector<Row> rows;
+    Flatten(menu->items, menu->count, 0, rows);
+
+    const std::vector<Row> expected = {
+        {0, "&File", 0, MF_POPUP},
+        {1, "&New Tape\tCtrl+N", 1050, 0},
+        {1, "&Open Tape...\tCtrl+O", 1060, 0},
+        {1, "&Save Tape", 1070, MF_GRAYED},
+        {1, "Save Tape &As...", 1080, MF_GRAYED},
+        {1, "---", 0, MF_SEPARATOR},
+        {1, "&Print Tape...", 1100, MF_GRAYED},
+        {1, "P&rinter Setup...", 1150, 0},
+        {1, "---", 0, MF_SEPARATOR},
+        {1, "E&xit\tAlt+F4", 1200, 0},
+        {0, "&Edit", 0, MF_POPUP},
+        {1, "&Copy\tCtrl+C", 2050, 0},
+        {1, "&Paste\tCtrl+V", 2100, MF_GRAYED},
+        {0, "&Options", 0, MF_POPUP},
+        {1, "&Show Tape", 3050, MF_CHECKED},
+        {1, "&Convert Time", 0, MF_POPUP},
+        {2, "&Days...", 3101, 0},
+        {2, "&Film Frames...", 3102, 0},
+        {2, "&TV Frames...", 3103, 0},
+        {2, "&Spoken Words...", 3104, 0},
+        {1, "C&lock Calculator...", 3070, 0},
+        {1, "&Time Zones...", 3060, 0},
+        {0, "&Help", 0, MF_POPUP},
+        {1, "&Contents", 4050, 0},
+        {1, "---", 0, MF_SEPARATOR},
+        {1, "&Using Help", 4150, 0},
+        {1, "---", 0, MF_SEPARATOR},
+        {1, "&About HourMill...", 4250, 0},
+    };
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "row " << i;
+}
+
+}  // namespace
