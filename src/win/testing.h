@@ -15,9 +15,10 @@ namespace win::testing {
 // Brings up the platform (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise) once
 // per process, with the settings directory under a fresh temporary folder.
 void InitPlatform();
-// Destroys every window, class, timer, brush and region, and empties the queue. Message boxes
-// are shown again (AnswerMessageBoxes is undone, what was asked forgotten), and the list box
-// capacity is back to its default.
+// Destroys every window, class, timer, brush, region, menu and global block, and empties the
+// queue. Message boxes are shown again (AnswerMessageBoxes is undone, what was asked
+// forgotten), the list box capacity is back to its default, the failures below are off, the
+// clipboard is closed and the help viewer closed, its requests forgotten.
 void Reset();
 
 using Deliver = std::function<void(MSG&)>;
@@ -57,7 +58,7 @@ void Click(HWND hwnd, int x, int y);
 
 // What the window's client area shows now, as 0x00RRGGBB.
 DWORD PixelAt(HWND hwnd, int x, int y);
-// A picture of a top-level window with its children and menu bar, as PNG.
+// A picture of a top-level window (or dialog) with its children and menu bar, as PNG.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
 // The text a list box shows for a line, as the bytes it holds.
 std::string ListboxLine(HWND listbox, int index);
@@ -66,5 +67,49 @@ int ListboxVisibleLines(HWND listbox);
 
 // How many lines a list box takes before it reports that it is full.
 void SetListboxCapacity(std::size_t lines);
+
+// ---- Menus, dialogs, clipboard, help -------------------------------------------------------
+
+// Opens the menu bar's popup at that index as a person would (WM_INITMENU first), saves a
+// picture of it as PNG and closes it again.
+bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path);
+// Chooses the item as a person would with the mouse: WM_INITMENU first, then the item's
+// command if it is enabled.
+void ChooseMenuItem(HWND window, UINT id);
+// The dialog being run, or none.
+HWND ActiveDialog();
+// Runs `action` once, when the next dialog has been shown and its modal loop runs: the place
+// for a test to look at it and answer it (PressKey, Click, SaveScreenshot).
+void WhenDialogShown(std::function<void(HWND dialog)> action);
+
+// The desktop clipboard's text, as UTF-8.
+std::string ClipboardText();
+void SetClipboardText(const std::string& utf8);
+// A picture and no text.
+void SetClipboardImageOnly();
+// The next call of each fails once.
+void FailNextGlobalAlloc();
+void FailNextGlobalLock();
+void FailNextOpenClipboard();
+
+struct HelpRecord {
+    UINT command = 0;
+    std::string keyword;
+};
+const std::vector<HelpRecord>& HelpRequests();
+bool HelpViewerOpen();
+// The file name of the page the viewer shows ("index.html"), empty when closed.
+std::string HelpViewerPage();
+// The folders help pages are looked for in, instead of the usual ones; empty: the usual ones.
+void SetHelpFolders(const std::vector<std::string>& folders);
+
+// The pixel (0xAARRGGBB) of a top-level window's icon at the icon's own size; 0 without one.
+DWORD WindowIconPixel(HWND window, int x, int y);
+// The texts of the items of the menu bar's popup at that index, as Qt shows them (UTF-8, "&"
+// and "\t" kept; "" for a separator; a nested popup's title followed by its items, each
+// prefixed with "> ").
+std::vector<std::string> MenuTexts(HWND window, int popupIndex);
+// As a person clicking the window manager's close box of a top-level window or dialog.
+void ClickCloseBox(HWND window);
 
 }  // namespace win::testing

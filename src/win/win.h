@@ -76,6 +76,8 @@ struct MSG {
     DWORD time = 0;
     // The character a key-down types (0 if none), which TranslateMessage turns into WM_CHAR.
     WORD keyChar = 0;
+    // The modifiers held with a key (FSHIFT, FCONTROL, FALT bits), which accelerators match.
+    WORD keyState = 0;
 };
 
 using WindowProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);

@@ -1,4 +1,4 @@
-// Start-up, screen and font metrics, resources that are not drawn yet, and message boxes.
+// Start-up, screen and font metrics, cursors, and message boxes.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -158,20 +158,8 @@ LONG GetDialogBaseUnits() {
     return MAKELONG(static_cast<WORD>(average), static_cast<WORD>(metrics.height()));
 }
 
-HICON LoadIcon(HINSTANCE, const char*) {
-    return HICON{1};
-}
 HCURSOR LoadCursor(HINSTANCE, const char*) {
     return HCURSOR{1};
-}
-
-HMENU GetMenu(HWND) {
-    return HMENU{};
-}
-
-DWORD CheckMenuItem(HMENU menu, UINT, UINT) {
-    if (menu == HMENU{}) return static_cast<DWORD>(-1);
-    return static_cast<DWORD>(-1);
 }
 
 // ---- Message boxes -------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 // the widgets that stand for windows. Nothing outside src/win/qt/ includes this.
 #pragma once
 
+#include <QBrush>
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "win/win.h"
 
@@ -64,7 +67,9 @@ class HandleTable {
 
 // ---- Windows -------------------------------------------------------------------------------
 
-enum class Kind { Custom, Static, Listbox };
+// Dialog: a window made by DialogBox, answered by its dialog procedure. Button: a dialog's push
+// button. Control: any other dialog control, which answers nothing.
+enum class Kind { Custom, Static, Listbox, Dialog, Button, Control };
 
 class ClientWidget;
 class ListBox;
@@ -72,11 +77,13 @@ class ListBox;
 struct Window {
     HWND handle{};
     Kind kind = Kind::Custom;
-    WindowProc proc = nullptr;  // Custom only; built-in classes answer in their own code
+    WindowProc proc = nullptr;        // Custom only; built-in classes answer in their own code
+    DialogProc dialogProc = nullptr;  // Dialog only
     int background = COLOR_WINDOW + 1;
     DWORD style = 0;
     WORD id = 0;
-    HWND parent{};
+    HWND parent{};                   // a top-level window's owner
+    HMENU menu{};                    // top-level Custom with a class menu
     std::string text;                // the bytes last set as the window's text
     QWidget* widget = nullptr;       // the outer widget: top-level, control or child client
     ClientWidget* client = nullptr;  // Custom: the area GDI draws into
@@ -85,6 +92,8 @@ struct Window {
     ListBox* listbox = nullptr;      // Listbox
     QRect update;                    // pending update area, client coordinates
     QPoint position;                 // top-level: where the program last placed it
+    int ctlColour = -1;              // dialog control: the CTLCOLOR_ kind it is asked as
+    bool defaultButton = false;      // dialog push button: the one Enter presses
 
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
 };
@@ -113,11 +122,57 @@ void UseSystemFont();
 // Installs the input filter once the application exists.
 void EnsureInputFilter();
 
+// Takes a window made outside CreateWindow (a dialog, a dialog's control) into the table;
+// the record's handle is set. 0 when the table is full.
+HWND AddWindow(std::unique_ptr<Window> record);
+// The child windows of a window, oldest first.
+std::vector<Window*> ChildrenOf(HWND parent);
+// The top-level window a window belongs to (itself when it is one).
+HWND TopLevelOf(HWND hwnd);
+
 // What Reset does, part by part.
 void ResetWindows();
 void ResetGdi();
 void ResetMessageBoxes();
 void ResetListboxCapacity();
+void ResetMenus();
+void ResetMemory();
+void ResetClipboard();
+void ResetDialogs();
+void ResetHelp();
+
+// ---- Menus and accelerators (menus.cpp) ----------------------------------------------------
+
+// Fills the window's menu bar from the menu resource; the window's menu handle is set.
+void BuildMenuBar(Window& window, const std::string& menuName);
+// Forgets the menu of a window that is going away (its widgets go with the window's).
+void ReleaseMenu(HMENU menu);
+// DefWindowProc's keys for the menu bar: Alt+letter, F10, and Alt pressed and released alone.
+// True when the key opened a menu.
+bool MenuKey(HWND topLevel, UINT msg, WPARAM wParam);
+
+// ---- GDI (gdi.cpp) -------------------------------------------------------------------------
+
+// The brush as Qt paints it; false for no such brush.
+bool QtBrush(HBRUSH brush, QBrush* out);
+// The text and background colours set on a context.
+bool DcColours(HDC hdc, COLORREF* text, COLORREF* background);
+
+// ---- Global memory, resources, icons (resources.cpp) ---------------------------------------
+
+// The bytes of a global block, without locking it; nullptr for no such block.
+std::vector<unsigned char>* GlobalBytes(HGLOBAL mem);
+// A block holding the bytes, made whatever the test hooks say about allocation.
+HGLOBAL NewGlobalBlock(std::vector<unsigned char> bytes);
+// The icon of a handle from LoadIcon, or a null icon.
+QIcon IconOfHandle(HICON icon);
+// The icon resource as a picture, or a null image.
+QImage IconImage(const char* name);
+
+// ---- Dialogs (dialogs.cpp) -----------------------------------------------------------------
+
+// The close box of a dialog.
+void DialogCloseRequested(HWND dialog);
 
 // The draw target of a Custom window: a backing image that paintEvent only copies out.
 class ClientWidget : public QWidget {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -29,9 +30,22 @@ struct DeviceContext {
     QFont font;
 };
 
+QColor Colour(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
 struct Brush {
     COLORREF colour = 0;
     bool stock = false;
+    QImage pattern;  // a pattern brush's tile, repeated from the client's origin
+
+    QBrush ToQBrush() const { return pattern.isNull() ? QBrush(Colour(colour)) : QBrush(pattern); }
+    QRgb At(int x, int y) const {
+        if (pattern.isNull()) return Colour(colour).rgb();
+        const int w = pattern.width();
+        const int h = pattern.height();
+        return pattern.pixel(((x % w) + w) % w, ((y % h) + h) % h);
+    }
 };
 
 struct Region {
@@ -57,10 +71,6 @@ struct Gdi {
 Gdi& gdi() {
     static Gdi* g = new Gdi;
     return *g;
-}
-
-QColor Colour(COLORREF c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
 QRect ToQRect(const RECT& r) {
@@ -140,7 +150,77 @@ void DrawTextAt(const DeviceContext& dc, QPainter& painter, QPoint topLeft, cons
     painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
 }
 
+std::uint32_t Little(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+// A packed device-independent bitmap: BITMAPINFOHEADER, colour table, rows padded to four
+// bytes, bottom-up unless the height is negative. Paletted (1, 4, 8 bits) and 24-bit
+// uncompressed pictures; anything else is a null image.
+QImage DecodePackedDib(const std::vector<unsigned char>& b) {
+    constexpr std::size_t kHeader = 40;
+    if (b.size() < kHeader || Little(b, 0, 4) < kHeader) return QImage();
+    const std::size_t headerSize = Little(b, 0, 4);
+    const auto width = static_cast<std::int32_t>(Little(b, 4, 4));
+    const auto rawHeight = static_cast<std::int32_t>(Little(b, 8, 4));
+    const auto bits = static_cast<int>(Little(b, 14, 2));
+    const std::uint32_t compression = Little(b, 16, 4);
+    std::uint32_t colours = Little(b, 32, 4);
+    const bool bottomUp = rawHeight > 0;
+    const int height = bottomUp ? rawHeight : -rawHeight;
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || compression != 0) {
+        return QImage();
+    }
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return QImage();
+    if (bits <= 8 && colours == 0) colours = 1u << bits;
+    if (bits == 24) colours = 0;
+    const std::size_t table = headerSize;
+    const std::size_t pixels = table + 4 * static_cast<std::size_t>(colours);
+    const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
+    if (b.size() < pixels + stride * static_cast<std::size_t>(height)) return QImage();
+    const auto paletteColour = [&](std::uint32_t index) -> QRgb {
+        if (index >= colours) return qRgb(0, 0, 0);
+        const std::size_t at = table + 4 * static_cast<std::size_t>(index);
+        return qRgb(b[at + 2], b[at + 1], b[at]);
+    };
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int row = 0; row < height; ++row) {
+        const int y = bottomUp ? height - 1 - row : row;
+        const std::size_t line = pixels + stride * static_cast<std::size_t>(row);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (bits == 24) {
+                const std::size_t at = line + 3 * static_cast<std::size_t>(x);
+                out[x] = qRgb(b[at + 2], b[at + 1], b[at]);
+                continue;
+            }
+            const std::size_t bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(bits);
+            const unsigned byte = b[line + bit / 8];
+            const unsigned shift = 8 - bits - static_cast<unsigned>(bit % 8);
+            out[x] = paletteColour((byte >> shift) & ((1u << bits) - 1));
+        }
+    }
+    return image;
+}
+
 }  // namespace
+
+bool QtBrush(HBRUSH brush, QBrush* out) {
+    const Brush* b = gdi().brushes.Get(static_cast<WORD>(brush));
+    if (!b) return false;
+    if (out) *out = b->ToQBrush();
+    return true;
+}
+
+bool DcColours(HDC hdc, COLORREF* text, COLORREF* background) {
+    const DeviceContext* dc = Dc(hdc);
+    if (!dc) return false;
+    if (text) *text = dc->textColour;
+    if (background) *background = dc->bkColour;
+    return true;
+}
 
 void ResetGdi() {
     Gdi& g = gdi();
@@ -263,6 +343,18 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     return HBRUSH{gdi().brushes.Add(std::move(brush))};
 }
 
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
+    if (!brush) return HBRUSH{};
+    if (brush->lbStyle == BS_SOLID) return CreateSolidBrush(brush->lbColor);
+    if (brush->lbStyle != BS_DIBPATTERN || brush->lbColor != DIB_RGB_COLORS) return HBRUSH{};
+    const std::vector<unsigned char>* bytes = GlobalBytes(brush->lbHatch);
+    if (!bytes) return HBRUSH{};
+    auto b = std::make_unique<Brush>();
+    b->pattern = DecodePackedDib(*bytes);
+    if (b->pattern.isNull()) return HBRUSH{};
+    return HBRUSH{gdi().brushes.Add(std::move(b))};
+}
+
 HBRUSH GetStockObject(int object) {
     if (object != BLACK_BRUSH) return HBRUSH{};
     Gdi& g = gdi();
@@ -285,7 +377,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = Dc(hdc);
     const Brush* b = BrushOf(brush);
     if (!dc || !rect || !b) return 0;
-    Draw(*dc, [&](QPainter& painter) { painter.fillRect(ToQRect(*rect), Colour(b->colour)); });
+    Draw(*dc, [&](QPainter& painter) { painter.fillRect(ToQRect(*rect), b->ToQBrush()); });
     return 1;
 }
 
@@ -296,7 +388,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     const QRect r = ToQRect(*rect);
     if (r.isEmpty()) return 1;
     Draw(*dc, [&](QPainter& painter) {
-        const QColor c = Colour(b->colour);
+        const QBrush c = b->ToQBrush();
         painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
         painter.fillRect(QRect(r.left(), r.top() + r.height() - 1, r.width(), 1), c);
         painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
@@ -371,9 +463,8 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height) {
         }
         return false;
     };
-    const QRgb colour = Colour(b->colour).rgb();
     ForEachPixel(*dc, *r, [&](QRgb& pixel, int x, int y) {
-        if (onEdge(x, y)) pixel = colour;
+        if (onEdge(x, y)) pixel = b->At(x, y);
     });
     return TRUE;
 }

@@ -63,6 +63,10 @@ void Drain(const Deliver& deliver) {
 }
 
 QWidget* KeyTarget() {
+    // An open menu has the keyboard.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    }
     if (QWidget* focused = QApplication::focusWidget()) return focused;
     if (const Window* window = LookupWindow(GetFocus())) {
         return window->client ? window->client : window->widget;
@@ -183,10 +187,15 @@ void InitPlatform() {
 }
 
 void Reset() {
+    ResetHelp();
+    ResetMenus();
+    ResetDialogs();
     ResetWindows();
     ResetGdi();
     ResetMessageBoxes();
     ResetListboxCapacity();
+    ResetClipboard();
+    ResetMemory();
     if (QCoreApplication::instance()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -299,6 +308,11 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     const Window* window = LookupWindow(hwnd);
     if (!window) return false;
     return window->widget->window()->grab().save(QString::fromStdString(path), "PNG");
+}
+
+void ClickCloseBox(HWND window) {
+    const Window* w = LookupWindow(window);
+    if (w && w->IsTopLevel()) w->widget->close();
 }
 
 std::string ListboxLine(HWND listbox, int index) {

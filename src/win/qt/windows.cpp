@@ -268,13 +268,26 @@ class InputFilter : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+            case QEvent::ShortcutOverride:
+                // Our windows' keys are the program's: no Qt shortcut (such as the menu bar's
+                // Alt+letter) may take one before it is queued.
+                if (!watched->isWidgetType() || HwndOfObject(watched) == HWND{}) return false;
+                event->accept();
+                return true;
             case QEvent::KeyPress:
             case QEvent::KeyRelease: {
                 if (!watched->isWidgetType()) return false;
                 const HWND hwnd = HwndOfObject(watched);
                 if (hwnd == HWND{}) return false;
-                if (event->type() == QEvent::KeyPress)
-                    QueueKey(hwnd, *static_cast<QKeyEvent*>(event));
+                const auto& key = *static_cast<QKeyEvent*>(event);
+                if (event->type() == QEvent::KeyPress) {
+                    altAlone_ = key.key() == Qt::Key_Alt;
+                    QueueKey(hwnd, key);
+                } else if (key.key() == Qt::Key_Alt && altAlone_ && !key.isAutoRepeat()) {
+                    // Alt pressed and released with no key between opens the menu bar.
+                    altAlone_ = false;
+                    QueueAltRelease(hwnd);
+                }
                 return true;
             }
             case QEvent::FocusIn:
@@ -289,17 +302,39 @@ class InputFilter : public QObject {
     }
 
   private:
+    static WORD KeyState(Qt::KeyboardModifiers mods) {
+        WORD state = 0;
+        if (mods & Qt::ShiftModifier) state |= FSHIFT;
+        if (mods & Qt::ControlModifier) state |= FCONTROL;
+        if (mods & Qt::AltModifier) state |= FALT;
+        return state;
+    }
+
     static void QueueKey(HWND hwnd, const QKeyEvent& event) {
-        const bool alt = (event.modifiers() & Qt::AltModifier) != 0;
+        const bool alt = (event.modifiers() & Qt::AltModifier) != 0 || event.key() == Qt::Key_Alt;
         MSG msg;
         msg.hwnd = hwnd;
-        msg.message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        // F10 is the menu bar's key, as Alt's are.
+        msg.message = alt || event.key() == Qt::Key_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
         msg.wParam = VirtualKey(event.key(), (event.modifiers() & Qt::KeypadModifier) != 0);
         msg.lParam = 1 | (alt ? (1 << 29) : 0);  // repeat count, and the Alt context bit
         msg.time = MessageTime();
         msg.keyChar = KeyChar(event);
+        msg.keyState = KeyState(event.modifiers());
         Enqueue(msg);
     }
+
+    static void QueueAltRelease(HWND hwnd) {
+        MSG msg;
+        msg.hwnd = hwnd;
+        msg.message = WM_SYSKEYUP;
+        msg.wParam = VK_MENU;
+        msg.lParam = static_cast<LPARAM>(1u | (3u << 30));  // repeat count, key-up bits
+        msg.time = MessageTime();
+        Enqueue(msg);
+    }
+
+    bool altAlone_ = false;
 };
 
 // ---- Windows -------------------------------------------------------------------------------
@@ -322,12 +357,16 @@ void KillTimersOf(HWND hwnd) {
 void Destroy(HWND hwnd, bool notify) {
     Window* window = LookupWindow(hwnd);
     if (!window) return;
-    if (notify && window->proc) SendMessage(hwnd, WM_DESTROY, 0, 0);
+    if (notify && (window->proc || window->dialogProc)) SendMessage(hwnd, WM_DESTROY, 0, 0);
+    // Children, and the windows it owns (whose widgets are its widget's children too).
     std::vector<HWND> children;
     for (const auto& [handle, w] : core().windows.Items()) {
-        if (w->parent == hwnd && !w->IsTopLevel()) children.push_back(w->handle);
+        if (w->parent == hwnd) children.push_back(w->handle);
     }
     for (HWND child : children) Destroy(child, notify);
+    window = LookupWindow(hwnd);
+    if (!window) return;
+    if (window->menu != HMENU{}) ReleaseMenu(window->menu);
     KillTimersOf(hwnd);
     UnmapWidgets(hwnd);
     if (core().lastFocus == hwnd) core().lastFocus = HWND{};
@@ -336,8 +375,9 @@ void Destroy(HWND hwnd, bool notify) {
 }
 
 void LayOutTopLevel(Window& window, int width, int height) {
-    const int menuHeight = MenuBarHeight();
     window.widget->setFixedSize(width, height);
+    if (!window.menuBar) return;
+    const int menuHeight = MenuBarHeight();
     window.menuBar->setGeometry(0, 0, width, menuHeight);
     const int clientHeight = std::max(0, height - menuHeight);
     window.client->setGeometry(0, menuHeight, width, clientHeight);
@@ -384,6 +424,33 @@ HWND HwndOfObject(const QObject* object) {
 
 void MapWidget(const QObject* widget, HWND hwnd) {
     core().widgets[widget] = hwnd;
+}
+
+HWND AddWindow(std::unique_ptr<Window> record) {
+    EnsureInputFilter();
+    Window* window = record.get();
+    const WORD handle = core().windows.Add(std::move(record));
+    if (handle == 0) return HWND{};
+    window->handle = HWND{handle};
+    return window->handle;
+}
+
+std::vector<Window*> ChildrenOf(HWND parent) {
+    std::vector<Window*> children;
+    for (const auto& [handle, w] : core().windows.Items()) {
+        if (w->parent == parent && !w->IsTopLevel()) children.push_back(w.get());
+    }
+    return children;
+}
+
+HWND TopLevelOf(HWND hwnd) {
+    const Window* window = LookupWindow(hwnd);
+    while (window && !window->IsTopLevel()) {
+        const Window* parent = LookupWindow(window->parent);
+        if (!parent) break;
+        window = parent;
+    }
+    return window ? window->handle : HWND{};
 }
 
 QColor SystemColour(int indexPlusOne) {
@@ -555,6 +622,8 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
     if (child && (!parentWindow || !parentWindow->client)) return HWND{};
 
     auto record = std::make_unique<Window>();
+    std::string menuName;
+    HICON icon{};
     const std::string key = Lower(className);
     if (key == "static") {
         record->kind = Kind::Static;
@@ -565,6 +634,8 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
         if (it == c.classes.end()) return HWND{};
         record->proc = it->second.wc.lpfnWndProc;
         record->background = it->second.wc.hbrBackground;
+        menuName = it->second.menuName;
+        icon = it->second.wc.hIcon;
     }
     if (record->kind != Kind::Custom && !child) return HWND{};
     record->style = style;
@@ -595,6 +666,9 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
                 window.menuBar->setFixedHeight(MenuBarHeight());
                 window.client = new ClientWidget(hwnd, SystemColour(window.background), top);
                 top->setWindowTitle(ToQString(window.text));
+                if (const QIcon qicon = IconOfHandle(icon); !qicon.isNull())
+                    top->setWindowIcon(qicon);
+                if (!menuName.empty()) BuildMenuBar(window, menuName);
                 LayOutTopLevel(window, width, height);
                 top->setGeometry(x, y, width, height);
                 window.position = QPoint(x, y);
@@ -610,6 +684,10 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
             CreateListboxControl(window, parentWindow->client);
             PlaceControl(window, QRect(x, y, width, height));
             break;
+        case Kind::Dialog:
+        case Kind::Button:
+        case Kind::Control:
+            break;  // made by DialogBox only
     }
     MapWidget(window.widget, hwnd);
     if (child) window.widget->setVisible((style & WS_VISIBLE) != 0);
@@ -662,7 +740,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
         LayOutTopLevel(*window, width, height);
         window->widget->setGeometry(x, y, width, height);
         window->position = QPoint(x, y);
-    } else if (window->kind == Kind::Custom) {
+    } else if (window->kind == Kind::Custom && window->client) {
         window->widget->setGeometry(x, y, width, height);
         window->client->ResizeImage(QSize(width, height));
     } else {
@@ -785,6 +863,10 @@ BOOL UpdateWindow(HWND hwnd) {
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
+        case WM_SYSCHAR:
+        case WM_SYSKEYUP:
+            MenuKey(TopLevelOf(hwnd), msg, wParam);
+            return 0;
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;
@@ -795,7 +877,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
             return 0;
         }
         case WM_SYSKEYDOWN:
-            if (wParam == VK_F4) PostMessage(hwnd, WM_CLOSE, 0, 0);
+            if (wParam == VK_F4) {
+                PostMessage(TopLevelOf(hwnd), WM_CLOSE, 0, 0);
+            } else {
+                MenuKey(TopLevelOf(hwnd), msg, wParam);
+            }
             return 0;
         default:
             return 0;
@@ -805,13 +891,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* window = LookupWindow(hwnd);
     if (!window) return 0;
+    if (window->kind != Kind::Custom && window->kind != Kind::Dialog &&
+        (msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP || msg == WM_SYSCHAR)) {
+        // A control leaves the system keys to its window: Alt+F4, the menu's keys.
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     switch (window->kind) {
         case Kind::Custom:
             return window->proc(hwnd, msg, wParam, lParam);
+        case Kind::Dialog:
+            return window->dialogProc ? window->dialogProc(hwnd, msg, wParam, lParam) : 0;
         case Kind::Static:
             return StaticProc(*window, msg, wParam, lParam);
         case Kind::Listbox:
             return ListboxProc(*window, msg, wParam, lParam);
+        case Kind::Button:
+        case Kind::Control:
+            return 0;
     }
     return 0;
 }
@@ -878,6 +974,7 @@ BOOL TranslateMessage(const MSG* msg) {
     ch.wParam = msg->keyChar;
     ch.lParam = msg->lParam;
     ch.time = msg->time;
+    ch.keyState = msg->keyState;
     // Next in line, so the character is handled before any key that was typed after it.
     core().queue.push_front(ch);
     return TRUE;

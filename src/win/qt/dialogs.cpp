@@ -1,0 +1,505 @@
+// Modal dialogs from the dialog templates: the dialog window and its controls, WM_INITDIALOG
+// and WM_CTLCOLOR, the modal loop, and the dialog keys (Enter, Escape, Tab, Space).
+//
+// A dialog blocks its owner only, as a dialog box always did (the help viewer stays usable);
+// without an owner it blocks the whole program. While it runs, the program's queue goes on:
+// the main window's timer and paint messages are delivered as before.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "resources/dialogs.h"
+#include "win/qt/backend.h"
+#include "win/testing.h"
+
+namespace win {
+
+namespace qt {
+
+namespace {
+
+using resources::ControlKind;
+
+class DialogWidget : public QWidget {
+  public:
+    DialogWidget(HWND hwnd, QWidget* owner, bool closeBox)
+        : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             (closeBox ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                       : Qt::WindowType(0))),
+          hwnd_(hwnd) {}
+
+  protected:
+    // The dialog procedure decides what the close box means.
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        DialogCloseRequested(hwnd_);
+    }
+
+  private:
+    HWND hwnd_;
+};
+
+struct Running {
+    HWND dialog{};
+    bool ended = false;
+    int result = 0;
+};
+
+struct Dialogs {
+    std::vector<Running*> running;  // innermost last
+    std::function<void(HWND)> whenShown;
+};
+
+Dialogs& dialogs() {
+    static Dialogs* d = new Dialogs;
+    return *d;
+}
+
+Running* RunningOf(HWND dialog) {
+    for (Running* r : dialogs().running) {
+        if (r->dialog == dialog) return r;
+    }
+    return nullptr;
+}
+
+struct BaseUnits {
+    int x = 8;
+    int y = 16;
+};
+
+BaseUnits UnitsOf(const resources::DialogTemplate& tmpl) {
+    if (!tmpl.font) {
+        const LONG units = GetDialogBaseUnits();
+        return {std::max(1, static_cast<int>(LOWORD(units))),
+                std::max(1, static_cast<int>(HIWORD(units)))};
+    }
+    // The same measure as the system font's, taken of the template's font.
+    const QFont font(QString::fromLatin1(tmpl.font), std::max(1, tmpl.pointSize));
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {std::max(1, static_cast<int>(std::lround(letters / 52.0))),
+            std::max(1, metrics.height())};
+}
+
+QRect ToPixels(BaseUnits u, int x, int y, int cx, int cy) {
+    return QRect(x * u.x / 4, y * u.y / 8, cx * u.x / 4, cy * u.y / 8);
+}
+
+QPushButton* PushButtonOf(const Window* window) {
+    if (!window || window->kind != Kind::Button) return nullptr;
+    return qobject_cast<QPushButton*>(window->widget);
+}
+
+void Command(HWND dialog, int id, HWND control) {
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(static_cast<WORD>(id)),
+                MAKELONG(HandleWord(control), 0));
+}
+
+QWidget* MakeControl(Window& control, const resources::DialogControl& c, QWidget* dialog,
+                     HWND dialogHwnd) {
+    const QString text = ToQString(c.text ? c.text : "");
+    switch (c.kind) {
+        case ControlKind::Icon: {
+            auto* label = new QLabel(dialog);
+            const QImage image = IconImage(c.text);
+            if (!image.isNull()) label->setPixmap(QPixmap::fromImage(image));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            control.kind = Kind::Control;
+            control.ctlColour = CTLCOLOR_STATIC;
+            return label;
+        }
+        case ControlKind::StaticCentred:
+        case ControlKind::StaticLeft:
+        case ControlKind::StaticRight: {
+            auto* label = new QLabel(text, dialog);
+            label->setTextFormat(Qt::PlainText);
+            Qt::Alignment align = Qt::AlignLeft;
+            if (c.kind == ControlKind::StaticCentred) align = Qt::AlignHCenter;
+            if (c.kind == ControlKind::StaticRight) align = Qt::AlignRight;
+            label->setAlignment(align | Qt::AlignTop);
+            control.kind = Kind::Static;
+            control.label = label;
+            control.ctlColour = CTLCOLOR_STATIC;
+            return label;
+        }
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton:
+        case ControlKind::CheckBox: {
+            QAbstractButton* button = nullptr;
+            if (c.kind == ControlKind::CheckBox) {
+                button = new QCheckBox(text, dialog);
+                control.kind = Kind::Control;
+            } else {
+                auto* push = new QPushButton(text, dialog);
+                push->setAutoDefault(false);
+                control.defaultButton = c.kind == ControlKind::DefPushButton;
+                push->setDefault(control.defaultButton);
+                button = push;
+                control.kind = Kind::Button;
+            }
+            control.ctlColour = CTLCOLOR_BTN;
+            const HWND self = control.handle;
+            const int id = c.id;
+            QObject::connect(button, &QAbstractButton::clicked, button,
+                             [dialogHwnd, id, self] { Command(dialogHwnd, id, self); });
+            return button;
+        }
+        case ControlKind::ListBox:
+            CreateListboxControl(control, dialog);
+            control.kind = Kind::Listbox;
+            control.ctlColour = CTLCOLOR_LISTBOX;
+            return control.widget;
+        case ControlKind::ComboDropDownList:
+            control.kind = Kind::Control;
+            control.ctlColour = CTLCOLOR_LISTBOX;
+            return new QComboBox(dialog);
+        case ControlKind::GroupBox:
+            control.kind = Kind::Control;
+            control.ctlColour = CTLCOLOR_BTN;
+            return new QGroupBox(text, dialog);
+        case ControlKind::Frame:
+        case ControlKind::GreyRect: {
+            auto* frame = new QFrame(dialog);
+            control.kind = Kind::Control;
+            QPalette palette = frame->palette();
+            if (c.kind == ControlKind::Frame) {
+                frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+                palette.setColor(QPalette::WindowText, Qt::black);
+            } else {
+                palette.setColor(QPalette::Window, QColor(128, 128, 128));
+                frame->setAutoFillBackground(true);
+            }
+            frame->setPalette(palette);
+            return frame;
+        }
+        case ControlKind::ScrollBarVert: {
+            auto* bar = new QScrollBar(Qt::Vertical, dialog);
+            control.kind = Kind::Control;
+            control.ctlColour = CTLCOLOR_SCROLLBAR;
+            const HWND self = control.handle;
+            // Only the arrows matter: each step is a line up or down for the dialog.
+            QObject::connect(
+                bar, &QAbstractSlider::actionTriggered, bar, [dialogHwnd, self](int action) {
+                    WPARAM code = 0;
+                    if (action == QAbstractSlider::SliderSingleStepSub) {
+                        code = SB_LINEUP;
+                    } else if (action == QAbstractSlider::SliderSingleStepAdd) {
+                        code = SB_LINEDOWN;
+                    } else {
+                        return;
+                    }
+                    SendMessage(dialogHwnd, WM_VSCROLL, code, MAKELONG(0, HandleWord(self)));
+                });
+            bar->setRange(-1, 1);
+            bar->setValue(0);
+            return bar;
+        }
+    }
+    return new QWidget(dialog);
+}
+
+// Asks the dialog procedure for each part's colours; a brush answered is the part's
+// background, and the context's text colour its text.
+void AskColours(HWND dialog) {
+    std::vector<std::pair<HWND, int>> parts{{dialog, CTLCOLOR_DLG}};
+    for (const Window* child : ChildrenOf(dialog)) {
+        if (child->ctlColour >= 0) parts.emplace_back(child->handle, child->ctlColour);
+    }
+    for (const auto& [hwnd, kind] : parts) {
+        if (!IsWindow(hwnd)) continue;
+        const HDC dc = GetDC(hwnd);
+        const LRESULT answer = SendMessage(dialog, WM_CTLCOLOR, HandleWord(dc),
+                                           MAKELONG(HandleWord(hwnd), static_cast<WORD>(kind)));
+        QBrush brush;
+        COLORREF text = 0;
+        COLORREF background = 0;
+        const bool coloured = answer != 0 && QtBrush(HBRUSH{static_cast<WORD>(answer)}, &brush) &&
+                              DcColours(dc, &text, &background);
+        ReleaseDC(hwnd, dc);
+        Window* window = LookupWindow(hwnd);
+        if (!coloured || !window) continue;
+        QWidget* widget = window->widget;
+        QPalette palette = widget->palette();
+        palette.setBrush(QPalette::Window, brush);
+        if (hwnd != dialog) {
+            // The dialog's own text colour would pass to every control: only controls get one.
+            const QColor ink(GetRValue(text), GetGValue(text), GetBValue(text));
+            palette.setColor(QPalette::WindowText, ink);
+            palette.setColor(QPalette::ButtonText, ink);
+            palette.setColor(QPalette::Text, ink);
+            if (kind == CTLCOLOR_BTN && brush.style() == Qt::SolidPattern) {
+                palette.setBrush(QPalette::Button, brush);
+            }
+        }
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
+}
+
+// The controls that Tab visits, in the template's order.
+std::vector<HWND> TabStops(HWND dialog) {
+    std::vector<HWND> stops;
+    for (Window* child : ChildrenOf(dialog)) {
+        constexpr DWORD kTabStop = resources::WS_TABSTOP;
+        if ((child->style & kTabStop) && child->widget->isVisible() && child->widget->isEnabled()) {
+            stops.push_back(child->handle);
+        }
+    }
+    return stops;
+}
+
+void MoveFocus(HWND dialog, bool back) {
+    const std::vector<HWND> stops = TabStops(dialog);
+    if (stops.empty()) return;
+    const HWND focus = GetFocus();
+    const auto it = std::find(stops.begin(), stops.end(), focus);
+    std::size_t next = 0;
+    if (it == stops.end()) {
+        next = back ? stops.size() - 1 : 0;
+    } else {
+        const std::size_t at = static_cast<std::size_t>(it - stops.begin());
+        next = back ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+    }
+    SetFocus(stops[next]);
+}
+
+// Enter: a focused push button is the default for the moment, as a dialog always had it;
+// otherwise the template's default button, otherwise OK.
+void PressDefault(HWND dialog) {
+    const Window* focused = LookupWindow(GetFocus());
+    if (focused && focused->parent == dialog && PushButtonOf(focused)) {
+        Command(dialog, static_cast<std::int16_t>(focused->id), focused->handle);
+        return;
+    }
+    for (Window* child : ChildrenOf(dialog)) {
+        if (child->defaultButton) {
+            Command(dialog, static_cast<std::int16_t>(child->id), child->handle);
+            return;
+        }
+    }
+    Command(dialog, IDOK, GetDlgItem(dialog, IDOK));
+}
+
+HWND FirstFocus(HWND dialog) {
+    for (Window* child : ChildrenOf(dialog)) {
+        if (child->defaultButton) return child->handle;
+    }
+    const std::vector<HWND> stops = TabStops(dialog);
+    if (!stops.empty()) return stops.front();
+    for (Window* child : ChildrenOf(dialog)) {
+        if (PushButtonOf(child)) return child->handle;
+    }
+    return HWND{};
+}
+
+}  // namespace
+
+void DialogCloseRequested(HWND dialog) {
+    SendMessage(dialog, WM_CLOSE, 0, 0);
+}
+
+void ResetDialogs() {
+    dialogs().running.clear();
+    dialogs().whenShown = nullptr;
+}
+
+}  // namespace qt
+
+using namespace qt;
+
+int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
+    const resources::DialogTemplate* tmpl = resources::FindDialog(templateName);
+    if (!tmpl || !proc || !QCoreApplication::instance()) return -1;
+    const BaseUnits units = UnitsOf(*tmpl);
+    Window* ownerWindow = LookupWindow(owner);
+    QWidget* ownerWidget = ownerWindow ? ownerWindow->widget->window() : nullptr;
+
+    auto record = std::make_unique<Window>();
+    record->kind = Kind::Dialog;
+    record->dialogProc = proc;
+    record->style = tmpl->style;
+    record->parent = ownerWindow ? owner : HWND{};
+    record->text = tmpl->caption ? tmpl->caption : "";
+    const HWND hwnd = AddWindow(std::move(record));
+    if (hwnd == HWND{}) return -1;
+    Window& dialog = *LookupWindow(hwnd);
+
+    auto* widget = new DialogWidget(hwnd, ownerWidget, (tmpl->style & resources::WS_SYSMENU) != 0);
+    dialog.widget = widget;
+    MapWidget(widget, hwnd);
+    widget->setWindowTitle(ToQString(dialog.text));
+    if (tmpl->font) widget->setFont(QFont(QString::fromLatin1(tmpl->font), tmpl->pointSize));
+    // The template's place is relative to the owner's client area.
+    const QRect area = ToPixels(units, tmpl->x, tmpl->y, tmpl->cx, tmpl->cy);
+    QPoint origin;
+    if (ownerWindow) {
+        const QWidget* base =
+            ownerWindow->client ? static_cast<QWidget*>(ownerWindow->client) : ownerWindow->widget;
+        origin = base->mapToGlobal(QPoint(0, 0));
+    }
+    widget->setFixedSize(area.size());
+    widget->setGeometry(QRect(origin + area.topLeft(), area.size()));
+    dialog.position = origin + area.topLeft();
+
+    for (int i = 0; i < tmpl->count; ++i) {
+        const resources::DialogControl& c = tmpl->controls[i];
+        auto child = std::make_unique<Window>();
+        child->style = c.style;
+        child->id = static_cast<WORD>(c.id);
+        child->parent = hwnd;
+        child->text = c.text ? c.text : "";
+        const HWND childHwnd = AddWindow(std::move(child));
+        if (childHwnd == HWND{}) break;
+        Window& control = *LookupWindow(childHwnd);
+        QWidget* w = MakeControl(control, c, widget, hwnd);
+        control.widget = w;
+        MapWidget(w, childHwnd);
+        PlaceControl(control, ToPixels(units, c.x, c.y, c.cx, c.cy));
+        w->setVisible((c.style & resources::WS_VISIBLE) != 0);
+    }
+
+    Running running;
+    running.dialog = hwnd;
+    dialogs().running.push_back(&running);
+    const HWND previousFocus = GetFocus();
+    const HWND first = FirstFocus(hwnd);
+
+    const bool setFocus = SendMessage(hwnd, WM_INITDIALOG, HandleWord(first), 0) != 0;
+    if (IsWindow(hwnd) && !running.ended) {
+        AskColours(hwnd);
+        widget->setWindowModality(ownerWidget ? Qt::WindowModal : Qt::ApplicationModal);
+        widget->show();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget->raise();
+        widget->activateWindow();
+        if (setFocus && IsWindow(first)) SetFocus(first);
+    }
+
+    // As a message box waits: the program's messages go on, the dialog's keys first offered
+    // to the dialog.
+    bool quit = false;
+    int quitCode = 0;
+    std::function<void(HWND)> whenShown = std::exchange(dialogs().whenShown, nullptr);
+    while (!running.ended && IsWindow(hwnd)) {
+        MSG msg;
+        if (whenShown && !TakeMessage(&msg, false, HWND{}, 0, 0)) {
+            // Shown, activated and idle: a test may look and answer now.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            std::exchange(whenShown, nullptr)(hwnd);
+            continue;
+        }
+        if (TakeMessage(&msg, true, HWND{}, 0, 0)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            if ((msg.hwnd == hwnd || GetParent(msg.hwnd) == hwnd) && IsDialogMessage(hwnd, &msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    std::erase(dialogs().running, &running);
+    DestroyWindow(hwnd);
+    if (IsWindow(previousFocus)) SetFocus(previousFocus);
+    if (quit) PostQuitMessage(quitCode);
+    return running.result;
+}
+
+BOOL EndDialog(HWND dialog, int result) {
+    Running* running = RunningOf(dialog);
+    if (!running) return FALSE;
+    running->ended = true;
+    running->result = result;
+    if (Window* window = LookupWindow(dialog)) window->widget->hide();
+    return TRUE;
+}
+
+BOOL IsDialogMessage(HWND dialog, MSG* msg) {
+    const Window* d = LookupWindow(dialog);
+    if (!d || d->kind != Kind::Dialog || !msg) return FALSE;
+    const Window* target = LookupWindow(msg->hwnd);
+    if (!target || (msg->hwnd != dialog && target->parent != dialog)) return FALSE;
+    const bool button = target->kind == Kind::Button ||
+                        (target->widget && qobject_cast<QAbstractButton*>(target->widget));
+    switch (msg->message) {
+        case WM_KEYDOWN:
+            switch (msg->wParam) {
+                case VK_RETURN:
+                    PressDefault(dialog);
+                    return TRUE;
+                case VK_ESCAPE:
+                    Command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+                    return TRUE;
+                case VK_TAB:
+                    MoveFocus(dialog, (msg->keyState & FSHIFT) != 0);
+                    return TRUE;
+                case VK_SPACE:
+                    if (button) {
+                        static_cast<QAbstractButton*>(target->widget)->click();
+                        return TRUE;
+                    }
+                    return FALSE;
+                default:
+                    return button ? TRUE : FALSE;
+            }
+        case WM_SYSKEYDOWN:
+            if (msg->wParam == VK_F4) {
+                SendMessage(dialog, WM_CLOSE, 0, 0);
+                return TRUE;
+            }
+            return button ? TRUE : FALSE;
+        case WM_CHAR:
+        case WM_SYSCHAR:
+        case WM_SYSKEYUP:
+            return button ? TRUE : FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    for (Window* child : ChildrenOf(dialog)) {
+        if (child->id == static_cast<WORD>(id)) return child->handle;
+    }
+    return HWND{};
+}
+
+BOOL OffsetRect(RECT* rect, int dx, int dy) {
+    if (!rect) return FALSE;
+    rect->left += dx;
+    rect->right += dx;
+    rect->top += dy;
+    rect->bottom += dy;
+    return TRUE;
+}
+
+namespace testing {
+
+void WhenDialogShown(std::function<void(HWND dialog)> action) {
+    dialogs().whenShown = std::move(action);
+}
+
+HWND ActiveDialog() {
+    const auto& running = dialogs().running;
+    return running.empty() ? HWND{} : running.back()->dialog;
+}
+
+}  // namespace testing
+
+}  // namespace win

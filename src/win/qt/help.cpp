@@ -1,0 +1,182 @@
+// WinHelp: a help viewer of our own on the program's HTML help pages, in a window of its own.
+// The viewer is not one of the program's windows: its keys are Qt's, and a dialog blocks only
+// its owner, so the viewer stays usable while the dialog that asked for help is open.
+//
+// Pages are looked for beside the executable ("help"), in the installed data folder
+// (../share/hourmill/help) and, for a program run from its build tree without the copy, in
+// the source tree.
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "resources/help.h"
+#include "win/qt/backend.h"
+#include "win/testing.h"
+
+namespace win {
+
+namespace qt {
+
+namespace {
+
+class HelpViewer : public QWidget {
+  public:
+    HelpViewer() : QWidget(nullptr, Qt::Window) {
+        setWindowTitle(QStringLiteral("HourMill Help"));
+        auto* layout = new QVBoxLayout(this);
+        auto* buttons = new QHBoxLayout;
+        auto* back = new QPushButton(QStringLiteral("&Back"), this);
+        auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
+        auto* close = new QPushButton(QStringLiteral("C&lose"), this);
+        buttons->addWidget(back);
+        buttons->addWidget(contents);
+        buttons->addStretch(1);
+        buttons->addWidget(close);
+        layout->addLayout(buttons);
+        browser_ = new QTextBrowser(this);
+        browser_->setOpenExternalLinks(true);
+        layout->addWidget(browser_);
+        back->setEnabled(false);
+        connect(browser_, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
+        connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+        connect(contents, &QPushButton::clicked, this, [this] { Show(contents_); });
+        connect(close, &QPushButton::clicked, this, &QWidget::close);
+        resize(560, 480);
+    }
+
+    void SetContents(const QString& path) { contents_ = path; }
+    void Show(const QString& path) { browser_->setSource(QUrl::fromLocalFile(path)); }
+    QString Page() const { return browser_->source().fileName(); }
+
+  private:
+    QTextBrowser* browser_ = nullptr;
+    QString contents_;
+};
+
+struct Help {
+    QPointer<HelpViewer> viewer;
+    std::vector<testing::HelpRecord> requests;
+    std::vector<std::string> folders;  // from a test; empty: the usual places
+};
+
+Help& help() {
+    static Help* h = new Help;
+    return *h;
+}
+
+QStringList Folders() {
+    QStringList folders;
+    if (!help().folders.empty()) {
+        for (const std::string& f : help().folders) folders << QString::fromStdString(f);
+        return folders;
+    }
+    const QString exe = QCoreApplication::applicationDirPath();
+    folders << exe + QStringLiteral("/help") << exe + QStringLiteral("/../share/hourmill/help");
+#ifdef HOURMILL_SOURCE_HELP_DIR
+    folders << QStringLiteral(HOURMILL_SOURCE_HELP_DIR);
+#endif
+    return folders;
+}
+
+// The full path of a help page, or "" when no folder has it.
+QString FindPage(const char* file) {
+    for (const QString& folder : Folders()) {
+        const QFileInfo info(QDir(folder), QString::fromLatin1(file));
+        if (info.isFile()) return info.canonicalFilePath();
+    }
+    return QString();
+}
+
+const char* ContentsPage() {
+    int count = 0;
+    const resources::HelpTopic* topics = resources::HelpTopics(&count);
+    return count > 0 ? topics[0].file : "index.html";
+}
+
+const char* PageOf(UINT command, const char* keyword) {
+    if (command == HELP_HELPONHELP) {
+        const char* page = resources::FindHelpPage("Using Help");
+        return page ? page : ContentsPage();
+    }
+    if (command == HELP_KEY && keyword) {
+        const char* page = resources::FindHelpPage(keyword);
+        return page ? page : ContentsPage();
+    }
+    return ContentsPage();
+}
+
+BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
+    Help& h = help();
+    h.requests.push_back({command, command == HELP_KEY && keyword ? keyword : ""});
+    if (command == HELP_QUIT) {
+        delete h.viewer.data();
+        return TRUE;
+    }
+    if (command != HELP_INDEX && command != HELP_HELPONHELP && command != HELP_KEY) return FALSE;
+    if (!QCoreApplication::instance()) return FALSE;
+    const char* name = PageOf(command, keyword);
+    const QString path = FindPage(name);
+    if (path.isEmpty()) {
+        const std::string text = std::string("Help is not installed: cannot find ") + name + ".";
+        MessageBox(hwnd, text.c_str(), "HourMill Help", MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (!h.viewer) h.viewer = new HelpViewer;
+    const QString contents = FindPage(ContentsPage());
+    h.viewer->SetContents(contents.isEmpty() ? path : contents);
+    h.viewer->Show(path);
+    h.viewer->show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) h.viewer->raise();
+    h.viewer->activateWindow();
+    return TRUE;
+}
+
+}  // namespace
+
+void ResetHelp() {
+    Help& h = help();
+    delete h.viewer.data();
+    h.requests.clear();
+    h.folders.clear();
+}
+
+}  // namespace qt
+
+using namespace qt;
+
+BOOL WinHelp(HWND hwnd, const char*, UINT command, DWORD) {
+    return qt::RunHelp(hwnd, command, nullptr);
+}
+
+BOOL WinHelp(HWND hwnd, const char*, UINT command, const char* keyword) {
+    return qt::RunHelp(hwnd, command, keyword);
+}
+
+namespace testing {
+
+const std::vector<HelpRecord>& HelpRequests() {
+    return help().requests;
+}
+
+bool HelpViewerOpen() {
+    return help().viewer && help().viewer->isVisible();
+}
+
+std::string HelpViewerPage() {
+    return HelpViewerOpen() ? help().viewer->Page().toStdString() : std::string();
+}
+
+void SetHelpFolders(const std::vector<std::string>& folders) {
+    help().folders = folders;
+}
+
+}  // namespace testing
+
+}  // namespace win
