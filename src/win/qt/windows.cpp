@@ -290,6 +290,10 @@ class InputFilter : public QObject {
                 }
                 return true;
             }
+            case QEvent::MouseButtonPress:
+            case QEvent::WindowDeactivate:
+                altAlone_ = false;  // Alt+click, Alt+Tab: not Alt alone
+                return false;
             case QEvent::FocusIn:
                 if (watched->isWidgetType()) {
                     const HWND hwnd = HwndOfObject(watched);

@@ -1,0 +1,248 @@
+// Modal dialogs from the templates: the procedure's messages, the dialog keys, colours from
+// WM_CTLCOLOR, and the program's queue running on meanwhile.
+
+#include <functional>
+#include <set>
+
+#include "platform_fixture.h"
+#include "resources/icon.h"
+
+namespace wintest {
+namespace {
+
+using win::testing::Modifiers;
+
+struct DialogLog {
+    std::vector<MSG> seen;
+    // Answers first when set; nullopt leaves the message to the standard answers below.
+    std::function<std::optional<BOOL>(HWND, UINT, WPARAM, LPARAM)> answer;
+    HWND okAtCommand{};  // GetDlgItem(IDOK) when a command came
+
+    std::vector<MSG> Only(UINT message) const {
+        std::vector<MSG> out;
+        for (const MSG& m : seen) {
+            if (m.message == message) out.push_back(m);
+        }
+        return out;
+    }
+};
+
+DialogLog& dialogLog() {
+    static DialogLog log;
+    return log;
+}
+
+// Ends with 100 + the command's id; the close box is Cancel, as the program's dialogs have it.
+BOOL RecordingDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    MSG m;
+    m.hwnd = dialog;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    dialogLog().seen.push_back(m);
+    if (dialogLog().answer) {
+        if (std::optional<BOOL> a = dialogLog().answer(dialog, msg, wParam, lParam)) return *a;
+    }
+    switch (msg) {
+        case WM_INITDIALOG:
+            return TRUE;
+        case WM_CLOSE:
+            PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            return TRUE;
+        case WM_COMMAND:
+            dialogLog().okAtCommand = GetDlgItem(dialog, IDOK);
+            EndDialog(dialog, 100 + static_cast<int>(wParam));
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+class WinDialogTest : public PlatformTest {
+  protected:
+    static constexpr UINT kWatchdog = 99;
+
+    void SetUp() override {
+        PlatformTest::SetUp();
+        dialogLog() = DialogLog{};
+        main_ = MainWindow();
+        // A dialog nobody answers fails the test instead of hanging it.
+        SetTimer(main_, kWatchdog, 5000, nullptr);
+        recorder().answer = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_TIMER && w == kWatchdog) {
+                if (HWND d = win::testing::ActiveDialog(); d != HWND{}) {
+                    ADD_FAILURE() << "the dialog was still open after 5 s";
+                    EndDialog(d, -99);
+                }
+                return 0;
+            }
+            if (mainAnswer_) return mainAnswer_(h, m, w, l);
+            return DefWindowProc(h, m, w, l);
+        };
+    }
+
+    int RunAbout(std::function<void(HWND)> whenShown) {
+        win::testing::WhenDialogShown(std::move(whenShown));
+        return DialogBox(HINSTANCE{1}, "aboutbox", main_, RecordingDialogProc);
+    }
+
+    HWND main_{};
+    std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)> mainAnswer_;
+};
+
+struct KeyCase {
+    const char* name;
+    WPARAM vk;
+    char ch;
+    Modifiers mods;
+    int result;
+    bool fromOk;  // the command names the OK button in its lParam
+};
+
+TEST_F(WinDialogTest, TheDialogKeysEndItThroughItsProceduresCommands) {
+    const KeyCase kKeys[] = {
+        {"return: the default button", VK_RETURN, '\r', {}, 100 + IDOK, true},
+        {"space: the focused button", VK_SPACE, ' ', {}, 100 + IDOK, true},
+        {"escape: cancel", VK_ESCAPE, '\x1b', {}, 100 + IDCANCEL, false},
+        {"alt+F4: the close request", VK_F4, 0, {.alt = true}, 100 + IDCANCEL, false},
+        {"tab stays on the only tab stop", VK_TAB, '\t', {}, -1, false},
+    };
+    for (const KeyCase& k : kKeys) {
+        SCOPED_TRACE(k.name);
+        dialogLog() = DialogLog{};
+        HWND shown{};
+        const int result = RunAbout([&](HWND dialog) {
+            shown = dialog;
+            EXPECT_EQ(win::testing::ActiveDialog(), dialog);
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
+            win::testing::PressKey(k.vk, k.ch, k.mods);
+            if (k.result == -1) {
+                win::testing::PressKey(VK_SPACE, ' ');  // still on OK
+            }
+        });
+        EXPECT_EQ(result, k.result == -1 ? 100 + IDOK : k.result);
+        ASSERT_FALSE(dialogLog().seen.empty());
+        EXPECT_EQ(dialogLog().seen.front().message, WM_INITDIALOG);
+        const std::vector<MSG> commands = dialogLog().Only(WM_COMMAND);
+        ASSERT_EQ(commands.size(), 1u);
+        if (k.fromOk) {
+            EXPECT_EQ(LOWORD(commands[0].lParam), HandleWord(dialogLog().okAtCommand));
+        }
+        // Gone, with the focus back where it was.
+        EXPECT_FALSE(IsWindow(shown));
+        EXPECT_EQ(win::testing::ActiveDialog(), HWND{});
+        EXPECT_EQ(GetFocus(), main_);
+    }
+}
+
+TEST_F(WinDialogTest, TheCloseBoxAsksTheProcedureOnly) {
+    bool closedWhenAsked = false;
+    dialogLog().answer = [&](HWND d, UINT m, WPARAM, LPARAM) -> std::optional<BOOL> {
+        if (m != WM_CLOSE) return std::nullopt;
+        closedWhenAsked = !IsWindow(d);
+        PostMessage(d, WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
+    };
+    EXPECT_EQ(RunAbout([](HWND dialog) { win::testing::ClickCloseBox(dialog); }), 100 + IDCANCEL);
+    EXPECT_EQ(dialogLog().Only(WM_CLOSE).size(), 1u);
+    EXPECT_FALSE(closedWhenAsked);
+}
+
+TEST_F(WinDialogTest, ControlsArePlacedInDialogUnitsAndColouredAsTheProcedureAnswers) {
+    const LONG units = GetDialogBaseUnits();
+    const int bx = LOWORD(units);
+    const int by = HIWORD(units);
+    HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+    // The program's stipple: bitmap 1 as a pattern brush.
+    LOGBRUSH lb;
+    lb.lbStyle = BS_DIBPATTERN;
+    lb.lbColor = DIB_RGB_COLORS;
+    lb.lbHatch = LoadResource(HINSTANCE{1}, FindResource(HINSTANCE{1}, "#1", RT_BITMAP));
+    HBRUSH pattern = CreateBrushIndirect(&lb);
+    FreeResource(lb.lbHatch);
+    std::vector<std::pair<WORD, int>> asked;  // control, kind
+    dialogLog().answer = [&](HWND d, UINT m, WPARAM w, LPARAM l) -> std::optional<BOOL> {
+        if (m == WM_INITDIALOG) {
+            // The procedure places the dialog, as CentreDialog does.
+            RECT r;
+            GetWindowRect(d, &r);
+            OffsetRect(&r, -r.left, -r.top);
+            MoveWindow(d, 40, 30, r.right, r.bottom, FALSE);
+            return TRUE;
+        }
+        if (m != WM_CTLCOLOR) return std::nullopt;
+        asked.emplace_back(LOWORD(l), HIWORD(l));
+        if (HIWORD(l) == CTLCOLOR_BTN) return FALSE;  // the platform's own
+        SetTextColor(static_cast<HDC>(w), RGB(255, 255, 255));
+        SetBkColor(static_cast<HDC>(w), RGB(0, 160, 0));
+        return static_cast<BOOL>(static_cast<WORD>(HIWORD(l) == CTLCOLOR_DLG ? pattern : green));
+    };
+    const int result = RunAbout([&](HWND dialog) {
+        RECT outer;
+        GetWindowRect(dialog, &outer);
+        EXPECT_EQ(outer.left, 40);
+        EXPECT_EQ(outer.top, 30);
+        EXPECT_EQ(outer.right - outer.left, 144 * bx / 4);
+        EXPECT_EQ(outer.bottom - outer.top, 85 * by / 8);
+        char caption[40];
+        GetWindowText(dialog, caption, sizeof caption);
+        EXPECT_STREQ(caption, "About HourMill");
+
+        HWND ok = GetDlgItem(dialog, IDOK);
+        RECT button;
+        GetWindowRect(ok, &button);
+        EXPECT_EQ(button.right - button.left, 37 * bx / 4);
+        EXPECT_EQ(button.bottom - button.top, 16 * by / 8);
+        RECT client;
+        GetClientRect(dialog, &client);
+        EXPECT_EQ(client.right, outer.right - outer.left);
+
+        EXPECT_EQ(win::testing::PixelAt(dialog, 1, 1), 0x808080u);
+        EXPECT_EQ(win::testing::PixelAt(dialog, 2, 1), 0xFFFFFFu);
+        EXPECT_EQ(win::testing::PixelAt(GetDlgItem(dialog, -1), 0, 0), 0x00A000u);
+        HWND icon = GetDlgItem(dialog, 202);
+        ASSERT_NE(icon, HWND{});
+        const resources::IconImage* image = resources::FindIcon("HOURMILL");
+        const int centre = image->width / 2 * image->width + image->width / 2;
+        EXPECT_EQ(win::testing::PixelAt(icon, image->width / 2, image->height / 2),
+                  image->argb[centre] & 0xFFFFFFu);
+        win::testing::SaveScreenshot(dialog, "dialog_about.png");
+        EndDialog(dialog, 7);
+    });
+    EXPECT_EQ(result, 7);
+
+    // Asked after WM_INITDIALOG, for the dialog and each control, by kind.
+    ASSERT_FALSE(dialogLog().seen.empty());
+    EXPECT_EQ(dialogLog().seen.front().message, WM_INITDIALOG);
+    std::multiset<int> kinds;
+    for (const auto& [control, kind] : asked) kinds.insert(kind);
+    EXPECT_EQ(kinds, (std::multiset<int>{CTLCOLOR_DLG, CTLCOLOR_STATIC, CTLCOLOR_STATIC,
+                                         CTLCOLOR_STATIC, CTLCOLOR_BTN}));
+    const HWND dialog = dialogLog().seen.front().hwnd;
+    for (const auto& [control, kind] : asked) {
+        if (kind == CTLCOLOR_DLG) {
+            EXPECT_EQ(control, HandleWord(dialog));
+        }
+    }
+    DeleteObject(green);
+    DeleteObject(pattern);
+}
+
+TEST_F(WinDialogTest, TheProgramsQueueRunsOnWhileTheDialogWaits) {
+    SetTimer(main_, 7, 10, nullptr);
+    int ticks = 0;
+    mainAnswer_ = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_TIMER && w == 7 && ++ticks == 3) EndDialog(win::testing::ActiveDialog(), 55);
+        return DefWindowProc(h, m, w, l);
+    };
+    EXPECT_EQ(RunAbout([](HWND) {}), 55);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(WinDialogTest, AMissingTemplateIsNoDialog) {
+    EXPECT_EQ(DialogBox(HINSTANCE{1}, "NOSUCHBOX", main_, RecordingDialogProc), -1);
+    EXPECT_TRUE(dialogLog().seen.empty());
+}
+
+}  // namespace
+}  // namespace wintest

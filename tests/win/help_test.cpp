@@ -1,0 +1,64 @@
+// WinHelp and the help viewer on the program's help pages.
+
+#include <string>
+
+#include "platform_fixture.h"
+
+namespace wintest {
+namespace {
+
+using WinHelpTest = PlatformTest;
+
+constexpr const char* kHelpFile = "hourmill.hlp";
+
+struct HelpCase {
+    UINT command;
+    const char* keyword;  // HELP_KEY only
+    const char* page;
+};
+
+TEST_F(WinHelpTest, EachRequestOpensItsPageInOneViewerThatQuitCloses) {
+    HWND hwnd = MainWindow();
+    const HelpCase kCases[] = {
+        {HELP_INDEX, nullptr, "index.html"},
+        {HELP_HELPONHELP, nullptr, "using_help.html"},
+        {HELP_KEY, "options MENU", "options_menu.html"},
+        {HELP_KEY, "no such topic", "index.html"},
+    };
+    for (const HelpCase& c : kCases) {
+        SCOPED_TRACE(c.page);
+        const BOOL ok = c.keyword ? WinHelp(hwnd, kHelpFile, c.command, c.keyword)
+                                  : WinHelp(hwnd, kHelpFile, c.command, 0u);
+        EXPECT_TRUE(ok);
+        win::testing::RunUntilIdle();
+        EXPECT_TRUE(win::testing::HelpViewerOpen());
+        EXPECT_EQ(win::testing::HelpViewerPage(), c.page);
+    }
+    EXPECT_TRUE(WinHelp(hwnd, kHelpFile, HELP_QUIT, 0u));
+    win::testing::RunUntilIdle();
+    EXPECT_FALSE(win::testing::HelpViewerOpen());
+    EXPECT_TRUE(WinHelp(hwnd, kHelpFile, HELP_QUIT, 0u));  // closing a closed viewer is fine
+
+    const auto& asked = win::testing::HelpRequests();
+    ASSERT_EQ(asked.size(), 6u);
+    EXPECT_EQ(asked[1].command, HELP_HELPONHELP);
+    EXPECT_EQ(asked[2].command, HELP_KEY);
+    EXPECT_EQ(asked[2].keyword, "options MENU");
+    EXPECT_EQ(asked[4].command, HELP_QUIT);
+    EXPECT_TRUE(win::testing::MessageBoxes().empty());
+}
+
+TEST_F(WinHelpTest, PagesThatCannotBeFoundAreReportedNotShown) {
+    HWND hwnd = MainWindow();
+    win::testing::AnswerMessageBoxes(IDOK);
+    win::testing::SetHelpFolders({"/nonexistent/hourmill-help"});
+    EXPECT_FALSE(WinHelp(hwnd, kHelpFile, HELP_INDEX, 0u));
+    EXPECT_FALSE(win::testing::HelpViewerOpen());
+    const auto& boxes = win::testing::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Help is not installed: cannot find index.html.");
+    EXPECT_EQ(boxes[0].owner, hwnd);
+}
+
+}  // namespace
+}  // namespace wintest
