@@ -12,16 +12,20 @@ DialogBrushes brushes;
 
 }  // namespace
 
-const DialogBrushes& Brushes() { return brushes; }
-void SetBrushes(const DialogBrushes& b) { brushes = b; }
+const DialogBrushes& Brushes() {
+    return brushes;
+}
+void SetBrushes(const DialogBrushes& b) {
+    brushes = b;
+}
 
 void CentreDialog(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
     OffsetRect(&r, -r.left, -r.top);
     // 16-bit arithmetic, and the same mask as the main window's default place.
-    auto x = static_cast<std::int16_t>(
-        ((GetSystemMetrics(SM_CXSCREEN) - r.right) / 2 + 4) & 0xFFF9);
+    auto x =
+        static_cast<std::int16_t>(((GetSystemMetrics(SM_CXSCREEN) - r.right) / 2 + 4) & 0xFFF9);
     auto y = static_cast<std::int16_t>((GetSystemMetrics(SM_CYSCREEN) - r.bottom) / 2);
     MoveWindow(window, x, y, r.right, r.bottom, FALSE);
 }

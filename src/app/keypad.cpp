@@ -8,9 +8,13 @@ using namespace win;
 
 namespace {
 
-int ColourIndex(KeyColour c) { return static_cast<int>(c); }
+int ColourIndex(KeyColour c) {
+    return static_cast<int>(c);
+}
 
-bool IsKey(int id) { return id >= 1 && id <= 27; }
+bool IsKey(int id) {
+    return id >= 1 && id <= 27;
+}
 
 }  // namespace
 

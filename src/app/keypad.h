@@ -10,7 +10,7 @@
 namespace app {
 
 class Keypad {
-public:
+  public:
     // WM_CREATE: one brush per key colour.
     void CreateBrushes();
     // Once at start-up, from the narrow window's client area: makes the key regions.
@@ -31,7 +31,7 @@ public:
     void DrawMemoryMark(win::HWND window, bool holdsValue);
     const win::RECT& MemoryIndicator() const { return memoryIndicator_; }
 
-private:
+  private:
     void DrawMemoryMark(win::HDC dc, bool holdsValue);
 
     win::HRGN regions_[28] = {};

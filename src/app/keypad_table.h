@@ -12,8 +12,8 @@ struct KeyInfo {
     int id;
     const char* label;
     KeyColour colour;
-    int column;  // 0..4; for the bottom row 0, 1, 2 = left, middle, right
-    int row;     // 0..5; row 5 is the bottom row of three wide keys
+    int column;         // 0..4; for the bottom row 0, 1, 2 = left, middle, right
+    int row;            // 0..5; row 5 is the bottom row of three wide keys
     win::UINT message;  // what a click posts to the main window, lParam 0
     win::WPARAM wParam;
 };
@@ -25,6 +25,8 @@ extern const int kHitOrder[27];
 // The order in which the keys are painted.
 extern const int kPaintOrder[27];
 
-inline const KeyInfo& KeyById(int id) { return kKeys[id - 1]; }
+inline const KeyInfo& KeyById(int id) {
+    return kKeys[id - 1];
+}
 
 }  // namespace app

@@ -1,4 +1,6 @@
 #include "app/main_window.h"
 #include "win/entry.h"
 
-int main(int argc, char** argv) { return win::RunProgram(argc, argv, app::WinMain); }
+int main(int argc, char** argv) {
+    return win::RunProgram(argc, argv, app::WinMain);
+}

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/dialog_frame.h"
 #include "app/keypad.h"
+#include "calc/clipboard.h"
 
 namespace app {
 
@@ -13,7 +15,7 @@ namespace {
 
 // The calculator's effects on the windows.
 class ShellEffects final : public calc::EngineEffects {
-public:
+  public:
     void ShowText(const char* text) override;
     void WriteTapeLine(const char* text, char symbol) override;
     void ReportKey(int keyId) override;
@@ -34,7 +36,7 @@ struct Shell {
     RECT displayFrame;
     RECT clientRect;
     UINT mainTimer = 0;
-    HBRUSH greyBrush{};
+    HACCEL accelerators{};
     Keypad keypad;
     tape::TapeState tapeState;
     ShellEffects effects;
@@ -43,7 +45,9 @@ struct Shell {
 
 std::unique_ptr<Shell> shell;
 
-void ShellEffects::ShowText(const char* text) { SetWindowText(shell->display, text); }
+void ShellEffects::ShowText(const char* text) {
+    SetWindowText(shell->display, text);
+}
 
 void ShellEffects::WriteTapeLine(const char* text, char symbol) {
     tape::AppendTapeLine(shell->tape, shell->tapeState.count, text, symbol);
@@ -51,7 +55,9 @@ void ShellEffects::WriteTapeLine(const char* text, char symbol) {
     ++shell->tapeState.count;
 }
 
-void ShellEffects::ReportKey(int keyId) { shell->keypad.FlashKey(shell->mainWindow, keyId); }
+void ShellEffects::ReportKey(int keyId) {
+    shell->keypad.FlashKey(shell->mainWindow, keyId);
+}
 
 void ShellEffects::ResetTapeSelection() {
     tape::ResetSelection(shell->tape, shell->tapeState);
@@ -95,6 +101,24 @@ void PlaceWindow(Shell& s) {
     MoveWindow(s.mainWindow, at.x, at.y, width, s.windowHeight, FALSE);
 }
 
+// Grey for the dialogs' controls, and the stipple of bitmap 1 for their backgrounds.
+void CreateDialogBrushes(HINSTANCE inst) {
+    DialogBrushes b;
+    b.grey = CreateSolidBrush(RGB(192, 192, 192));
+    if (HRSRC res = FindResource(inst, MAKEINTRESOURCE_1, RT_BITMAP); res != HRSRC{}) {
+        HGLOBAL bits = LoadResource(inst, res);
+        LockResource(bits);
+        LOGBRUSH lb;
+        lb.lbStyle = BS_DIBPATTERN;
+        lb.lbColor = DIB_RGB_COLORS;
+        lb.lbHatch = bits;
+        b.pattern = CreateBrushIndirect(&lb);
+        GlobalUnlock(bits);
+        FreeResource(bits);
+    }
+    SetBrushes(b);
+}
+
 LRESULT OnClose(HWND hwnd) {
     Shell& s = *shell;
     KillTimer(s.mainWindow, s.mainTimer);
@@ -103,6 +127,7 @@ LRESULT OnClose(HWND hwnd) {
     WriteSetting("WindowYPos", r.top);
     WriteSetting("WindowXPos", r.left);
     s.keypad.Release();
+    WinHelp(s.mainWindow, kHelpFile, HELP_QUIT, 0u);
     if (hwnd == s.mainWindow) PostQuitMessage(0);
     return 0;
 }
@@ -116,17 +141,91 @@ LRESULT OnKeyDown(WPARAM vk) {
     return 0;
 }
 
+// Item states are worked out afresh each time the menu or an accelerator is about to be used.
+LRESULT OnInitMenu(HWND hwnd, HMENU menu) {
+    HMENU bar = GetMenu(hwnd);
+    if (menu != bar) return 0;
+    if (OpenClipboard(hwnd)) {
+        EnableMenuItem(
+            bar, kCmdPaste,
+            MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED));
+        CloseClipboard();
+    }
+    bool shown = GetMenuState(bar, kCmdShowTape, MF_BYCOMMAND) != 0;
+    UINT saveable = shown && shell->tapeState.count > tape::kNewTapeCount ? MF_ENABLED : MF_GRAYED;
+    for (UINT id : {kCmdSaveTape, kCmdSaveTapeAs, kCmdPrintTape}) {
+        EnableMenuItem(bar, id, MF_BYCOMMAND | saveable);
+    }
+    for (UINT id : {kCmdNewTape, kCmdOpenTape, kCmdPrinterSetup}) {
+        EnableMenuItem(bar, id, MF_BYCOMMAND | (shown ? MF_ENABLED : MF_GRAYED));
+    }
+    return 0;
+}
+
+void ShowTapeCommand(HWND hwnd) {
+    Shell& s = *shell;
+    bool checked = ToggleMenuCheck(hwnd, kCmdShowTape) == 1;
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    // The Tape is not hidden, only left outside the narrowed window.
+    MoveWindow(hwnd, r.left, r.top, checked ? s.wideWidth : s.narrowWidth, r.bottom - r.top, TRUE);
+    WriteSetting("ShowTape", checked ? 1 : 0);
+}
+
+void RunDialog(const char* templateName, DialogProc proc) {
+    FARPROC instance = MakeProcInstance(proc, shell->instance);
+    DialogBox(shell->instance, templateName, shell->mainWindow, instance);
+    FreeProcInstance(instance);
+}
+
+BOOL NoDialogYet(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+void TimeZonesCommand() {
+    Shell& s = *shell;
+    // The time-zone dialog keeps its own minute timer; the key flash waits meanwhile.
+    KillTimer(s.mainWindow, s.mainTimer);
+    RunDialog("TZTIME", NoDialogYet);
+    SetTimer(s.mainWindow, s.mainTimer, kTimerPeriodMs, nullptr);
+}
+
 LRESULT OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
     Shell& s = *shell;
     switch (id) {
         case tape::kTapeId:
-            tape::OnTapeNotify(hwnd, s.tape, s.tapeState, static_cast<std::int16_t>(HIWORD(lParam)));
+            tape::OnTapeNotify(hwnd, s.tape, s.tapeState,
+                               static_cast<std::int16_t>(HIWORD(lParam)));
             return 0;
         case kCmdNewTape:
             tape::NewTapeCommand(hwnd, s.tape, s.tapeState);
             return 0;
         case kCmdExit:
             SendMessage(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        case kCmdCopy:
+            calc::CopyCommand(hwnd, s.tape, s.tapeState, s.engine);
+            return 0;
+        case kCmdPaste:
+            calc::PasteCommand(hwnd, s.engine);
+            return 0;
+        case kCmdShowTape:
+            ShowTapeCommand(hwnd);
+            return 0;
+        case kCmdTimeZones:
+            TimeZonesCommand();
+            return 0;
+        case kCmdClockCalculator:
+            RunDialog("CLOCK", NoDialogYet);
+            return 0;
+        case kCmdHelpContents:
+            WinHelp(hwnd, kHelpFile, HELP_INDEX, 0u);
+            return 0;
+        case kCmdUsingHelp:
+            WinHelp(hwnd, kHelpFile, HELP_HELPONHELP, 0u);
+            return 0;
+        case kCmdAbout:
+            RunDialog("ABOUTBOX", HMABOUTMSGPROC);
             return 0;
         case kCmdMemoryClear:
             s.engine.MemoryClear();
@@ -169,6 +268,8 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             s.keypad.OnTimer(hwnd);
             return 0;
+        case WM_INITMENU:
+            return OnInitMenu(hwnd, static_cast<HMENU>(wParam));
         case WM_LBUTTONDOWN:
             s.keypad.OnClick(hwnd, static_cast<std::int16_t>(LOWORD(lParam)),
                              static_cast<std::int16_t>(HIWORD(lParam)));
@@ -210,10 +311,10 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
     s.windowHeight = WindowHeight(s.units);
     s.displayFrame = DisplayFrame(s.units);
 
-    s.mainWindow = CreateWindow(kProgramName, kCaption,
-                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-                                    WS_CLIPCHILDREN,
-                                0, 0, s.narrowWidth, s.windowHeight, HWND{}, 0, inst);
+    s.mainWindow =
+        CreateWindow(kProgramName, kCaption,
+                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0,
+                     0, s.narrowWidth, s.windowHeight, HWND{}, 0, inst);
     if (s.mainWindow == HWND{}) {
         ShowStringResource(inst, 2);
         return 2;
@@ -234,11 +335,10 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
     MoveWindow(s.mainWindow, 0, 0, s.wideWidth, s.windowHeight, FALSE);
 
     RECT t = TapeRect(s.units, s.clientRect);
-    s.tape = CreateWindow("Listbox", "",
-                          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
-                              LBS_WANTKEYBOARDINPUT,
-                          t.left, t.top, t.right - t.left, t.bottom - t.top, s.mainWindow,
-                          tape::kTapeId, inst);
+    s.tape = CreateWindow(
+        "Listbox", "",
+        WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT, t.left,
+        t.top, t.right - t.left, t.bottom - t.top, s.mainWindow, tape::kTapeId, inst);
     if (s.tape == HWND{}) {
         DestroyWindow(s.display);
         DestroyWindow(s.mainWindow);
@@ -259,20 +359,24 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
         return 0;
     }
 
-    s.greyBrush = CreateSolidBrush(RGB(192, 192, 192));
+    CreateDialogBrushes(inst);
+    s.accelerators = LoadAccelerators(inst, kProgramName);
     SetFocus(s.mainWindow);
     return std::nullopt;
 }
 
 void DeliverMessage(MSG& msg) {
+    if (shell && TranslateAccelerator(shell->mainWindow, shell->accelerators, &msg)) return;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
 }
 
 void ShutDown() {
     if (!shell) return;
-    if (shell->greyBrush != HBRUSH{}) DeleteObject(shell->greyBrush);
-    shell->greyBrush = HBRUSH{};
+    DialogBrushes b = Brushes();
+    if (b.pattern != HBRUSH{}) DeleteObject(b.pattern);
+    if (b.grey != HBRUSH{}) DeleteObject(b.grey);
+    SetBrushes(DialogBrushes{});
     UnregisterClass(kProgramName, shell->instance);
     shell.reset();
 }
@@ -307,6 +411,8 @@ ShellView CurrentShell() {
     return v;
 }
 
-int KeyAtPoint(int x, int y) { return shell ? shell->keypad.KeyAt(x, y) : 0; }
+int KeyAtPoint(int x, int y) {
+    return shell ? shell->keypad.KeyAt(x, y) : 0;
+}
 
 }  // namespace app

@@ -12,7 +12,9 @@ namespace {
 constexpr const char* kCaption = "hourMill";
 constexpr DWORD kCopyBlockSize = 50;
 
-void Complain(const char* text) { MessageBox(HWND{}, text, kCaption, MB_OK | MB_ICONEXCLAMATION); }
+void Complain(const char* text) {
+    MessageBox(HWND{}, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+}
 
 }  // namespace
 
@@ -22,12 +24,11 @@ void CopyCommand(HWND mainWindow, HWND tape, tape::TapeState& tapeState, const E
     LRESULT selected = SendMessage(tape, LB_GETCURSEL, 0, 0);
     if (selected >= 0) {
         // A line longer than the room would overrun it: take what fits.
-        std::string whole(static_cast<std::size_t>(
-                              std::max<LRESULT>(SendMessage(tape, LB_GETTEXTLEN,
-                                                            static_cast<WPARAM>(selected), 0),
-                                                0)) +
-                              1,
-                          '\0');
+        std::string whole(
+            static_cast<std::size_t>(std::max<LRESULT>(
+                SendMessage(tape, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0), 0)) +
+                1,
+            '\0');
         SendMessage(tape, LB_GETTEXT, static_cast<WPARAM>(selected), whole.data());
         std::strncpy(line, whole.c_str(), sizeof line - 1);
         tape::ResetSelection(tape, tapeState);

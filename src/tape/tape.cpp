@@ -9,14 +9,15 @@ using namespace win;
 
 namespace {
 
-constexpr int kRightEdge = 160;      // pixels from the line's left edge to where texts end
-constexpr int kLeadInLines = 15;     // blank lines of a new Tape, the title among them
+constexpr int kRightEdge = 160;   // pixels from the line's left edge to where texts end
+constexpr int kLeadInLines = 15;  // blank lines of a new Tape, the title among them
 constexpr int kVisibleLines = 14;
 constexpr std::size_t kMaxLine = kTapeLineSize - 1;
 constexpr const char* kLeadIn = " ";
 
 int Extent(HDC dc, const char* text) {
-    return LOWORD(static_cast<LPARAM>(GetTextExtent(dc, text, static_cast<int>(std::strlen(text)))));
+    return LOWORD(
+        static_cast<LPARAM>(GetTextExtent(dc, text, static_cast<int>(std::strlen(text)))));
 }
 
 }  // namespace
@@ -59,7 +60,9 @@ void AppendTapeLine(HWND tape, int index, const char* text, char symbol) {
 
 namespace {
 
-void Scroll(HWND tape, WPARAM code) { SendMessage(tape, WM_VSCROLL, code, 0); }
+void Scroll(HWND tape, WPARAM code) {
+    SendMessage(tape, WM_VSCROLL, code, 0);
+}
 
 void Select(HWND tape, int index) {
     SendMessage(tape, LB_SETCURSEL, static_cast<WPARAM>(index), 0);

@@ -94,7 +94,9 @@ TEST_F(MainWindowTest, MemoryKeysStoreRecallAddAndMarkTheCell) {
     ClickKey(4);  // MS
     EXPECT_EQ(app::CurrentShell().engine->MemoryValue(), 2700);
     EXPECT_GT(MarkPixels(), 0);
-    Type("\x1b" "5+");
+    Type(
+        "\x1b"
+        "5+");
     ClickKey(2);  // MR
     EXPECT_EQ(Display(), ":45:00");
     Type("=");
@@ -216,11 +218,11 @@ TEST_F(MainWindowTest, ExitCommandSavesThePositionAndQuits) {
 TEST_F(MainWindowTest, Screenshot) {
     Start();
     Type("1:30:15.5+45=");
-    ClickKey(4);  // MS, so the mark shows
+    ClickKey(4);                           // MS, so the mark shows
     wt::RunFor(150, app::DeliverMessage);  // and no key is still inverted
     std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
     EXPECT_TRUE(wt::SaveScreenshot(shell.mainWindow,
-                                        std::string(HOURMILL_SCREENSHOT_DIR) + "/main_window.png"));
+                                   std::string(HOURMILL_SCREENSHOT_DIR) + "/main_window.png"));
 }
 
 }  // namespace

@@ -29,19 +29,18 @@ TEST_P(LayoutTapeLineTest, RightAlignsTextBeforeTheSymbol) {
     EXPECT_EQ(tape::LayoutTapeLine(c.text, c.symbol, c.textWidth, c.blankWidth), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LayoutTapeLineTest,
-    ::testing::Values(
-        // (160 - 40) / 4 = 30 blanks.
-        LayoutCase{"1:00:00", '+', 40, 4, std::string(30, ' ') + "1:00:00 +"},
-        // The quotient truncates: (160 - 41) / 4 = 29.
-        LayoutCase{"1:00:00", '+', 41, 4, std::string(29, ' ') + "1:00:00 +"},
-        // Exactly 160 pixels or more: no blanks at all.
-        LayoutCase{"wide", 'T', 160, 4, "wide T"},
-        LayoutCase{"wider", 'T', 200, 4, "wider T"},
-        // Blanks never push a line past 49 characters.
-        LayoutCase{"12345", '=', 5, 1, std::string(42, ' ') + "12345 ="},
-        LayoutCase{"    ", ' ', 16, 4, std::string(36, ' ') + "      "}));
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutTapeLineTest,
+                         ::testing::Values(
+                             // (160 - 40) / 4 = 30 blanks.
+                             LayoutCase{"1:00:00", '+', 40, 4, std::string(30, ' ') + "1:00:00 +"},
+                             // The quotient truncates: (160 - 41) / 4 = 29.
+                             LayoutCase{"1:00:00", '+', 41, 4, std::string(29, ' ') + "1:00:00 +"},
+                             // Exactly 160 pixels or more: no blanks at all.
+                             LayoutCase{"wide", 'T', 160, 4, "wide T"},
+                             LayoutCase{"wider", 'T', 200, 4, "wider T"},
+                             // Blanks never push a line past 49 characters.
+                             LayoutCase{"12345", '=', 5, 1, std::string(42, ' ') + "12345 ="},
+                             LayoutCase{"    ", ' ', 16, 4, std::string(36, ' ') + "      "}));
 
 TEST(LayoutTapeLine, TooLongATextIsCutToFitTheLine) {
     std::string text(60, 'x');
@@ -61,7 +60,8 @@ struct Parent {
         switch (msg) {
             case WM_COMMAND:
                 if (wParam == tape::kTapeId) {
-                    tape::OnTapeNotify(hwnd, tape, *state, static_cast<std::int16_t>(HIWORD(lParam)));
+                    tape::OnTapeNotify(hwnd, tape, *state,
+                                       static_cast<std::int16_t>(HIWORD(lParam)));
                 }
                 return 0;
             case WM_VKEYTOITEM:
@@ -76,7 +76,7 @@ struct Parent {
 };
 
 class TapeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         wt::InitPlatform();
         wt::Reset();
@@ -85,15 +85,15 @@ protected:
         wc.lpfnWndProc = Parent::Proc;
         wc.lpszClassName = "TapeTestParent";
         ASSERT_NE(RegisterClass(&wc), 0);
-        parent = CreateWindow("TapeTestParent", "Tape", WS_OVERLAPPED | WS_CAPTION, 0, 0, 300,
-                              300, HWND{}, 0, HINSTANCE{1});
+        parent = CreateWindow("TapeTestParent", "Tape", WS_OVERLAPPED | WS_CAPTION, 0, 0, 300, 300,
+                              HWND{}, 0, HINSTANCE{1});
         // Fourteen lines of the list's font, as the main window makes it.
         LONG units = GetDialogBaseUnits();
         int by = HIWORD(units);
-        list = CreateWindow("Listbox", "",
-                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
-                                LBS_WANTKEYBOARDINPUT,
-                            4, 4, 11 * by + 16, 14 * by, parent, tape::kTapeId, HINSTANCE{1});
+        list = CreateWindow(
+            "Listbox", "",
+            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT, 4,
+            4, 11 * by + 16, 14 * by, parent, tape::kTapeId, HINSTANCE{1});
         ASSERT_NE(list, HWND{});
         Parent::state = &state;
         Parent::tape = list;
@@ -152,8 +152,8 @@ TEST_F(TapeTest, WrittenTextsEndInOneColumn) {
     HDC dc = GetDC(list);
     auto rightEdge = [&](const std::string& line) {
         std::string text = line.substr(0, line.size() - 2);
-        return LOWORD(static_cast<LPARAM>(
-            GetTextExtent(dc, text.c_str(), static_cast<int>(text.size()))));
+        return LOWORD(
+            static_cast<LPARAM>(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size()))));
     };
     int blank = LOWORD(static_cast<LPARAM>(GetTextExtent(dc, " ", 1)));
     int long_edge = rightEdge(Line(15));
@@ -218,7 +218,8 @@ TEST_F(TapeTest, PagingKeysScrollWithoutTouchingTheSelection) {
         int top;
     };
     int last = Count() - 14;
-    for (Step s : {Step{VK_HOME, 0}, Step{VK_NEXT, 14}, Step{VK_END, last}, Step{VK_PRIOR, last - 14}}) {
+    for (Step s :
+         {Step{VK_HOME, 0}, Step{VK_NEXT, 14}, Step{VK_END, last}, Step{VK_PRIOR, last - 14}}) {
         Key(s.vk);
         EXPECT_EQ(wt::ListboxTopIndex(list), s.top) << s.vk;
         EXPECT_EQ(state.cursor, cursor);
