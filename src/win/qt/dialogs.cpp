@@ -434,7 +434,9 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     const Window* d = LookupWindow(dialog);
     if (!d || d->kind != Kind::Dialog || !msg) return FALSE;
     const Window* target = LookupWindow(msg->hwnd);
-    if (!target || (msg->hwnd != dialog && target->parent != dialog)) return FALSE;
+    // The dialog and its controls; not a dialog it owns.
+    if (!target || (msg->hwnd != dialog && (target->parent != dialog || target->IsTopLevel())))
+        return FALSE;
     const bool button = target->kind == Kind::Button ||
                         (target->widget && qobject_cast<QAbstractButton*>(target->widget));
     switch (msg->message) {
