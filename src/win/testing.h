@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win/win.h"
@@ -111,5 +113,35 @@ DWORD WindowIconPixel(HWND window, int x, int y);
 std::vector<std::string> MenuTexts(HWND window, int popupIndex);
 // As a person clicking the window manager's close box of a top-level window or dialog.
 void ClickCloseBox(HWND window);
+
+// ---- Files, file dialogs, the busy cursor --------------------------------------------------
+
+// What a file dialog was opened with.
+struct FileDialogRecord {
+    HWND owner{};
+    bool save = false;                                         // Save As, else Open
+    std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
+    std::string defaultExtension;
+    DWORD flags = 0;
+    std::string file;  // the path it opened on
+};
+// A person's answer to a file dialog: a path, or std::nullopt for Cancel.
+using FileDialogAnswer = std::function<std::optional<std::string>(const FileDialogRecord&)>;
+// Every later file dialog is answered by `answer` instead of being shown. What follows a
+// person's choice still happens: the default extension is added to a name without one, and a
+// Save As dialog refuses a read-only file and asks before replacing one (message boxes), then
+// asks again. Every request is recorded, each time it is asked again too.
+void AnswerFileDialogs(FileDialogAnswer answer);
+// The answers in turn; once they are used up, every dialog is cancelled.
+void AnswerFileDialogs(std::vector<std::optional<std::string>> answers);
+const std::vector<FileDialogRecord>& FileDialogs();
+// Without answers the real dialog is shown. Once the next one has listed its folder, `person`
+// sees the names it shows (sorted) and answers: a name typed into its file name box and
+// accepted, with the dialog's own checks, or std::nullopt for Cancel.
+using FileDialogPerson = std::function<std::optional<std::string>(const std::vector<std::string>&)>;
+void WhenFileDialogShown(FileDialogPerson person);
+// Whether the wait cursor shows, and the window that has the mouse captured.
+bool WaitCursorShown();
+HWND MouseCapture();
 
 }  // namespace win::testing

@@ -464,4 +464,65 @@ constexpr UINT HELP_KEY = 0x0101;
 BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, DWORD data);
 BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, const char* keyword);
 
+// ---- Files, file dialogs, the busy cursor --------------------------------------------------
+
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
+
+// The filter is a list of pairs of terminated texts (description, pattern) ending in an empty
+// text; patterns match regardless of case, and the default extension is added to a name that
+// has none. On OK the chosen path and its file name fill lpstrFile and lpstrFileTitle.
+struct OPENFILENAME {
+    DWORD lStructSize = 72;
+    HWND hwndOwner{};
+    HINSTANCE hInstance{};
+    const char* lpstrFilter = nullptr;
+    char* lpstrCustomFilter = nullptr;
+    DWORD nMaxCustFilter = 0;
+    DWORD nFilterIndex = 0;
+    char* lpstrFile = nullptr;
+    DWORD nMaxFile = 0;
+    char* lpstrFileTitle = nullptr;
+    DWORD nMaxFileTitle = 0;
+    const char* lpstrInitialDir = nullptr;
+    const char* lpstrTitle = nullptr;
+    DWORD Flags = 0;
+    WORD nFileOffset = 0;
+    WORD nFileExtension = 0;
+    const char* lpstrDefExt = nullptr;
+};
+// Modal, the program's queue still running; FALSE when cancelled.
+BOOL GetOpenFileName(OPENFILENAME* ofn);
+BOOL GetSaveFileName(OPENFILENAME* ofn);
+
+// A file handle is a POSIX descriptor here, so the C library's streams go over it (fdopen).
+using HFILE = int;
+constexpr HFILE HFILE_ERROR = -1;
+constexpr UINT OF_READ = 0x0000;
+constexpr UINT OF_WRITE = 0x0001;
+constexpr UINT OF_READWRITE = 0x0002;
+constexpr UINT OF_CANCEL = 0x0800;
+constexpr UINT OF_CREATE = 0x1000;
+constexpr UINT OF_PROMPT = 0x2000;
+constexpr UINT OF_EXIST = 0x4000;
+struct OFSTRUCT {
+    BYTE cBytes = 0;  // unused: with a path of 256 its size no longer fits a byte
+    BYTE fFixedDisk = 1;
+    WORD nErrCode = 0;  // errno of a failure
+    char szPathName[256] = "";
+};
+// A name without a directory is looked for in the current directory, the settings directory,
+// the program's data directories and the PATH; OF_CREATE creates or truncates in place.
+// HFILE_ERROR on failure, with the reason in nErrCode.
+HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style);
+
+constexpr const char* IDC_WAIT = "#32514";
+HCURSOR SetCursor(HCURSOR cursor);
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+
 }  // namespace win

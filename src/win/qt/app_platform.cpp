@@ -158,10 +158,6 @@ LONG GetDialogBaseUnits() {
     return MAKELONG(static_cast<WORD>(average), static_cast<WORD>(metrics.height()));
 }
 
-HCURSOR LoadCursor(HINSTANCE, const char*) {
-    return HCURSOR{1};
-}
-
 // ---- Message boxes -------------------------------------------------------------------------
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {

@@ -205,4 +205,12 @@ LRESULT ListboxProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ListboxTextProc(Window& window, UINT msg, WPARAM wParam, const char* text);
 LRESULT ListboxBufferProc(Window& window, UINT msg, WPARAM wParam, char* buffer);
 
+// ---- Modal waits, file dialogs, the busy cursor (file_dialogs.cpp) ------------------------
+
+// Runs the program's queue and Qt's events until `done` turns true, as every wait for a person
+// does; a quit message that comes meanwhile is posted again afterwards.
+void RunModalWait(const bool& done);
+// What Reset does for file dialogs: no answers, no records, the arrow, no capture.
+void ResetFileDialogs();
+
 }  // namespace win::qt

@@ -196,6 +196,7 @@ void Reset() {
     ResetListboxCapacity();
     ResetClipboard();
     ResetMemory();
+    ResetFileDialogs();
     if (QCoreApplication::instance()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);

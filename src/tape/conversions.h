@@ -1,0 +1,45 @@
+// The Convert Time commands: the Display's duration in days, film frames (24 a second), TV
+// frames (30 a second) or spoken words (2 a second), shown in a message box that offers to
+// copy it to the Tape. They read only the Display's text and change no value of the
+// calculator. ‹1:30:00› in days is ‹0.062500›; ‹-12:00:00› is ‹-0.500000›, one minus sign.
+#pragma once
+
+#include <string>
+
+#include "tape/tape.h"
+#include "win/win.h"
+
+namespace tape {
+
+constexpr int kConvertDays = 3101;
+constexpr int kConvertFilmFrames = 3102;
+constexpr int kConvertTvFrames = 3103;
+constexpr int kConvertSpokenWords = 3104;
+
+struct Conversion {
+    std::string caption;    // the Display's text and the unit text: "1:30:00 in Days"
+    std::string unitText;   // " in Days"
+    bool overflow = false;  // a count of 100,000,000 or more, either sign: nothing to show
+    std::string valueText;  // "0.062500", "129600"
+    std::string message;    // the value text and its suffix: "0.062500 Days\nCopy to tape?"
+};
+
+// The days with exactly six decimals, rounded half away from zero (‹23:59:59.97› gives
+// ‹1.000000›), a negative duration with one leading minus sign. False when the whole days
+// do not fit a 32-bit number, which no Display value comes near.
+bool FormatDays(double seconds, std::string& out);
+// seconds × perSecond truncated toward zero, ‹-3› for −3.9; false at a size of 100,000,000 or
+// more. A count that the Display's decimals make whole stays whole (‹1:00:00.10› is 108003
+// TV frames), however the binary fraction of its seconds falls.
+bool FormatCount(double seconds, double perSecond, std::string& out);
+
+// The conversion of command `commandId` (3101..3104) of the Display's text; false for
+// another id.
+bool Convert(const char* displayText, int commandId, Conversion& out);
+
+// The Convert Time command: shows the result (or "Overflow") in a message box of the main
+// window; on OK writes four Tape lines at TapeCount.
+void ConvertCommand(win::HWND mainWindow, win::HWND tape, TapeState& state, const char* displayText,
+                    int commandId);
+
+}  // namespace tape

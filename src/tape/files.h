@@ -1,0 +1,58 @@
+// Tape files (.TAP) and the small file operations that the zone list shares: the common file
+// dialogs, filter texts from the string table, the busy cursor and line ends. A .TAP file is
+// one Tape line per text line, each followed by a single line feed, in the Windows character
+// set, bytes as they are. Saving never puts the old file at risk: the new one is written
+// beside it and takes its place only when all of it is on the disk.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "tape/tape.h"
+#include "win/win.h"
+
+namespace tape {
+
+// Rooms of TapePath and TapeTitle, terminators included.
+constexpr std::size_t kPathSize = 256;
+constexpr std::size_t kTitleSize = 40;
+// String ids of the tape file dialogs' filter; its default extension has the next id.
+constexpr win::UINT kTapeFilterId = 5;
+// The start of the message for a file that cannot be opened or created.
+constexpr win::UINT kOpenFailureId = 7;
+// A Tape holds no more lines than this; reading a file stops once it has more.
+constexpr std::size_t kMaxTapeLines = 1'000'000;
+
+// Shows the Open (save false) or Save As (save true) dialog with the filter of string
+// `filterId`. `path` (room kPathSize) and `title` (room kTitleSize) are the caller's: a Save
+// As dialog opens on them, and on OK they receive the chosen path and its file name. Returns
+// 0, buffers untouched, when the person cancels.
+int ChooseFile(win::HWND owner, char* path, char* title, win::UINT filterId, bool save);
+
+// Loads string `id` into `buffer` (at most size - 1 characters) and turns every occurrence of
+// its last character into a terminator: "Tape (*.TAP)|*.TAP|" becomes the description, the
+// pattern and an empty text. Returns the number of characters loaded.
+int LoadFilterText(char* buffer, int size, win::UINT id);
+
+// The hourglass and the mouse captured for `window` while files are read or written.
+void BeginBusy(win::HWND window);
+void EndBusy();
+
+// Ends the text at its first carriage return or line feed.
+void StripLineEnd(char* text);
+
+// The Tape lines of a file's bytes, each followed by a terminator in `lines`; returns how
+// many. A line ends at a line feed, a carriage return just before it belonging to the line
+// end; the text of a line is cut into pieces of 49 characters, and a line of 49 (or 98 ...)
+// characters is followed by an empty line, its line feed being a piece of its own. Each
+// piece ends at its first carriage return. A last line without a line end counts like the
+// others. A NUL byte, which no Tape line can hold, becomes a blank, so that nothing after it
+// is lost. Stops once more than `maxLines` lines are found.
+std::size_t SplitTapeFile(std::string_view bytes, std::size_t maxLines, std::string& lines);
+
+// The File menu's Open Tape, Save Tape (saveAs false) and Save Tape As commands.
+void OpenTapeCommand(win::HWND mainWindow, win::HWND tape, TapeState& state);
+void SaveTapeCommand(win::HWND mainWindow, win::HWND tape, TapeState& state, bool saveAs);
+
+}  // namespace tape

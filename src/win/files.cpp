@@ -1,0 +1,146 @@
+// OpenFile on POSIX descriptors. A name without a directory is looked for where the program's
+// files may lie, as the old platform searched its own directories and the PATH.
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "win/win.h"
+
+namespace win {
+
+namespace {
+
+std::string SettingsDirectory() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && *xdg != '\0') return std::string(xdg) + "/hourmill";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* pw = getpwuid(getuid());
+        home = pw != nullptr ? pw->pw_dir : nullptr;
+    }
+    if (home == nullptr || *home == '\0') return {};
+    return std::string(home) + "/.config/hourmill";
+}
+
+std::string ProgramDirectory() {
+    std::string path(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (n <= 0) return {};
+    path.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string CurrentDirectory() {
+    std::string dir(4096, '\0');
+    if (getcwd(dir.data(), dir.size()) == nullptr) return ".";
+    dir.resize(std::strlen(dir.c_str()));
+    return dir;
+}
+
+// Where a name without a directory is looked for, in order.
+std::vector<std::string> SearchDirectories() {
+    std::vector<std::string> dirs{CurrentDirectory()};
+    if (std::string settings = SettingsDirectory(); !settings.empty()) {
+        dirs.push_back(std::move(settings));
+    }
+    if (const std::string program = ProgramDirectory(); !program.empty()) {
+        dirs.push_back(program);
+        dirs.push_back(program + "/../share/hourmill");
+    }
+    if (const char* path = std::getenv("PATH")) {
+        for (const char* p = path;;) {
+            const char* colon = std::strchr(p, ':');
+            const std::string entry(p,
+                                    colon ? static_cast<std::size_t>(colon - p) : std::strlen(p));
+            dirs.push_back(entry.empty() ? CurrentDirectory() : entry);
+            if (!colon) break;
+            p = colon + 1;
+        }
+    }
+    return dirs;
+}
+
+int OpenFlags(UINT style) {
+    if (style & OF_CREATE) return O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    switch (style & 0x3) {
+        case OF_WRITE:
+            return O_WRONLY | O_CLOEXEC;
+        case OF_READWRITE:
+            return O_RDWR | O_CLOEXEC;
+        default:
+            return O_RDONLY | O_CLOEXEC;
+    }
+}
+
+// The descriptor, or -1 with errno set. A directory is no file to read.
+int OpenOne(const std::string& path, int flags) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
+
+void SetPath(OFSTRUCT* of, const std::string& path) {
+    const std::size_t length = std::min(path.size(), sizeof of->szPathName - 1);
+    std::memcpy(of->szPathName, path.data(), length);
+    of->szPathName[length] = '\0';
+}
+
+HFILE Failed(OFSTRUCT* of, int error) {
+    of->nErrCode = static_cast<WORD>(error);
+    return HFILE_ERROR;
+}
+
+}  // namespace
+
+HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style) {
+    OFSTRUCT scratch;
+    if (of == nullptr) of = &scratch;
+    of->fFixedDisk = 1;
+    of->nErrCode = 0;
+    of->szPathName[0] = '\0';
+    if (fileName == nullptr || *fileName == '\0') return Failed(of, ENOENT);
+    const int flags = OpenFlags(style);
+    const std::string name(fileName);
+
+    std::vector<std::string> candidates;
+    if (name.front() == '/') {
+        candidates.push_back(name);
+    } else if (name.find('/') != std::string::npos || (style & OF_CREATE)) {
+        candidates.push_back(CurrentDirectory() + "/" + name);
+    } else {
+        for (const std::string& dir : SearchDirectories()) candidates.push_back(dir + "/" + name);
+    }
+    // A file that is there but cannot be opened says more than the places where it is not.
+    int error = ENOENT;
+    for (const std::string& path : candidates) {
+        const int fd = OpenOne(path, flags);
+        if (fd >= 0) {
+            SetPath(of, path);
+            return fd;
+        }
+        if (error == ENOENT && errno != ENOENT && errno != ENOTDIR) error = errno;
+    }
+    SetPath(of, candidates.front());
+    return Failed(of, error);
+}
+
+}  // namespace win

@@ -1,0 +1,399 @@
+// The common Open and Save As dialogs on QFileDialog, the wait cursor and mouse capture, and
+// the modal wait they share with the other waits for a person.
+//
+// A path travels as the file system's bytes (a name opens whatever it is spelt in); a file
+// title is shown and written by the program, so it comes in the Windows character set.
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "win/charset.h"
+#include "win/qt/backend.h"
+#include "win/testing.h"
+
+namespace win {
+
+namespace qt {
+
+// ---- The modal wait ------------------------------------------------------------------------
+
+void RunModalWait(const bool& done) {
+    // The program's own messages go on while a person decides: paint, timers, posted work.
+    bool quit = false;
+    int quitCode = 0;
+    while (!done) {
+        MSG msg;
+        if (TakeMessage(&msg, true, HWND{}, 0, 0)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (quit) PostQuitMessage(quitCode);
+}
+
+namespace {
+
+constexpr HCURSOR kArrowCursor{1};
+constexpr HCURSOR kWaitCursor{2};
+// However a test answers, a dialog that keeps refusing ends as cancelled.
+constexpr int kMaxAnswers = 100;
+
+struct FileDialogState {
+    testing::FileDialogAnswer answer;  // set: no dialog is shown
+    testing::FileDialogPerson person;  // set: acts on the next dialog shown
+    std::vector<testing::FileDialogRecord> records;
+    QString lastDirectory;  // where the next dialog without a path opens
+};
+
+FileDialogState& dialogs() {
+    static auto* state = new FileDialogState;
+    return *state;
+}
+
+struct BusyState {
+    HCURSOR cursor = kArrowCursor;
+    bool waitShown = false;
+    HWND capture{};
+    QPointer<QWidget> grabbed;
+};
+
+BusyState& busy() {
+    static auto* state = new BusyState;
+    return *state;
+}
+
+// ---- Filters -------------------------------------------------------------------------------
+
+using FilterPairs = std::vector<std::pair<std::string, std::string>>;
+
+// "Tape (*.TAP)\0*.TAP\0\0" → {"Tape (*.TAP)", "*.TAP"}.
+FilterPairs ParseFilter(const char* filter) {
+    FilterPairs pairs;
+    if (!filter) return pairs;
+    for (const char* p = filter; *p != '\0';) {
+        std::string description = p;
+        p += description.size() + 1;
+        if (*p == '\0') break;
+        std::string pattern = p;
+        p += pattern.size() + 1;
+        pairs.emplace_back(std::move(description), std::move(pattern));
+    }
+    return pairs;
+}
+
+// Qt reads the patterns of a filter from its last parentheses, so the description's own
+// "(*.TAP)" gives way to the pattern list; Qt matches them regardless of case.
+QStringList QtNameFilters(const FilterPairs& pairs) {
+    QStringList filters;
+    for (const auto& [description, pattern] : pairs) {
+        QString shown = ToQString(description).trimmed();
+        if (shown.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = shown.lastIndexOf(QLatin1Char('('));
+            if (open >= 0) shown = shown.left(open).trimmed();
+        }
+        QString patterns = ToQString(pattern);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(shown, patterns);
+    }
+    return filters;
+}
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name that has no extension gets the default one.
+std::string WithDefaultExtension(std::string path, const char* extension) {
+    if (!extension || *extension == '\0' || path.empty() || path.back() == '/') return path;
+    if (FileName(path).find('.') == std::string::npos) path += std::string(".") + extension;
+    return path;
+}
+
+void CopyOut(char* buffer, DWORD size, const std::string& text) {
+    if (!buffer || size == 0) return;
+    const std::size_t length = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+// ---- The person's answer -------------------------------------------------------------------
+
+QWidget* OwnerWidget(HWND owner) {
+    const Window* window = LookupWindow(owner);
+    return window && window->widget ? window->widget->window() : nullptr;
+}
+
+// A test's stand-in for the person: once the dialog has listed its folder, it sees the names
+// shown and types its answer into the file name box, or cancels.
+void ActOnceListed(QFileDialog* dialog, testing::FileDialogPerson person) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!model || !view || !edit) return;
+    auto shared = std::make_shared<testing::FileDialogPerson>(std::move(person));
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog, [=](const QString&) {
+        if (!*shared) return;
+        const testing::FileDialogPerson act = std::exchange(*shared, nullptr);
+        std::vector<std::string> listed;
+        const QAbstractItemModel* shown = view->model();
+        for (int row = 0; row < shown->rowCount(view->rootIndex()); ++row) {
+            listed.push_back(
+                FromQString(shown->index(row, 0, view->rootIndex()).data().toString()));
+        }
+        std::sort(listed.begin(), listed.end());
+        if (const std::optional<std::string> answer = act(listed)) {
+            edit->setText(QFile::decodeName(QByteArray::fromStdString(*answer)));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else {
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+    });
+}
+
+std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const FilterPairs& pairs,
+                                      const std::string& initial) {
+    if (!QCoreApplication::instance()) return std::nullopt;
+    QPointer<QFileDialog> dialog = new QFileDialog(OwnerWidget(ofn.hwndOwner));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Overwriting is asked about afterwards, in a message box that keeps the program running.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save || !(ofn.Flags & OFN_PATHMUSTEXIST) ? QFileDialog::AnyFile
+                                                                 : QFileDialog::ExistingFile);
+    dialog->setWindowTitle(ofn.lpstrTitle ? ToQString(ofn.lpstrTitle)
+                           : save         ? QStringLiteral("Save As")
+                                          : QStringLiteral("Open"));
+    QDir::Filters entries = dialog->filter();
+    entries.setFlag(QDir::CaseSensitive, false);
+    dialog->setFilter(entries);
+    if (!pairs.empty()) dialog->setNameFilters(QtNameFilters(pairs));
+    if (ofn.lpstrDefExt && *ofn.lpstrDefExt) dialog->setDefaultSuffix(ToQString(ofn.lpstrDefExt));
+    if (!initial.empty()) {
+        const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(initial)));
+        dialog->setDirectory(info.absolutePath());
+        dialog->selectFile(info.fileName());
+    } else if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir) {
+        dialog->setDirectory(QFile::decodeName(ofn.lpstrInitialDir));
+    } else if (!dialogs().lastDirectory.isEmpty()) {
+        dialog->setDirectory(dialogs().lastDirectory);
+    }
+
+    bool done = false;
+    bool accepted = false;
+    QObject::connect(dialog, &QDialog::finished, dialog, [&](int result) {
+        done = true;
+        accepted = result == QDialog::Accepted;
+    });
+    QObject::connect(dialog, &QObject::destroyed, [&] { done = true; });
+    dialog->open();
+    if (testing::FileDialogPerson person = std::exchange(dialogs().person, nullptr)) {
+        ActOnceListed(dialog, std::move(person));
+    }
+    RunModalWait(done);
+
+    std::optional<std::string> chosen;
+    if (dialog) {
+        const QStringList files = dialog->selectedFiles();
+        if (accepted && !files.isEmpty()) chosen = QFile::encodeName(files.first()).toStdString();
+        dialogs().lastDirectory = dialog->directory().absolutePath();
+        delete dialog.data();
+    }
+    return chosen;
+}
+
+bool ReadOnlyFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return access(path.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Shown in the program's character set; a name it cannot hold shows with '?'.
+std::string Shown(const std::string& fileSystemName) {
+    return charset::FromUtf8(fileSystemName);
+}
+
+BOOL GetFileName(OPENFILENAME* ofn, bool save) {
+    if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
+    testing::FileDialogRecord record;
+    record.owner = ofn->hwndOwner;
+    record.save = save;
+    const FilterPairs pairs = ParseFilter(ofn->lpstrFilter);
+    record.filters = pairs;
+    record.defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
+    record.flags = ofn->Flags;
+    record.file = ofn->lpstrFile;
+    FileDialogState& state = dialogs();
+
+    std::string initial = record.file;
+    for (int attempt = 0; attempt < kMaxAnswers; ++attempt) {
+        record.file = initial;
+        state.records.push_back(record);
+        const std::optional<std::string> answer =
+            state.answer ? state.answer(record) : ShowDialog(*ofn, save, pairs, initial);
+        if (!answer || answer->empty()) return FALSE;
+        const std::string path = WithDefaultExtension(*answer, ofn->lpstrDefExt);
+        const std::string name = Shown(FileName(path));
+        initial = path;
+        if (path.size() >= ofn->nMaxFile) {
+            MessageBox(ofn->hwndOwner,
+                       (name + "\nThe path is too long. Choose a shorter one.").c_str(),
+                       save ? "Save As" : "Open", MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (save && (ofn->Flags & OFN_NOREADONLYRETURN) && ReadOnlyFile(path)) {
+            MessageBox(ofn->hwndOwner,
+                       (name + "\nThis file is read-only. Choose another name.").c_str(), "Save As",
+                       MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) && Exists(path) &&
+            MessageBox(ofn->hwndOwner, (name + " already exists.\nReplace it?").c_str(), "Save As",
+                       MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
+            continue;
+        }
+        CopyOut(ofn->lpstrFile, ofn->nMaxFile, path);
+        CopyOut(ofn->lpstrFileTitle, ofn->nMaxFileTitle, name);
+        const std::size_t slash = path.rfind('/');
+        const std::size_t offset = slash == std::string::npos ? 0 : slash + 1;
+        const std::size_t dot = path.rfind('.');
+        ofn->nFileOffset = static_cast<WORD>(offset);
+        ofn->nFileExtension =
+            static_cast<WORD>(dot != std::string::npos && dot >= offset ? dot + 1 : path.size());
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void ResetFileDialogs() {
+    dialogs().answer = nullptr;
+    dialogs().person = nullptr;
+    dialogs().records.clear();
+    dialogs().lastDirectory.clear();
+    SetCursor(kArrowCursor);
+    ReleaseCapture();
+}
+
+}  // namespace qt
+
+namespace testing {
+
+void AnswerFileDialogs(FileDialogAnswer answer) {
+    qt::dialogs().answer = std::move(answer);
+}
+
+void AnswerFileDialogs(std::vector<std::optional<std::string>> answers) {
+    auto queue = std::make_shared<std::vector<std::optional<std::string>>>(std::move(answers));
+    auto next = std::make_shared<std::size_t>(0);
+    qt::dialogs().answer = [queue, next](const FileDialogRecord&) -> std::optional<std::string> {
+        if (*next >= queue->size()) return std::nullopt;
+        return (*queue)[(*next)++];
+    };
+}
+
+void WhenFileDialogShown(FileDialogPerson person) {
+    qt::dialogs().person = std::move(person);
+}
+
+const std::vector<FileDialogRecord>& FileDialogs() {
+    return qt::dialogs().records;
+}
+
+bool WaitCursorShown() {
+    return qt::busy().waitShown;
+}
+
+HWND MouseCapture() {
+    return qt::busy().capture;
+}
+
+}  // namespace testing
+
+using namespace qt;
+
+BOOL GetOpenFileName(OPENFILENAME* ofn) {
+    return GetFileName(ofn, false);
+}
+
+BOOL GetSaveFileName(OPENFILENAME* ofn) {
+    return GetFileName(ofn, true);
+}
+
+// ---- Cursors and capture -------------------------------------------------------------------
+
+HCURSOR LoadCursor(HINSTANCE, const char* name) {
+    return name && std::strcmp(name, IDC_WAIT) == 0 ? kWaitCursor : kArrowCursor;
+}
+
+// Not nested, as it never was: the arrow after any number of waits shows the arrow.
+HCURSOR SetCursor(HCURSOR cursor) {
+    BusyState& state = busy();
+    const HCURSOR previous = state.cursor;
+    state.cursor = cursor;
+    const bool wait = cursor == kWaitCursor;
+    if (wait != state.waitShown && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (wait) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        } else {
+            QGuiApplication::restoreOverrideCursor();
+        }
+        state.waitShown = wait;
+    }
+    return previous;
+}
+
+HWND SetCapture(HWND hwnd) {
+    BusyState& state = busy();
+    const HWND previous = state.capture;
+    const Window* window = LookupWindow(hwnd);
+    if (!window || !window->widget) return previous;
+    if (state.grabbed && state.grabbed != window->widget) state.grabbed->releaseMouse();
+    window->widget->grabMouse();
+    state.grabbed = window->widget;
+    state.capture = hwnd;
+    return previous;
+}
+
+BOOL ReleaseCapture() {
+    BusyState& state = busy();
+    if (state.grabbed) state.grabbed->releaseMouse();
+    state.grabbed = nullptr;
+    state.capture = HWND{};
+    return TRUE;
+}
+
+}  // namespace win

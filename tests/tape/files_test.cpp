@@ -1,0 +1,712 @@
+#include "tape/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "win/testing.h"
+
+using namespace win;
+namespace wt = win::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool IsRoot() {
+    return geteuid() == 0;
+}
+
+Lines Split(const std::string& bytes, std::size_t maxLines = tape::kMaxTapeLines) {
+    std::string joined;
+    const std::size_t count = tape::SplitTapeFile(bytes, maxLines, joined);
+    Lines lines;
+    for (std::size_t i = 0, pos = 0; i < count; ++i) {
+        lines.emplace_back(joined.c_str() + pos);
+        pos += lines.back().size() + 1;
+    }
+    return lines;
+}
+
+const std::string k49(49, 'x');
+
+// ---- Lines of a file -----------------------------------------------------------------------
+
+struct SplitCase {
+    const char* name;
+    std::string bytes;
+    Lines expected;
+};
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TapeFileSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(TapeFileSplit, GivesTheTapeLines) {
+    EXPECT_EQ(Split(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TapeFileSplit,
+    ::testing::Values(
+        SplitCase{"Empty", "", {}},
+        SplitCase{"LineFeeds", " \nSUMS.TAP\n   1:30 +\n", {" ", "SUMS.TAP", "   1:30 +"}},
+        SplitCase{"CarriageReturnLineFeed", " \r\nSUMS.TAP\r\n", {" ", "SUMS.TAP"}},
+        SplitCase{"EmptyLines", "\n\n", {"", ""}},
+        // The mended fault: a last line without a line end is kept.
+        SplitCase{"LastLineWithoutLineEnd", "a\nlast", {"a", "last"}},
+        SplitCase{"SixtyCharacters",
+                  std::string(60, 'y') + "\n",
+                  {std::string(49, 'y'), std::string(11, 'y')}},
+        SplitCase{"FortyNineCharacters", k49 + "\nz\n", {k49, "", "z"}},
+        SplitCase{"NinetyEightCharacters", k49 + k49 + "\n", {k49, k49, ""}},
+        SplitCase{"FortyNineAtTheEnd", k49, {k49}},
+        // The carriage return of a line end does not count toward the 49.
+        SplitCase{"FortyNineWithCarriageReturn", k49 + "\r\n", {k49, ""}},
+        SplitCase{"FortyEightWithCarriageReturn",
+                  std::string(48, 'x') + "\r\nz\r\n",
+                  {std::string(48, 'x'), "z"}},
+        // A carriage return inside a line ends that line's text.
+        SplitCase{"CarriageReturnInside", "ab\rcd\nef\n", {"ab", "ef"}},
+        SplitCase{"NulBecomesBlank", std::string("ab\0cd\n\0\nef", 10), {"ab cd", " ", "ef"}},
+        SplitCase{"WindowsBytesStay", "Z\xfcrich \x80 5\n", {"Z\xfcrich \x80 5"}}),
+    [](const ::testing::TestParamInfo<SplitCase>& param) { return param.param.name; });
+
+TEST(TapeFileSplitLimit, StopsOneLinePastTheLimit) {
+    EXPECT_EQ(Split("a\nb\nc\nd\n", 2), (Lines{"a", "b", "c"}));
+}
+
+// ---- Shared operations ---------------------------------------------------------------------
+
+TEST(TapeFileFilterText, SeparatorsBecomeTerminators) {
+    struct Case {
+        UINT id;
+        int size;
+        int count;
+        std::string expected;  // the buffer up to and including the loaded characters
+    };
+    for (const Case& c : {
+             Case{5, 256, 19, std::string("Tape (*.TAP)\0*.TAP\0", 19)},
+             Case{6, 6, 4, std::string("TAP\0", 4)},
+             Case{3, 256, 25, std::string("Time Zones (*.TZT)\0*.TZT\0", 25)},
+             Case{4, 6, 4, std::string("TZT\0", 4)},
+             // Cut by the room: the last character loaded is the separator.
+             Case{5, 6, 5, std::string("Tape\0", 5)},
+         }) {
+        char buffer[256];
+        std::memset(buffer, '#', sizeof buffer);
+        EXPECT_EQ(tape::LoadFilterText(buffer, c.size, c.id), c.count) << c.id;
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(c.count)), c.expected) << c.id;
+        EXPECT_EQ(buffer[c.count], '\0') << c.id;
+    }
+    char none[8] = "xxxxxxx";
+    EXPECT_EQ(tape::LoadFilterText(none, sizeof none, 999), 0);
+    EXPECT_STREQ(none, "");
+}
+
+TEST(TapeFileStripLineEnd, EndsTheTextAtTheFirstLineEnd) {
+    for (auto [in, out] :
+         {std::pair{"abc\n", "abc"}, std::pair{"abc\r\n", "abc"}, std::pair{"ab\rc\n", "ab"},
+          std::pair{"\n", ""}, std::pair{"abc", "abc"}}) {
+        std::string text = in;
+        tape::StripLineEnd(text.data());
+        EXPECT_STREQ(text.c_str(), out) << in;
+    }
+}
+
+class CurrentDirectory {
+  public:
+    explicit CurrentDirectory(const std::string& dir) : old_(fs::current_path()) {
+        fs::current_path(dir);
+    }
+    ~CurrentDirectory() { fs::current_path(old_); }
+
+  private:
+    fs::path old_;
+};
+
+class EnvironmentVariable {
+  public:
+    EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentVariable() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// ---- The commands on a real Tape -----------------------------------------------------------
+
+// Hands the Tape's notifications to the Tape code, as the main window does.
+struct Parent {
+    static inline tape::TapeState* state = nullptr;
+    static inline HWND tape{};
+
+    static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_COMMAND && wParam == tape::kTapeId) {
+            tape::OnTapeNotify(hwnd, tape, *state, static_cast<std::int16_t>(HIWORD(lParam)));
+            return 0;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+};
+
+// Lowers the largest file this process may write, so that writes fail for real (even for root,
+// which no permission stops), and turns the signal that would end the process into an error.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+class TapeFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        wt::InitPlatform();
+        wt::Reset();
+        wt::AnswerMessageBoxes(IDOK);
+        WNDCLASS wc;
+        wc.lpfnWndProc = Parent::Proc;
+        wc.lpszClassName = "TapeFilesParent";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        parent = CreateWindow("TapeFilesParent", "Tape", WS_OVERLAPPED | WS_CAPTION, 0, 0, 300, 300,
+                              HWND{}, 0, HINSTANCE{1});
+        const int by = HIWORD(GetDialogBaseUnits());
+        list =
+            CreateWindow("Listbox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
+                         4, 4, 11 * by + 16, 14 * by, parent, tape::kTapeId, HINSTANCE{1});
+        ASSERT_NE(list, HWND{});
+        Parent::state = &state;
+        Parent::tape = list;
+        ShowWindow(parent, SW_SHOW);
+        state.count = tape::NewTape(list, state);
+        std::string dirTemplate = fs::temp_directory_path().string() + "/tape-files-XXXXXX";
+        ASSERT_NE(mkdtemp(dirTemplate.data()), nullptr);
+        dir = dirTemplate;
+    }
+    void TearDown() override {
+        // Every command leaves the cursor and the mouse as it found them.
+        EXPECT_FALSE(wt::WaitCursorShown());
+        EXPECT_EQ(wt::MouseCapture(), HWND{});
+        wt::Reset();
+        std::error_code ignored;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir, ignored);
+    }
+
+    std::string At(const std::string& name) const { return dir + "/" + name; }
+    Lines TapeLines() {
+        Lines lines;
+        const int count = SendMessage(list, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) lines.push_back(wt::ListboxLine(list, i));
+        return lines;
+    }
+    void Write(const char* text, char symbol) {
+        tape::AppendTapeLine(list, state.count, text, symbol);
+        ++state.count;
+    }
+    void Open(std::optional<std::string> answer) {
+        wt::AnswerFileDialogs({std::move(answer)});
+        tape::OpenTapeCommand(parent, list, state);
+    }
+    void Save(bool saveAs, std::optional<std::string> answer = std::nullopt) {
+        wt::AnswerFileDialogs({std::move(answer)});
+        tape::SaveTapeCommand(parent, list, state, saveAs);
+    }
+    // SUMS.TAP as the first Save of a new Tape with one written line makes it.
+    std::string SaveSums() {
+        Write("1:30", '+');
+        Save(false, At("SUMS.TAP"));
+        return ReadBytes(At("SUMS.TAP"));
+    }
+    std::vector<std::string> FilesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void ExpectOneMessage(const std::string& text) {
+        ASSERT_EQ(wt::MessageBoxes().size(), 1u);
+        const wt::MessageBoxRecord& box = wt::MessageBoxes()[0];
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.owner, HWND{});
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.type, MB_ICONEXCLAMATION | MB_OK);
+    }
+
+    HWND parent{};
+    HWND list{};
+    tape::TapeState state;
+    std::string dir;
+};
+
+TEST_F(TapeFiles, FirstSaveOfANewTapeAsksAndWritesSixteenLinesByteForByte) {
+    const std::string bytes = SaveSums();
+    const std::string written = wt::ListboxLine(list, 15);
+    std::string expected;
+    for (int i = 0; i < 14; ++i) expected += " \n";
+    expected += "SUMS.TAP\n" + written + "\n";
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(wt::ListboxLine(list, 14), "SUMS.TAP");
+    EXPECT_EQ(state.title, "SUMS.TAP");
+    EXPECT_EQ(state.path, At("SUMS.TAP"));
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+    ASSERT_EQ(wt::FileDialogs().size(), 1u);
+    const wt::FileDialogRecord& dialog = wt::FileDialogs()[0];
+    EXPECT_TRUE(dialog.save);
+    EXPECT_EQ(dialog.owner, parent);
+    EXPECT_EQ(dialog.flags, 0x8006u);
+    EXPECT_EQ(dialog.filters,
+              (std::vector<std::pair<std::string, std::string>>{{"Tape (*.TAP)", "*.TAP"}}));
+    EXPECT_EQ(dialog.defaultExtension, "TAP");
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"SUMS.TAP"});
+}
+
+TEST_F(TapeFiles, ReopenedTapeHasTheSameLinesAndSavesWithoutADialog) {
+    const std::string bytes = SaveSums();
+    const Lines saved = TapeLines();
+    tape::NewTapeCommand(parent, list, state);
+    Open(At("SUMS.TAP"));
+    ASSERT_EQ(wt::FileDialogs().size(), 2u);
+    EXPECT_FALSE(wt::FileDialogs()[1].save);
+    EXPECT_EQ(wt::FileDialogs()[1].flags, 0x0804u);
+    EXPECT_EQ(TapeLines(), saved);
+    EXPECT_EQ(state.count, 16);
+    // 16 − 13, as far as fourteen rows allow: the last line is the lowest one shown.
+    EXPECT_EQ(wt::ListboxTopIndex(list), 2);
+
+    Write("45", '=');
+    Save(false);
+    EXPECT_EQ(wt::FileDialogs().size(), 2u);
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), bytes + wt::ListboxLine(list, 16) + "\n");
+}
+
+TEST_F(TapeFiles, RenamedFileMakesSaveAsk) {
+    SaveSums();
+    fs::rename(At("SUMS.TAP"), At("OTHER.TAP"));
+    Open(At("OTHER.TAP"));
+    EXPECT_EQ(state.title, "OTHER.TAP");
+    EXPECT_EQ(wt::ListboxLine(list, 14), "SUMS.TAP");
+    const std::size_t asked = wt::FileDialogs().size();
+    Save(false, std::nullopt);
+    EXPECT_EQ(wt::FileDialogs().size(), asked + 1);
+    EXPECT_EQ(wt::ListboxLine(list, 14), "SUMS.TAP");
+}
+
+TEST_F(TapeFiles, TypedNameWithoutExtensionGetsTheDefault) {
+    Write("1:30", '+');
+    Save(true, At("SUMS"));
+    EXPECT_EQ(state.path, At("SUMS.TAP"));
+    EXPECT_EQ(state.title, "SUMS.TAP");
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"SUMS.TAP"});
+}
+
+TEST_F(TapeFiles, LongFileNameIsCutToTheTitleRoom) {
+    const std::string name = std::string(45, 'n') + ".TAP";
+    Save(true, At(name));
+    EXPECT_EQ(state.path, At(name));
+    EXPECT_EQ(state.title, name.substr(0, 39));
+    EXPECT_EQ(wt::ListboxLine(list, 14), name.substr(0, 39));
+    EXPECT_TRUE(fs::exists(At(name)));
+}
+
+TEST_F(TapeFiles, CancelledDialogsChangeNothing) {
+    const Lines before = TapeLines();
+    Open(std::nullopt);
+    Save(true, std::nullopt);
+    EXPECT_EQ(TapeLines(), before);
+    EXPECT_EQ(state.count, 15);
+    EXPECT_TRUE(state.path.empty());
+    EXPECT_TRUE(FilesInDir().empty());
+}
+
+// ---- Files that load -----------------------------------------------------------------------
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+    Lines expected;
+};
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TapeFilesLoad : public TapeFiles, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(TapeFilesLoad, GivesTheTapeTheFileLines) {
+    WriteBytes(At("IN.TAP"), GetParam().bytes);
+    Open(At("IN.TAP"));
+    EXPECT_EQ(TapeLines(), GetParam().expected);
+    EXPECT_EQ(state.count, static_cast<int>(GetParam().expected.size()));
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TapeFilesLoad,
+    ::testing::Values(LoadCase{"Empty", "", {}},
+                      LoadCase{"CarriageReturnLineFeed", "a\r\nb\r\n", {"a", "b"}},
+                      LoadCase{"LastLineWithoutLineEnd", "a\nlast", {"a", "last"}},
+                      LoadCase{"SixtyCharacters",
+                               std::string(60, 'y') + "\n",
+                               {std::string(49, 'y'), std::string(11, 'y')}},
+                      LoadCase{"FortyNineCharacters", k49 + "\n", {k49, ""}},
+                      LoadCase{"NulBytes", std::string("ab\0cd\nef\n", 9), {"ab cd", "ef"}},
+                      LoadCase{"WindowsBytes", "Z\xfcrich\n", {"Z\xfcrich"}}),
+    [](const ::testing::TestParamInfo<LoadCase>& param) { return param.param.name; });
+
+TEST_F(TapeFiles, WindowsBytesRoundTripUnchanged) {
+    std::string bytes;
+    for (int i = 0; i < 15; ++i) bytes += i == 14 ? "Z\xfcRICH.TAP\n" : " \n";
+    bytes += "    1:30 \xe9\n";
+    WriteBytes(At("Z\xc3\xbcRICH.TAP"), bytes);
+    Open(At("Z\xc3\xbcRICH.TAP"));
+    // The name is UTF-8 on the disk and Windows-1252 in the program.
+    EXPECT_EQ(state.title, "Z\xfcRICH.TAP");
+    Save(false);
+    EXPECT_EQ(wt::FileDialogs().size(), 1u);
+    EXPECT_EQ(ReadBytes(At("Z\xc3\xbcRICH.TAP")), bytes);
+}
+
+TEST_F(TapeFiles, BinaryFileLoadsAsLinesThatFit) {
+    std::string bytes;
+    for (int round = 0; round < 1000; ++round) {
+        for (int b = 0; b < 256; ++b) bytes += static_cast<char>((b * 7 + round) & 0xFF);
+    }
+    WriteBytes(At("BIN.TAP"), bytes);
+    Open(At("BIN.TAP"));
+    EXPECT_GT(state.count, 1000);
+    EXPECT_EQ(state.count, SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (const std::string& line : TapeLines()) EXPECT_LE(line.size(), 49u);
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+}
+
+TEST_F(TapeFiles, TenMegabyteLineLoadsInPieces) {
+    WriteBytes(At("LONG.TAP"), std::string(10'000'000, 'x') + "\n");
+    Open(At("LONG.TAP"));
+    // 204,081 pieces of 49 and one of 31.
+    ASSERT_EQ(state.count, 204'082);
+    EXPECT_EQ(wt::ListboxLine(list, 0), k49);
+    EXPECT_EQ(wt::ListboxLine(list, 204'081), std::string(31, 'x'));
+}
+
+TEST_F(TapeFiles, MillionLinesLoadAndSave) {
+    std::string bytes;
+    for (int i = 0; i < 1'000'000; ++i) bytes += "     " + std::to_string(i) + " +\n";
+    WriteBytes(At("BIG.TAP"), bytes);
+    Open(At("BIG.TAP"));
+    ASSERT_EQ(state.count, 1'000'000);
+    EXPECT_EQ(wt::ListboxLine(list, 999'999), "     999999 +");
+    EXPECT_EQ(wt::ListboxTopIndex(list), 1'000'000 - 14);
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+    // The title line becomes the file's name, and nothing else changes.
+    Save(true, At("COPY.TAP"));
+    std::string copy = bytes;
+    copy.replace(copy.find("     14 +\n"), 10, "COPY.TAP\n");
+    EXPECT_EQ(ReadBytes(At("COPY.TAP")), copy);
+}
+
+TEST_F(TapeFiles, MoreLinesThanFitSayTapeIsFullOnce) {
+    wt::SetListboxCapacity(100);
+    std::string bytes;
+    for (int i = 0; i < 250; ++i) bytes += std::to_string(i) + "\n";
+    WriteBytes(At("FULL.TAP"), bytes);
+    Open(At("FULL.TAP"));
+    ASSERT_EQ(wt::MessageBoxes().size(), 1u);
+    EXPECT_EQ(wt::MessageBoxes()[0].text, "Tape is full.  Clear tape to continue.");
+    EXPECT_EQ(state.count, 100);
+    EXPECT_EQ(wt::ListboxLine(list, 99), "99");
+}
+
+// ---- Files that cannot be opened -----------------------------------------------------------
+
+struct OpenFailureCase {
+    const char* name;
+    // Makes what the dialog will answer in `dir`; returns the name the person chose.
+    std::string (*make)(const std::string& dir);
+    bool needsPermissions;
+};
+void PrintTo(const OpenFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TapeFilesOpenFailure : public TapeFiles,
+                             public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(TapeFilesOpenFailure, SaysUnableToOpenAndKeepsTheTape) {
+    if (GetParam().needsPermissions && IsRoot()) GTEST_SKIP() << "root reads every file";
+    Write("1:30", '+');
+    const Lines before = TapeLines();
+    const std::string name = GetParam().make(dir);
+    Open(At(name));
+    ExpectOneMessage("Unable to open " + name);
+    EXPECT_EQ(TapeLines(), before);
+    EXPECT_EQ(state.count, 16);
+    // The chosen name is kept, as after any confirmed dialog.
+    EXPECT_EQ(state.title, name);
+    EXPECT_EQ(state.path, At(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TapeFilesOpenFailure,
+    ::testing::Values(OpenFailureCase{"Missing",
+                                      [](const std::string&) { return std::string("NONE.TAP"); },
+                                      false},
+                      OpenFailureCase{"Folder",
+                                      [](const std::string& d) {
+                                          fs::create_directory(d + "/DIR.TAP");
+                                          return std::string("DIR.TAP");
+                                      },
+                                      false},
+                      OpenFailureCase{"NoReadPermission",
+                                      [](const std::string& d) {
+                                          WriteBytes(d + "/LOCKED.TAP", "a\n");
+                                          chmod((d + "/LOCKED.TAP").c_str(), 0200);
+                                          return std::string("LOCKED.TAP");
+                                      },
+                                      true}),
+    [](const ::testing::TestParamInfo<OpenFailureCase>& param) { return param.param.name; });
+
+TEST_F(TapeFiles, FileRemovedAfterTheDialogSaysUnableToOpen) {
+    WriteBytes(At("GONE.TAP"), "a\n");
+    const Lines before = TapeLines();
+    wt::AnswerFileDialogs([&](const wt::FileDialogRecord&) -> std::optional<std::string> {
+        fs::remove(At("GONE.TAP"));
+        return At("GONE.TAP");
+    });
+    tape::OpenTapeCommand(parent, list, state);
+    ExpectOneMessage("Unable to open GONE.TAP");
+    EXPECT_EQ(TapeLines(), before);
+}
+
+TEST_F(TapeFiles, OpenFailureMessageIsCutAtFortyNine) {
+    const std::string name = std::string(45, 'm') + ".TAP";
+    Open(At(name));
+    ExpectOneMessage(("Unable to open " + name).substr(0, 49));
+}
+
+// ---- Saves that fail -----------------------------------------------------------------------
+
+TEST_F(TapeFiles, UnwritableFolderSaysUnableToOpenAndChangesNothing) {
+    std::vector<std::string> folders{"/proc"};
+    if (!IsRoot()) {
+        fs::create_directory(At("ro"));
+        chmod(At("ro").c_str(), 0555);
+        folders.push_back(At("ro"));
+    }
+    Write("1:30", '+');
+    const Lines before = TapeLines();
+    for (const std::string& folder : folders) {
+        wt::ClearMessageBoxes();
+        Save(true, folder + "/SUMS.TAP");
+        ExpectOneMessage("Unable to open SUMS.TAP");
+        EXPECT_EQ(TapeLines(), before) << folder;
+        EXPECT_FALSE(fs::exists(folder + "/SUMS.TAP")) << folder;
+    }
+}
+
+TEST_F(TapeFiles, ReadOnlyFileIsNotReplaced) {
+    const std::string bytes = SaveSums();
+    chmod(At("SUMS.TAP").c_str(), 0444);
+    Write("45", '=');
+    Save(false);
+    ExpectOneMessage("Unable to open SUMS.TAP");
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), bytes);
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"SUMS.TAP"});
+}
+
+TEST_F(TapeFiles, FailedWriteKeepsTheOldFileAndSaysUnableToSave) {
+    const std::string bytes = SaveSums();
+    for (int i = 0; i < 500; ++i) Write("1:00:00", '+');
+    {
+        FileSizeLimit limit(4096);
+        Save(false);
+        Save(true, At("NEW.TAP"));
+    }
+    ASSERT_EQ(wt::MessageBoxes().size(), 2u);
+    for (const wt::MessageBoxRecord& box : wt::MessageBoxes()) {
+        EXPECT_EQ(box.owner, HWND{});
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.type, MB_ICONEXCLAMATION | MB_OK);
+    }
+    EXPECT_EQ(wt::MessageBoxes()[0].text.rfind("Unable to save SUMS.TAP", 0), 0u);
+    EXPECT_EQ(wt::MessageBoxes()[1].text.rfind("Unable to save NEW.TAP", 0), 0u);
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), bytes);
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"SUMS.TAP"});
+    // The title line stays as it was until a save succeeds.
+    EXPECT_EQ(wt::ListboxLine(list, 14), "SUMS.TAP");
+}
+
+TEST_F(TapeFiles, SaveThroughALinkReplacesTheFileItNames) {
+    SaveSums();
+    fs::create_symlink(At("SUMS.TAP"), At("LINK.TAP"));
+    Write("45", '=');
+    Save(true, At("LINK.TAP"));
+    EXPECT_TRUE(fs::is_symlink(At("LINK.TAP")));
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")).substr(28, 9), "LINK.TAP\n");
+}
+
+// ---- The Save As dialog --------------------------------------------------------------------
+
+TEST_F(TapeFiles, SaveAsRefusesAReadOnlyFileAndAsksAgain) {
+    WriteBytes(At("RO.TAP"), "keep\n");
+    chmod(At("RO.TAP").c_str(), 0444);
+    wt::AnswerFileDialogs({At("RO.TAP"), At("OK.TAP")});
+    tape::SaveTapeCommand(parent, list, state, true);
+    ASSERT_EQ(wt::FileDialogs().size(), 2u);
+    EXPECT_EQ(wt::FileDialogs()[1].file, At("RO.TAP"));
+    ASSERT_EQ(wt::MessageBoxes().size(), 1u);
+    EXPECT_NE(wt::MessageBoxes()[0].text.find("read-only"), std::string::npos);
+    EXPECT_EQ(ReadBytes(At("RO.TAP")), "keep\n");
+    EXPECT_EQ(state.title, "OK.TAP");
+    EXPECT_TRUE(fs::exists(At("OK.TAP")));
+}
+
+TEST_F(TapeFiles, SaveAsAsksBeforeReplacing) {
+    WriteBytes(At("OLD.TAP"), "keep\n");
+    wt::AnswerMessageBoxes(IDCANCEL);
+    wt::AnswerFileDialogs({At("OLD.TAP"), std::nullopt});
+    tape::SaveTapeCommand(parent, list, state, true);
+    ASSERT_EQ(wt::MessageBoxes().size(), 1u);
+    EXPECT_EQ(wt::MessageBoxes()[0].type, MB_OKCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_EQ(wt::FileDialogs().size(), 2u);
+    EXPECT_EQ(ReadBytes(At("OLD.TAP")), "keep\n");
+
+    wt::AnswerMessageBoxes(IDOK);
+    Save(true, At("OLD.TAP"));
+    EXPECT_NE(ReadBytes(At("OLD.TAP")), "keep\n");
+}
+
+TEST_F(TapeFiles, RealDialogListsTapesOfEitherCaseAndAddsTheExtension) {
+    WriteBytes(At("a.tap"), "lower\n");
+    WriteBytes(At("B.TAP"), "upper\n");
+    WriteBytes(At("c.txt"), "other\n");
+    std::vector<std::string> listed;
+    wt::WhenFileDialogShown([&](const std::vector<std::string>& names) {
+        listed = names;
+        return std::optional<std::string>(At("B"));
+    });
+    {
+        CurrentDirectory cwd(dir);
+        tape::OpenTapeCommand(parent, list, state);
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"B.TAP", "a.tap"}));
+    EXPECT_EQ(state.path, At("B.TAP"));
+    EXPECT_EQ(state.title, "B.TAP");
+    EXPECT_EQ(TapeLines(), Lines{"upper"});
+}
+
+// ---- The busy cursor -----------------------------------------------------------------------
+
+TEST_F(TapeFiles, BusyShowsTheWaitCursorAndHoldsTheMouse) {
+    tape::BeginBusy(parent);
+    EXPECT_TRUE(wt::WaitCursorShown());
+    EXPECT_EQ(wt::MouseCapture(), parent);
+    tape::EndBusy();
+    EXPECT_FALSE(wt::WaitCursorShown());
+    EXPECT_EQ(wt::MouseCapture(), HWND{});
+}
+
+// ---- OpenFile ------------------------------------------------------------------------------
+
+TEST_F(TapeFiles, OpenFileLooksForABareNameWhereTheProgramKeepsFiles) {
+    const std::string settings = std::string(std::getenv("XDG_CONFIG_HOME")) + "/hourmill";
+    fs::create_directories(settings);
+    fs::create_directories(At("cwd"));
+    fs::create_directories(At("bin"));
+    WriteBytes(settings + "/BOTH.TZT", "settings");
+    WriteBytes(At("cwd/BOTH.TZT"), "cwd");
+    WriteBytes(settings + "/SET.TZT", "settings");
+    WriteBytes(At("bin/PATH.TZT"), "path");
+    fs::create_directory(At("cwd/DIR.TZT"));
+    CurrentDirectory cwd(At("cwd"));
+    EnvironmentVariable path("PATH", "/nonexistent:" + At("bin"));
+
+    struct Case {
+        std::string name;
+        std::string path;  // empty: not found
+        int error;
+    };
+    for (const Case& c :
+         {Case{"BOTH.TZT", At("cwd/BOTH.TZT"), 0}, Case{"SET.TZT", settings + "/SET.TZT", 0},
+          Case{"PATH.TZT", At("bin/PATH.TZT"), 0}, Case{"NONE.TZT", "", ENOENT},
+          Case{"DIR.TZT", "", EISDIR}, Case{At("cwd/DIR.TZT"), "", EISDIR}}) {
+        OFSTRUCT of;
+        const HFILE file = OpenFile(c.name.c_str(), &of, OF_READ);
+        if (c.path.empty()) {
+            EXPECT_EQ(file, HFILE_ERROR) << c.name;
+            EXPECT_EQ(of.nErrCode, c.error) << c.name;
+            continue;
+        }
+        ASSERT_NE(file, HFILE_ERROR) << c.name;
+        EXPECT_STREQ(of.szPathName, c.path.c_str());
+        EXPECT_NE(fcntl(file, F_GETFD) & FD_CLOEXEC, 0) << c.name;
+        char byte = 0;
+        EXPECT_EQ(write(file, &byte, 1), -1) << "opened for reading only: " << c.name;
+        close(file);
+    }
+}
+
+TEST_F(TapeFiles, OpenFileCreatesABareNameInTheCurrentDirectory) {
+    CurrentDirectory cwd(dir);
+    WriteBytes(At("NEW.TAP"), "old contents\n");
+    OFSTRUCT of;
+    const HFILE file = OpenFile("NEW.TAP", &of, OF_CREATE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_STREQ(of.szPathName, At("NEW.TAP").c_str());
+    EXPECT_EQ(write(file, "x", 1), 1);
+    close(file);
+    EXPECT_EQ(ReadBytes(At("NEW.TAP")), "x");
+}
+
+}  // namespace
