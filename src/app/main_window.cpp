@@ -6,6 +6,8 @@
 #include "app/dialog_frame.h"
 #include "app/keypad.h"
 #include "calc/clipboard.h"
+#include "tape/conversions.h"
+#include "tape/files.h"
 
 namespace app {
 
@@ -199,6 +201,20 @@ LRESULT OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
             return 0;
         case kCmdNewTape:
             tape::NewTapeCommand(hwnd, s.tape, s.tapeState);
+            return 0;
+        case kCmdOpenTape:
+            tape::OpenTapeCommand(hwnd, s.tape, s.tapeState);
+            return 0;
+        case kCmdSaveTape:
+        case kCmdSaveTapeAs:
+            tape::SaveTapeCommand(hwnd, s.tape, s.tapeState, id == kCmdSaveTapeAs);
+            return 0;
+        case tape::kConvertDays:
+        case tape::kConvertFilmFrames:
+        case tape::kConvertTvFrames:
+        case tape::kConvertSpokenWords:
+            tape::ConvertCommand(hwnd, s.tape, s.tapeState, s.engine.DisplayText(),
+                                 static_cast<int>(id));
             return 0;
         case kCmdExit:
             SendMessage(hwnd, WM_CLOSE, 0, 0);

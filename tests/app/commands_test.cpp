@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         AboutCase{"Enter", [](HWND) { wt::PressKey(VK_RETURN, '\r'); }},
         AboutCase{"Escape", [](HWND) { wt::PressKey(VK_ESCAPE, 27); }},
         AboutCase{"CloseBox", [](HWND d) { SendMessage(d, WM_CLOSE, 0, 0); }}),
-    [](const ::testing::TestParamInfo<AboutCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<AboutCase>& p) { return p.param.name; });
 
 TEST_F(CommandsTest, AboutBoxColoursItsControlsGreyOnTheStipple) {
     HDC dc = GetDC(shell.mainWindow);
@@ -273,7 +273,9 @@ TEST_P(PasteTest, EntersInTimeFormOrChangesNothing) {
         EXPECT_EQ(Entry(), "77");
     } else {
         EXPECT_EQ(Display(), GetParam().display);
-        if (GetParam().display != "Overflow") EXPECT_EQ(Entry(), GetParam().display);
+        if (GetParam().display != "Overflow") {
+            EXPECT_EQ(Entry(), GetParam().display);
+        }
     }
 }
 
@@ -365,6 +367,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CopyOpen", wt::FailNextOpenClipboard, true, nullptr},
         FailureCase{"PasteLock", wt::FailNextGlobalLock, false, "Cannot lock clipboard memory."},
         FailureCase{"PasteOpen", wt::FailNextOpenClipboard, false, nullptr}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FailureCase>& p) { return p.param.name; });
 
 }  // namespace
