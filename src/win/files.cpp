@@ -2,7 +2,6 @@
 // files may lie, as the old platform searched its own directories and the PATH.
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,23 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "win/paths.h"
 #include "win/win.h"
 
 namespace win {
 
 namespace {
-
-std::string SettingsDirectory() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && *xdg != '\0') return std::string(xdg) + "/hourmill";
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd* pw = getpwuid(getuid());
-        home = pw != nullptr ? pw->pw_dir : nullptr;
-    }
-    if (home == nullptr || *home == '\0') return {};
-    return std::string(home) + "/.config/hourmill";
-}
 
 std::string ProgramDirectory() {
     std::string path(4096, '\0');
@@ -50,7 +38,7 @@ std::string CurrentDirectory() {
 // Where a name without a directory is looked for, in order.
 std::vector<std::string> SearchDirectories() {
     std::vector<std::string> dirs{CurrentDirectory()};
-    if (std::string settings = SettingsDirectory(); !settings.empty()) {
+    if (std::string settings = paths::SettingsDirectory(); !settings.empty()) {
         dirs.push_back(std::move(settings));
     }
     if (const std::string program = ProgramDirectory(); !program.empty()) {

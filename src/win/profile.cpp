@@ -2,7 +2,6 @@
 // and replaced whole on every write, so that a crash leaves either the old file or the new one.
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "win/paths.h"
 #include "win/win.h"
 
 namespace win {
@@ -28,24 +28,12 @@ namespace fs = std::filesystem;
 
 // ---- Where the file lies -------------------------------------------------------------------
 
-std::optional<std::string> SettingsDirectory() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && *xdg != '\0') return std::string(xdg) + "/hourmill";
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd* pw = getpwuid(getuid());
-        home = pw != nullptr ? pw->pw_dir : nullptr;
-    }
-    if (home == nullptr || *home == '\0') return std::nullopt;
-    return std::string(home) + "/.config/hourmill";
-}
-
 std::optional<std::string> ProfilePath(const char* file) {
     if (file == nullptr || *file == '\0') return std::nullopt;
     if (std::strchr(file, '/') != nullptr) return std::string(file);
-    std::optional<std::string> dir = SettingsDirectory();
-    if (!dir) return std::nullopt;
-    return *dir + "/" + file;
+    std::string dir = paths::SettingsDirectory();
+    if (dir.empty()) return std::nullopt;
+    return dir + "/" + file;
 }
 
 // ---- Reading and writing whole files -------------------------------------------------------

@@ -8,7 +8,7 @@ namespace {
 using namespace shell_test;
 
 class CommandsTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         Start();
@@ -150,17 +150,16 @@ TEST_P(AboutBoxTest, OpensCentredAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, AboutBoxTest,
-    ::testing::Values(
-        AboutCase{"OkButton",
-                  [](HWND d) {
-                      HWND ok = GetDlgItem(d, IDOK);
-                      win::RECT r;
-                      GetClientRect(ok, &r);
-                      wt::Click(ok, r.right / 2, r.bottom / 2);
-                  }},
-        AboutCase{"Enter", [](HWND) { wt::PressKey(VK_RETURN, '\r'); }},
-        AboutCase{"Escape", [](HWND) { wt::PressKey(VK_ESCAPE, 27); }},
-        AboutCase{"CloseBox", [](HWND d) { SendMessage(d, WM_CLOSE, 0, 0); }}),
+    ::testing::Values(AboutCase{"OkButton",
+                                [](HWND d) {
+                                    HWND ok = GetDlgItem(d, IDOK);
+                                    win::RECT r;
+                                    GetClientRect(ok, &r);
+                                    wt::Click(ok, r.right / 2, r.bottom / 2);
+                                }},
+                      AboutCase{"Enter", [](HWND) { wt::PressKey(VK_RETURN, '\r'); }},
+                      AboutCase{"Escape", [](HWND) { wt::PressKey(VK_ESCAPE, 27); }},
+                      AboutCase{"CloseBox", [](HWND d) { SendMessage(d, WM_CLOSE, 0, 0); }}),
     [](const ::testing::TestParamInfo<AboutCase>& p) { return p.param.name; });
 
 TEST_F(CommandsTest, AboutBoxColoursItsControlsGreyOnTheStipple) {
@@ -217,7 +216,7 @@ TEST_F(CommandsTest, Screenshots) {
 // ---- Copy and Paste -------------------------------------------------------------------------
 
 class ClipboardTest : public CommandsTest {
-protected:
+  protected:
     void Copy() {
         wt::Modifiers ctrl;
         ctrl.ctrl = true;
@@ -279,14 +278,15 @@ TEST_P(PasteTest, EntersInTimeFormOrChangesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PasteTest,
-    ::testing::Values(PasteCase{"1:30:00 +", "1:30:00"}, PasteCase{"1:30", ":01:30"},
-                      PasteCase{"1d2", ":01:40"}, PasteCase{"-5:00", ":-5:00"},
-                      PasteCase{"5400", "1:30:00"}, PasteCase{"abc", ""}, PasteCase{"0", ""},
-                      PasteCase{"", ""}, PasteCase{"1e9", "Overflow"},
-                      PasteCase{std::string(124, ' ') + "9", ":09"},
-                      PasteCase{std::string(125, ' ') + "9", ""}));
+INSTANTIATE_TEST_SUITE_P(Texts, PasteTest,
+                         ::testing::Values(PasteCase{"1:30:00 +", "1:30:00"},
+                                           PasteCase{"1:30", ":01:30"}, PasteCase{"1d2", ":01:40"},
+                                           PasteCase{"-5:00", ":-5:00"},
+                                           PasteCase{"5400", "1:30:00"}, PasteCase{"abc", ""},
+                                           PasteCase{"0", ""}, PasteCase{"", ""},
+                                           PasteCase{"1e9", "Overflow"},
+                                           PasteCase{std::string(124, ' ') + "9", ":09"},
+                                           PasteCase{std::string(125, ' ') + "9", ""}));
 
 TEST_F(ClipboardTest, OverflowLeavesTheTypedEntry) {
     Type("12");
@@ -308,7 +308,9 @@ TEST_F(ClipboardTest, PasteWithAColonEndsBuildingAndWithoutOneDoesNot) {
     Type("+");
     EXPECT_EQ(TapeText(15), "1:30:00 +");
     EXPECT_EQ(app::CurrentShell().engine->Accumulator(), 3600);
-    Type("\x1b" "1h");
+    Type(
+        "\x1b"
+        "1h");
     Paste("1:00");  // a colon: the pasted entry is the operand
     Type("+");
     EXPECT_EQ(app::CurrentShell().engine->Accumulator(), 60);
@@ -362,7 +364,8 @@ TEST_P(ClipboardFailureTest, SaysWhatFailedAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, ClipboardFailureTest,
     ::testing::Values(
-        FailureCase{"CopyAlloc", wt::FailNextGlobalAlloc, true, "Cannot allocate clipboard memory."},
+        FailureCase{"CopyAlloc", wt::FailNextGlobalAlloc, true,
+                    "Cannot allocate clipboard memory."},
         FailureCase{"CopyLock", wt::FailNextGlobalLock, true, "Cannot lock clipboard memory."},
         FailureCase{"CopyOpen", wt::FailNextOpenClipboard, true, nullptr},
         FailureCase{"PasteLock", wt::FailNextGlobalLock, false, "Cannot lock clipboard memory."},

@@ -10,7 +10,7 @@ namespace {
 using namespace shell_test;
 
 class TapeFilesTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         dir = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "tapes";

@@ -34,29 +34,6 @@ namespace win {
 
 namespace qt {
 
-// ---- The modal wait ------------------------------------------------------------------------
-
-void RunModalWait(const bool& done) {
-    // The program's own messages go on while a person decides: paint, timers, posted work.
-    bool quit = false;
-    int quitCode = 0;
-    while (!done) {
-        MSG msg;
-        if (TakeMessage(&msg, true, HWND{}, 0, 0)) {
-            if (msg.message == WM_QUIT) {
-                quit = true;
-                quitCode = static_cast<int>(msg.wParam);
-                continue;
-            }
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-            continue;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    if (quit) PostQuitMessage(quitCode);
-}
-
 namespace {
 
 constexpr HCURSOR kArrowCursor{1};
