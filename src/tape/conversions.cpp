@@ -18,9 +18,10 @@ constexpr std::size_t kMessageSize = 49;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr long kMillionths = 1'000'000;
 constexpr double kLongLimit = 2147483648.0;
-// The few units in the last place by which a product of the Display's seconds may fall short
-// of the whole count it stands for.
-constexpr double kProductSlack = 1e-12;
+// A few units in the last place by which a product of the Display's seconds may fall short of
+// the whole count it stands for (133.2 × 30 is 3995.9999999999995 in binary); small enough that
+// a typed 1.9999999999999 still gives 3 words, not 4.
+constexpr double kProductSlack = 1e-14;
 
 struct Unit {
     int id;
@@ -68,7 +69,9 @@ bool FormatDays(double seconds, std::string& out) {
 
 bool FormatCount(double seconds, double perSecond, std::string& out) {
     const double count = seconds * perSecond;
-    if (!(std::fabs(count) < calc::kOverflowLimit)) return false;
+    // Only the positive side has the Overflow limit; below it, a count must still fit the
+    // 32-bit field it is printed from.
+    if (!(count < calc::kOverflowLimit) || count < -kLongLimit) return false;
     const double nudged = count + std::copysign(std::fabs(count) * kProductSlack, count);
     char text[16];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(std::trunc(nudged)));

@@ -68,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"925:55:33.34", kTv, nullptr},
         ConvertCase{"13888:53:19.99", kWords, "99999999"},
         ConvertCase{"13888:53:20", kWords, nullptr},
-        ConvertCase{"-13888:-53:-20", kWords, nullptr}));
+        // Negative counts have no limit but the 32-bit field they are printed from.
+        ConvertCase{"-13888:-53:-20", kWords, "-100000000"},
+        ConvertCase{"-1388:-53:-20", kFilm, "-120000000"},
+        ConvertCase{"-24855:-8:-6", kFilm, nullptr},
+        // Only the binary shortfall is made good: a typed 1.9999999999999 is not 2.
+        ConvertCase{"1.9999999999999", kWords, "3"}));
 
 TEST(TapeConversionTexts, CaptionAndMessageAsShown) {
     struct Case {
