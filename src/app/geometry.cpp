@@ -76,16 +76,6 @@ POINT DefaultPosition(BaseUnits u, int screenWidth, int screenHeight) {
     return POINT{x.v, y.v};
 }
 
-POINT ChooseWindowPosition(POINT stored, POINT fallback, int width, int height, int screenWidth,
-                           int screenHeight) {
-    // Wide enough that no sum of two ints overflows.
-    const long long left = stored.x;
-    const long long top = stored.y;
-    const bool overlaps =
-        left < screenWidth && left + width > 0 && top < screenHeight && top + height > 0;
-    return overlaps ? stored : fallback;
-}
-
 KeypadLayout LayoutKeypad(const RECT& clientRect, int frameBottom) {
     const S16 right = clientRect.right;
     const S16 bottom = clientRect.bottom;

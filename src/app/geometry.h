@@ -21,11 +21,6 @@ std::int16_t WideWidth(BaseUnits u);
 win::RECT TapeRect(BaseUnits u, const win::RECT& clientRect);
 win::POINT DefaultPosition(BaseUnits u, int screenWidth, int screenHeight);
 
-// A stored position is kept unless it puts a window of this size wholly off the screen
-// (a monitor since unplugged), when the default stands in.
-win::POINT ChooseWindowPosition(win::POINT stored, win::POINT fallback, int width, int height,
-                                int screenWidth, int screenHeight);
-
 // One key of the Keypad: its rounded rectangle and the full size of the corner ellipse.
 struct KeyShape {
     win::RECT rect;

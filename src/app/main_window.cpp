@@ -99,7 +99,9 @@ void PlaceWindow(Shell& s) {
     bool showTape = ReadSetting("ShowTape", 1) != 0;
     int width = showTape ? s.wideWidth : s.narrowWidth;
     if (!showTape) CheckMenuItem(GetMenu(s.mainWindow), 3050, MF_BYCOMMAND | MF_UNCHECKED);
-    POINT at = ChooseWindowPosition(stored, def, width, s.windowHeight, sw, sh);
+    // A place on a monitor since unplugged would put the window out of reach: use the default.
+    RECT placed{stored.x, stored.y, stored.x + width, stored.y + s.windowHeight};
+    POINT at = MonitorFromRect(&placed, MONITOR_DEFAULTTONULL) != HMONITOR{} ? stored : def;
     MoveWindow(s.mainWindow, at.x, at.y, width, s.windowHeight, FALSE);
 }
 
@@ -171,6 +173,8 @@ void ShowTapeCommand(HWND hwnd) {
     GetWindowRect(hwnd, &r);
     // The Tape is not hidden, only left outside the narrowed window.
     MoveWindow(hwnd, r.left, r.top, checked ? s.wideWidth : s.narrowWidth, r.bottom - r.top, TRUE);
+    // Typing into a Tape that cannot be seen would go nowhere a person could tell.
+    if (!checked && GetFocus() == s.tape) SetFocus(hwnd);
     WriteSetting("ShowTape", checked ? 1 : 0);
 }
 
@@ -180,7 +184,13 @@ void RunDialog(const char* templateName, DialogProc proc) {
     FreeProcInstance(instance);
 }
 
-BOOL NoDialogYet(HWND, UINT, WPARAM, LPARAM) {
+// Stands in for the procedures of dialogs still to come: whatever template turns up, it can
+// always be closed.
+BOOL NoDialogYet(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_CLOSE || (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL))) {
+        EndDialog(dialog, 0);
+        return TRUE;
+    }
     return FALSE;
 }
 

@@ -277,6 +277,12 @@ int GetSystemMetrics(int index);  // of the primary screen
 // Low word: the average character width, high word: the height, of the system font.
 LONG GetDialogBaseUnits();
 
+enum class HMONITOR : WORD {};
+constexpr DWORD MONITOR_DEFAULTTONULL = 0;
+// The monitor that the rectangle (screen coordinates) overlaps, of all that are plugged in;
+// none when it overlaps none.
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
 constexpr UINT MB_ICONSTOP = 0x0010;

@@ -83,6 +83,13 @@ TEST_F(CommandsTest, ShowTapeNarrowsAndWidensAtTheSameCornerWritingEachState) {
     EXPECT_EQ(Corner().y, corner.y);
 }
 
+TEST_F(CommandsTest, HidingTheTapeTakesTheFocusBackToTheCalculator) {
+    SetFocus(shell.tape);
+    Command(app::kCmdShowTape);
+    Type("7");
+    EXPECT_EQ(Display(), "7");
+}
+
 TEST_F(CommandsTest, NarrowStartUnchecksShowTape) {
     Close();
     WriteSettings("[hourMill]\nShowTape=0\n");

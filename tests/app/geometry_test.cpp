@@ -70,39 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
         // + 4 = -20, masked as a 16-bit pattern gives -24 (not 65512); (283 - 284) / 2 = 0.
         PositionCase{401, 283, {-24, 0}}));
 
-struct ChooseCase {
-    const char* what;
-    POINT stored;
-    bool kept;
-};
-
-void PrintTo(const ChooseCase& c, std::ostream* os) {
-    *os << c.what;
-}
-
-class ChooseWindowPositionTest : public testing::TestWithParam<ChooseCase> {};
-
-TEST_P(ChooseWindowPositionTest, KeepsAnyPositionThatShowsSomeOfTheWindow) {
-    const ChooseCase& c = GetParam();
-    const POINT fallback{97, 98};
-    const POINT p = app::ChooseWindowPosition(c.stored, fallback, 450, 284, 1024, 768);
-    const POINT expected = c.kept ? c.stored : fallback;
-    EXPECT_EQ(p.x, expected.x);
-    EXPECT_EQ(p.y, expected.y);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Positions, ChooseWindowPositionTest,
-    testing::Values(ChooseCase{"on screen", {300, 200}, true},
-                    ChooseCase{"dragged partly off the left edge", {-12, 40}, true},
-                    ChooseCase{"partly off the top-left corner", {-449, -283}, true},
-                    ChooseCase{"partly off the bottom-right corner", {1023, 767}, true},
-                    ChooseCase{"just off the left edge", {-450, 40}, false},
-                    ChooseCase{"just off the top edge", {40, -284}, false},
-                    ChooseCase{"on a monitor to the right", {1024, 40}, false},
-                    ChooseCase{"on a monitor below", {40, 768}, false},
-                    ChooseCase{"far away", {30000, -30000}, false}));
-
 TEST(LayoutKeypad, KeysOfTheNarrowWindow) {
     const app::KeypadLayout layout = app::LayoutKeypad(RECT{0, 0, 244, 242}, 36);
 

@@ -135,6 +135,16 @@ int RunProgram(int argc, char** argv, WinMainProc winMain) {
 
 // ---- Metrics and resources -----------------------------------------------------------------
 
+HMONITOR MonitorFromRect(const RECT* rect, DWORD /*flags*/) {
+    if (rect == nullptr) return HMONITOR{};
+    const QRect wanted(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        if (screens[i]->geometry().intersects(wanted)) return static_cast<HMONITOR>(i + 1);
+    }
+    return HMONITOR{};
+}
+
 int GetSystemMetrics(int index) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return 0;
