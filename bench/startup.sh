@@ -23,7 +23,14 @@ time_to_window() {  # program, window name
     "$1" >/dev/null 2>&1 &
     pid=$!
     # xdotool's own --sync polls only twice a second: ask in a tight loop instead.
-    until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do :; done
+    local deadline=$((SECONDS + 20))
+    until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do
+        if ((SECONDS > deadline)); then
+            echo "no window named $2 from $1 within 20 s" >&2
+            kill "$pid" 2>/dev/null
+            exit 1
+        fi
+    done
     end=$(date +%s%N)
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
     echo $(((end - start) / 1000))
