@@ -172,6 +172,7 @@ constexpr WPARAM VK_F4 = 0x73;
 // ---- Styles --------------------------------------------------------------------------------
 
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_VSCROLL = 0x00200000;

@@ -20,7 +20,10 @@ namespace {
 constexpr std::size_t kDefaultCapacity = 1'000'000;
 std::size_t capacity = kDefaultCapacity;
 
-constexpr int kTextMargin = 2;
+// The Tape's lines end about 160 pixels in, then a blank and the symbol: in a list 11 × by + 16
+// wide there is room for that only with a hair of margin and a slim scroll bar.
+constexpr int kTextMargin = 1;
+constexpr int kScrollBarWidth = 14;
 
 // Indices travel in wParam as signed numbers.
 int Index(WPARAM wParam) {
@@ -160,6 +163,8 @@ ListBox::ListBox(HWND self, DWORD style, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                     : Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setFixedWidth(
+        std::min(verticalScrollBar()->sizeHint().width(), kScrollBarWidth));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette palette = viewport()->palette();
@@ -416,7 +421,7 @@ void ListBox::paintEvent(QPaintEvent* event) {
         } else {
             painter.setPen(pal.color(QPalette::Text));
         }
-        painter.drawText(row.adjusted(kTextMargin, 0, -kTextMargin, 0),
+        painter.drawText(row.adjusted(kTextMargin, 0, 0, 0),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          ToQString(lines_[static_cast<std::size_t>(i)]));
     }

@@ -665,6 +665,14 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
             } else {
                 auto* top = new TopLevelWidget(hwnd);
                 window.widget = top;
+                // Only the boxes the style asks for: the window manager would otherwise offer
+                // to maximize a window of fixed size.
+                Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+                if (style & WS_SYSMENU)
+                    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+                if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+                top->setWindowFlags(flags);
                 window.menuBar = new QMenuBar(top);
                 window.menuBar->setNativeMenuBar(false);
                 window.menuBar->setFixedHeight(MenuBarHeight());
