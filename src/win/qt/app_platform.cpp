@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -215,6 +217,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     QAbstractButton* ok = box->addButton(QMessageBox::Ok);
     QAbstractButton* cancel = okCancel ? box->addButton(QMessageBox::Cancel) : nullptr;
     box->setDefaultButton(QMessageBox::Ok);
+    // A box sized to a short text would have the window manager cut its caption ("1:30:00 in
+    // Days"): keep it wide enough for the caption and the frame's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int captionWidth =
+            QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) + 120;
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box->setEscapeButton(cancel ? cancel : ok);
     box->setWindowModality(Qt::ApplicationModal);
 
