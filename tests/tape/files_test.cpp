@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tape_fixture.h"
 #include "win/testing.h"
 
 using namespace win;
@@ -173,20 +174,6 @@ class EnvironmentVariable {
 
 // ---- The commands on a real Tape -----------------------------------------------------------
 
-// Hands the Tape's notifications to the Tape code, as the main window does.
-struct Parent {
-    static inline tape::TapeState* state = nullptr;
-    static inline HWND tape{};
-
-    static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (msg == WM_COMMAND && wParam == tape::kTapeId) {
-            tape::OnTapeNotify(hwnd, tape, *state, static_cast<std::int16_t>(HIWORD(lParam)));
-            return 0;
-        }
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-};
-
 // Lowers the largest file this process may write, so that writes fail for real (even for root,
 // which no permission stops), and turns the signal that would end the process into an error.
 class FileSizeLimit {
@@ -208,27 +195,10 @@ class FileSizeLimit {
     void (*previous_)(int) = nullptr;
 };
 
-class TapeFiles : public ::testing::Test {
+class TapeFiles : public tape_test::TapeWindowTest {
   protected:
     void SetUp() override {
-        wt::InitPlatform();
-        wt::Reset();
-        wt::AnswerMessageBoxes(IDOK);
-        WNDCLASS wc;
-        wc.lpfnWndProc = Parent::Proc;
-        wc.lpszClassName = "TapeFilesParent";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        parent = CreateWindow("TapeFilesParent", "Tape", WS_OVERLAPPED | WS_CAPTION, 0, 0, 300, 300,
-                              HWND{}, 0, HINSTANCE{1});
-        const int by = HIWORD(GetDialogBaseUnits());
-        list =
-            CreateWindow("Listbox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
-                         4, 4, 11 * by + 16, 14 * by, parent, tape::kTapeId, HINSTANCE{1});
-        ASSERT_NE(list, HWND{});
-        Parent::state = &state;
-        Parent::tape = list;
-        ShowWindow(parent, SW_SHOW);
-        state.count = tape::NewTape(list, state);
+        TapeWindowTest::SetUp();
         std::string dirTemplate = fs::temp_directory_path().string() + "/tape-files-XXXXXX";
         ASSERT_NE(mkdtemp(dirTemplate.data()), nullptr);
         dir = dirTemplate;
@@ -237,23 +207,13 @@ class TapeFiles : public ::testing::Test {
         // Every command leaves the cursor and the mouse as it found them.
         EXPECT_FALSE(wt::WaitCursorShown());
         EXPECT_EQ(wt::MouseCapture(), HWND{});
-        wt::Reset();
+        TapeWindowTest::TearDown();
         std::error_code ignored;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(dir, ignored);
     }
 
     std::string At(const std::string& name) const { return dir + "/" + name; }
-    Lines TapeLines() {
-        Lines lines;
-        const int count = SendMessage(list, LB_GETCOUNT, 0, 0);
-        for (int i = 0; i < count; ++i) lines.push_back(wt::ListboxLine(list, i));
-        return lines;
-    }
-    void Write(const char* text, char symbol) {
-        tape::AppendTapeLine(list, state.count, text, symbol);
-        ++state.count;
-    }
     void Open(std::optional<std::string> answer) {
         wt::AnswerFileDialogs({std::move(answer)});
         tape::OpenTapeCommand(parent, list, state);
@@ -285,9 +245,6 @@ class TapeFiles : public ::testing::Test {
         EXPECT_EQ(box.type, MB_ICONEXCLAMATION | MB_OK);
     }
 
-    HWND parent{};
-    HWND list{};
-    tape::TapeState state;
     std::string dir;
 };
 

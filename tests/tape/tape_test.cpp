@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tape_fixture.h"
 #include "win/testing.h"
 
 using namespace win;
@@ -51,73 +52,15 @@ TEST(LayoutTapeLine, TooLongATextIsCutToFitTheLine) {
 
 // ---- The list box ----------------------------------------------------------------------------
 
-// A parent that hands the Tape's messages to the Tape code, as the main window does.
-struct Parent {
-    static inline tape::TapeState* state = nullptr;
-    static inline HWND tape{};
-
-    static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-        switch (msg) {
-            case WM_COMMAND:
-                if (wParam == tape::kTapeId) {
-                    tape::OnTapeNotify(hwnd, tape, *state,
-                                       static_cast<std::int16_t>(HIWORD(lParam)));
-                }
-                return 0;
-            case WM_VKEYTOITEM:
-                return tape::OnVKeyToItem(hwnd, wParam);
-            case WM_KEYDOWN:
-                tape::OnTapeKey(tape, *state, wParam);
-                return 0;
-            default:
-                return DefWindowProc(hwnd, msg, wParam, lParam);
-        }
-    }
-};
-
-class TapeTest : public ::testing::Test {
+class TapeTest : public tape_test::TapeWindowTest {
   protected:
-    void SetUp() override {
-        wt::InitPlatform();
-        wt::Reset();
-        wt::AnswerMessageBoxes(IDOK);
-        WNDCLASS wc;
-        wc.lpfnWndProc = Parent::Proc;
-        wc.lpszClassName = "TapeTestParent";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        parent = CreateWindow("TapeTestParent", "Tape", WS_OVERLAPPED | WS_CAPTION, 0, 0, 300, 300,
-                              HWND{}, 0, HINSTANCE{1});
-        // Fourteen lines of the list's font, as the main window makes it.
-        LONG units = GetDialogBaseUnits();
-        int by = HIWORD(units);
-        list = CreateWindow(
-            "Listbox", "",
-            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT, 4,
-            4, 11 * by + 16, 14 * by, parent, tape::kTapeId, HINSTANCE{1});
-        ASSERT_NE(list, HWND{});
-        Parent::state = &state;
-        Parent::tape = list;
-        ShowWindow(parent, SW_SHOW);
-        state.count = tape::NewTape(list, state);
-        wt::RunUntilIdle();
-    }
     void TearDown() override {
-        wt::Reset();
+        TapeWindowTest::TearDown();
         wt::SetListboxCapacity(1'000'000);
     }
 
-    int Count() { return SendMessage(list, LB_GETCOUNT, 0, 0); }
     int Selected() { return SendMessage(list, LB_GETCURSEL, 0, 0); }
-    std::string Line(int i) { return wt::ListboxLine(list, i); }
-    void Write(const char* text, char symbol) {
-        tape::AppendTapeLine(list, state.count, text, symbol);
-        ++state.count;
-    }
     void Key(WPARAM vk) { tape::OnTapeKey(list, state, vk); }
-
-    HWND parent{};
-    HWND list{};
-    tape::TapeState state;
 };
 
 TEST_F(TapeTest, NewTapeHasLeadInTitleAndOneMoreLeadIn) {
