@@ -310,17 +310,28 @@ std::size_t SplitTapeFile(std::string_view bytes, std::size_t maxLines, std::str
     return count;
 }
 
-void OpenTapeCommand(HWND mainWindow, HWND tape, TapeState& state) {
+namespace {
+
+// The Tape's file dialog, in the rooms the dialog fills; a confirmed name replaces TapePath and
+// TapeTitle even when the file then cannot be opened.
+bool ChooseTapeFile(HWND mainWindow, TapeState& state, bool save) {
     char path[kPathSize];
     char title[kTitleSize];
     CopyText(path, sizeof path, state.path);
     CopyText(title, sizeof title, state.title);
-    if (!ChooseFile(mainWindow, path, title, kTapeFilterId, false)) return;
+    if (!ChooseFile(mainWindow, path, title, kTapeFilterId, save)) return false;
     state.path = path;
     state.title = title;
+    return true;
+}
+
+}  // namespace
+
+void OpenTapeCommand(HWND mainWindow, HWND tape, TapeState& state) {
+    if (!ChooseTapeFile(mainWindow, state, false)) return;
 
     OFSTRUCT of;
-    const HFILE file = OpenFile(path, &of, OF_READ);
+    const HFILE file = OpenFile(state.path.c_str(), &of, OF_READ);
     if (file == HFILE_ERROR) {
         ShowOpenFailure(state.title);
         return;
@@ -356,13 +367,7 @@ void SaveTapeCommand(HWND mainWindow, HWND tape, TapeState& state, bool saveAs) 
     std::string titleLine;
     const bool hasTitleLine = ReadLine(tape, kTitleIndex, titleLine);
     if (saveAs || !hasTitleLine || titleLine != state.title || state.path.empty()) {
-        char path[kPathSize];
-        char title[kTitleSize];
-        CopyText(path, sizeof path, state.path);
-        CopyText(title, sizeof title, state.title);
-        if (!ChooseFile(mainWindow, path, title, kTapeFilterId, true)) return;
-        state.path = path;
-        state.title = title;
+        if (!ChooseTapeFile(mainWindow, state, true)) return;
     }
 
     Replacement file;
