@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -52,7 +54,14 @@ class HelpViewer : public QWidget {
     }
 
     void SetContents(const QString& path) { contents_ = path; }
-    void Show(const QString& path) { browser_->setSource(QUrl::fromLocalFile(path)); }
+    void Show(const QString& path) {
+        // The pages link one stylesheet, which Qt's rich text does not fetch by itself.
+        QFile css(QFileInfo(path).dir().filePath(QStringLiteral("help.css")));
+        if (css.open(QIODevice::ReadOnly)) {
+            browser_->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
+        }
+        browser_->setSource(QUrl::fromLocalFile(path));
+    }
     QString Page() const { return browser_->source().fileName(); }
 
   private:
