@@ -24,13 +24,11 @@ class CommandsTest : public ShellTest {
         Run();
     }
     int Width() {
-        win::RECT r;
-        GetWindowRect(shell.mainWindow, &r);
+        win::RECT r = MainRect();
         return r.right - r.left;
     }
     win::POINT Corner() {
-        win::RECT r;
-        GetWindowRect(shell.mainWindow, &r);
+        win::RECT r = MainRect();
         return {r.left, r.top};
     }
     HMENU menu{};
@@ -124,8 +122,7 @@ TEST_F(CommandsTest, CentreDialogMasksTheLeftEdge) {
     int w = sw - 198;
     MoveWindow(shell.mainWindow, 0, 0, w, 100, FALSE);
     app::CentreDialog(shell.mainWindow);
-    win::RECT r;
-    GetWindowRect(shell.mainWindow, &r);
+    win::RECT r = MainRect();
     EXPECT_EQ(r.left, 97);
     EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 100) / 2);
     EXPECT_EQ(r.right - r.left, w);

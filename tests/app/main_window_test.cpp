@@ -129,8 +129,7 @@ TEST_F(MainWindowTest, SpaceBrowsesTheTapeAndEscapeEndsIt) {
 
 TEST_F(MainWindowTest, WindowHasTheSizesOfItsLayout) {
     Start();
-    win::RECT r;
-    GetWindowRect(shell.mainWindow, &r);
+    win::RECT r = MainRect();
     EXPECT_EQ(r.right - r.left, shell.wideWidth);
     EXPECT_EQ(r.bottom - r.top, shell.windowHeight);
     win::RECT client;
@@ -147,12 +146,8 @@ TEST_F(MainWindowTest, WindowHasTheSizesOfItsLayout) {
 
 TEST_F(MainWindowTest, OpensCentredWithoutSettingsAndWritesNothingUntilClosed) {
     Start();
-    win::RECT r;
-    GetWindowRect(shell.mainWindow, &r);
-    LONG units = GetDialogBaseUnits();
-    win::POINT def =
-        app::DefaultPosition(app::BaseUnits{LOWORD(units), HIWORD(units)},
-                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    win::RECT r = MainRect();
+    win::POINT def = DefaultPlace();
     EXPECT_EQ(r.left, def.x);
     EXPECT_EQ(r.top, def.y);
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
@@ -165,8 +160,7 @@ TEST_F(MainWindowTest, PositionIsSavedAtCloseAndRestoredAtTheNextStart) {
     EXPECT_EQ(Setting("WindowXPos", 0), -12);
     EXPECT_EQ(Setting("WindowYPos", 0), 40);
     Start();
-    win::RECT r;
-    GetWindowRect(shell.mainWindow, &r);
+    win::RECT r = MainRect();
     EXPECT_EQ(r.left, -12);
     EXPECT_EQ(r.top, 40);
 }
@@ -174,8 +168,7 @@ TEST_F(MainWindowTest, PositionIsSavedAtCloseAndRestoredAtTheNextStart) {
 TEST_F(MainWindowTest, PositionWhollyOffTheScreenFallsBackToTheDefault) {
     WriteSettings("[hourMill]\nWindowXPos=5000\nWindowYPos=3000\n");
     Start();
-    win::RECT r;
-    GetWindowRect(shell.mainWindow, &r);
+    win::RECT r = MainRect();
     EXPECT_LT(r.left, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_LT(r.top, GetSystemMetrics(SM_CYSCREEN));
 }
@@ -183,8 +176,7 @@ TEST_F(MainWindowTest, PositionWhollyOffTheScreenFallsBackToTheDefault) {
 TEST_F(MainWindowTest, ShowTapeZeroOpensNarrow) {
     WriteSettings("[hourMill]\nShowTape=0\nWindowXPos=10\nWindowYPos=20\n");
     Start();
-    win::RECT r;
-    GetWindowRect(shell.mainWindow, &r);
+    win::RECT r = MainRect();
     EXPECT_EQ(r.right - r.left, shell.narrowWidth);
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.top, 20);
@@ -193,13 +185,9 @@ TEST_F(MainWindowTest, ShowTapeZeroOpensNarrow) {
 TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults) {
     WriteSettings("[hourMill]\nShowTape=yes\nWindowXPos=abc\nWindowYPos=99999999\n");
     Start();
-    win::RECT r;
-    GetWindowRect(shell.mainWindow, &r);
+    win::RECT r = MainRect();
     EXPECT_EQ(r.right - r.left, shell.wideWidth);
-    LONG units = GetDialogBaseUnits();
-    win::POINT def =
-        app::DefaultPosition(app::BaseUnits{LOWORD(units), HIWORD(units)},
-                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    win::POINT def = DefaultPlace();
     EXPECT_EQ(r.left, def.x);
     EXPECT_EQ(r.top, def.y);
 }

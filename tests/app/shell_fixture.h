@@ -59,6 +59,17 @@ class ShellTest : public ::testing::Test {
         wt::Reset();
         running = false;
     }
+    win::RECT MainRect() {
+        win::RECT r;
+        GetWindowRect(shell.mainWindow, &r);
+        return r;
+    }
+    // Where the window opens with no settings: the wide window centred on the screen.
+    static win::POINT DefaultPlace() {
+        LONG units = GetDialogBaseUnits();
+        return app::DefaultPosition(app::BaseUnits{LOWORD(units), HIWORD(units)},
+                                    GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    }
     void Run() { wt::RunUntilIdle(app::DeliverMessage); }
     void Type(const char* keys) {
         wt::TypeText(keys);
