@@ -2,8 +2,8 @@
 # Installs the Debian packages that building, running, testing and packaging HourMill need, if
 # missing.
 set -euo pipefail
-packages=(g++ cmake make qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
-          xvfb xauth
+packages=(g++ cmake make qt6-base-dev libqt6printsupport6 libgtest-dev libbenchmark-dev
+          fonts-dejavu-core poppler-utils xvfb xauth
           librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
           dpkg-dev)
 missing=()
