@@ -46,7 +46,7 @@ TEST_P(PrintLinesPerPage, LeavesNineLinesOfMargin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintLinesPerPage,
-    ::testing::Values(PerPageCase{"A4At600Dpi", 6814, 100, 59},
+    ::testing::Values(PerPageCase{"A4DejaVuMono10At1200Dpi", 13699, 194, 61},
                       // The quotient truncates before the margin is taken off.
                       PerPageCase{"Truncates", 1199, 100, 2}, PerPageCase{"TenLines", 1000, 100, 1},
                       // Ten lines or fewer: every line ends a page, none is lost.
