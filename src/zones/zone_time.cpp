@@ -102,7 +102,7 @@ ZoneTimeTexts FormatZoneTimes(const std::tm& record) {
     const int month = Wrap(record.tm_mon, 12);
 
     // Weekday 0-2, month 4-6, day 8-9, time 11-18, year from 20.
-    char full[64];
+    char full[128];
     std::snprintf(full, sizeof full, "%.3s %.3s %02d %02d:%02d:%02d %04lld",
                   kWeekdays + 3 * weekday, kMonths + 3 * month, record.tm_mday, record.tm_hour,
                   record.tm_min, record.tm_sec, static_cast<long long>(record.tm_year) + 1900);

@@ -30,7 +30,8 @@ void NormaliseUtc(std::tm& record);
 // `base` itself may hold fields out of range (minutes -5, hours 27).
 std::tm ZoneTime(const std::tm& base, int zoneMinutes);
 
-// The four texts of one display group.
+// The four texts of one display group; a zone with no entry to show (an empty zone list)
+// shows a default-made one, four empty texts.
 struct ZoneTimeTexts {
     std::string hour12;   // ‹01:05 PM›
     std::string hour24;   // ‹13:05›
