@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(g++ cmake make qt6-base-dev libqt6printsupport6 libgtest-dev libbenchmark-dev
           fonts-dejavu-core poppler-utils xvfb xauth
           librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
-          dpkg-dev)
+          dpkg-dev tzdata)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
