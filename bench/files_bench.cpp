@@ -19,13 +19,11 @@ namespace {
 
 constexpr int kLines = 1'000'000;
 
-tape::TapeState* notifyState = nullptr;
-HWND notifyTape{};
+tape::Tape* notifyTape = nullptr;
 
 LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND && wParam == tape::kTapeId && notifyState) {
-        tape::OnTapeNotify(hwnd, notifyTape, *notifyState,
-                           static_cast<std::int16_t>(HIWORD(lParam)));
+    if (msg == WM_COMMAND && wParam == tape::kTapeId && notifyTape) {
+        notifyTape->OnTapeNotify(hwnd, static_cast<std::int16_t>(HIWORD(lParam)));
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -43,18 +41,18 @@ struct Bench {
         RegisterClass(&wc);
         parent = CreateWindow("FilesBenchParent", "Bench", WS_OVERLAPPED, 0, 0, 300, 300, HWND{}, 0,
                               HINSTANCE{1});
-        tape = CreateWindow("Listbox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 4, 4,
+        list = CreateWindow("Listbox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 4, 4,
                             192, 224, parent, tape::kTapeId, HINSTANCE{1});
         ShowWindow(parent, SW_SHOW);
-        notifyState = &state;
-        notifyTape = tape;
-        state.count = tape::NewTape(tape, state);
+        notifyTape = &state;
+        state.Attach(list);
+        state.NewTape();
         std::string name = fs::temp_directory_path().string() + "/files-bench-XXXXXX";
         if (mkdtemp(name.data())) dir = name;
         path = dir + "/BIG.TAP";
     }
     ~Bench() {
-        notifyState = nullptr;
+        notifyTape = nullptr;
         wt::Reset();
         std::error_code ignored;
         fs::remove_all(dir, ignored);
@@ -67,8 +65,8 @@ struct Bench {
     }
 
     HWND parent{};
-    HWND tape{};
-    tape::TapeState state;
+    HWND list{};
+    tape::Tape state;
     std::string dir;
     std::string path;
 };
@@ -78,9 +76,9 @@ void BM_OpenTape(benchmark::State& state) {
     bench.WriteTapeFile();
     for (auto _ : state) {
         wt::AnswerFileDialogs({bench.path});
-        tape::OpenTapeCommand(bench.parent, bench.tape, bench.state);
+        tape::OpenTapeCommand(bench.parent, bench.state);
     }
-    if (bench.state.count != kLines) state.SkipWithError("the Tape did not get every line");
+    if (bench.state.TapeCount() != kLines) state.SkipWithError("the Tape did not get every line");
     wt::RunUntilIdle();
 }
 BENCHMARK(BM_OpenTape)->Unit(benchmark::kMillisecond);
@@ -89,10 +87,10 @@ void BM_SaveTape(benchmark::State& state) {
     Bench bench;
     bench.WriteTapeFile();
     wt::AnswerFileDialogs({bench.path});
-    tape::OpenTapeCommand(bench.parent, bench.tape, bench.state);
+    tape::OpenTapeCommand(bench.parent, bench.state);
     for (auto _ : state) {
         // The title line names the file, so no dialog is asked.
-        tape::SaveTapeCommand(bench.parent, bench.tape, bench.state, false);
+        tape::SaveTapeCommand(bench.parent, bench.state, false);
     }
     if (fs::file_size(bench.path) != (kLines - 1) * 16u + 8u) {
         state.SkipWithError("the file was not saved whole");

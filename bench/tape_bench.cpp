@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "tape/tape.h"
 #include "win/testing.h"
@@ -28,18 +29,15 @@ void BM_AppendTapeLine(benchmark::State& state) {
     HWND list = CreateWindow("Listbox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 4, 4,
                              192, 224, parent, tape::kTapeId, HINSTANCE{1});
     ShowWindow(parent, SW_SHOW);
-    tape::TapeState tapeState;
-    tapeState.count = tape::NewTape(list, tapeState);
-    const auto lines = static_cast<int>(state.range(0));
-    while (tapeState.count < lines) {
-        SendMessage(list, LB_ADDSTRING, 0, "          1:00:00 +");
-        ++tapeState.count;
-    }
+    tape::Tape tape;
+    tape.Attach(list);
+    // The Tape filled to the size under test, as a loaded file fills it.
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    std::string filled;
+    for (std::size_t i = 0; i < lines; ++i) filled.append("          1:00:00 +").push_back('\0');
+    tape.Load(filled.data(), lines);
     wt::RunUntilIdle();
-    for (auto _ : state) {
-        tape::AppendTapeLine(list, tapeState.count, "1:30:15.50", '+');
-        ++tapeState.count;
-    }
+    for (auto _ : state) tape.AppendTapeLine("1:30:15.50", '+');
     wt::RunUntilIdle();
     wt::Reset();
 }

@@ -2,6 +2,7 @@
 // and what a click on it sends. Pure data.
 #pragma once
 
+#include "resources/commands.h"
 #include "win/win.h"
 
 namespace app {
@@ -9,7 +10,7 @@ namespace app {
 enum class KeyColour { Red, Green, Blue };
 
 struct KeyInfo {
-    int id;
+    int id;  // resources::KeyId
     const char* label;
     KeyColour colour;
     int column;         // 0..4; for the bottom row 0, 1, 2 = left, middle, right
@@ -19,11 +20,11 @@ struct KeyInfo {
 };
 
 // Indexed by id - 1.
-extern const KeyInfo kKeys[27];
+extern const KeyInfo kKeys[resources::kKeyCount];
 // The order in which a click looks for the key under the pointer.
-extern const int kHitOrder[27];
+extern const int kHitOrder[resources::kKeyCount];
 // The order in which the keys are painted.
-extern const int kPaintOrder[27];
+extern const int kPaintOrder[resources::kKeyCount];
 
 inline const KeyInfo& KeyById(int id) {
     return kKeys[id - 1];

@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/clipboard.h"
 #include "app/dialog_frame.h"
 #include "app/keypad.h"
-#include "calc/clipboard.h"
 #include "tape/conversions.h"
 #include "tape/files.h"
 
 namespace app {
 
 using namespace win;
+using namespace resources;
 
 namespace {
 
@@ -30,7 +31,6 @@ struct Shell {
     HINSTANCE instance{};
     HWND mainWindow{};
     HWND display{};
-    HWND tape{};
     BaseUnits units;
     std::int16_t narrowWidth = 0;
     std::int16_t wideWidth = 0;
@@ -40,7 +40,7 @@ struct Shell {
     UINT mainTimer = 0;
     HACCEL accelerators{};
     Keypad keypad;
-    tape::TapeState tapeState;
+    tape::Tape tape;
     ShellEffects effects;
     calc::Engine engine{effects};
 };
@@ -52,9 +52,7 @@ void ShellEffects::ShowText(const char* text) {
 }
 
 void ShellEffects::WriteTapeLine(const char* text, char symbol) {
-    tape::AppendTapeLine(shell->tape, shell->tapeState.count, text, symbol);
-    // A full Tape does not stop the count: later lines name an index past its end.
-    ++shell->tapeState.count;
+    shell->tape.AppendTapeLine(text, symbol);
 }
 
 void ShellEffects::ReportKey(int keyId) {
@@ -62,7 +60,7 @@ void ShellEffects::ReportKey(int keyId) {
 }
 
 void ShellEffects::ResetTapeSelection() {
-    tape::ResetSelection(shell->tape, shell->tapeState);
+    shell->tape.ResetSelection();
     SetFocus(shell->mainWindow);
 }
 
@@ -98,7 +96,7 @@ void PlaceWindow(Shell& s) {
     POINT stored{ReadSetting("WindowXPos", def.x), ReadSetting("WindowYPos", def.y)};
     bool showTape = ReadSetting("ShowTape", 1) != 0;
     int width = showTape ? s.wideWidth : s.narrowWidth;
-    if (!showTape) CheckMenuItem(GetMenu(s.mainWindow), 3050, MF_BYCOMMAND | MF_UNCHECKED);
+    if (!showTape) CheckMenuItem(GetMenu(s.mainWindow), kCmdShowTape, MF_BYCOMMAND | MF_UNCHECKED);
     // A place on a monitor since unplugged would put the window out of reach: use the default.
     RECT placed{stored.x, stored.y, stored.x + width, stored.y + s.windowHeight};
     POINT at = MonitorFromRect(&placed, MONITOR_DEFAULTTONULL) != HMONITOR{} ? stored : def;
@@ -140,7 +138,7 @@ LRESULT OnKeyDown(WPARAM vk) {
     if (vk == VK_DELETE) {
         shell->engine.ClearEntry();
     } else {
-        tape::OnTapeKey(shell->tape, shell->tapeState, vk);
+        shell->tape.OnTapeKey(vk);
     }
     return 0;
 }
@@ -156,7 +154,7 @@ LRESULT OnInitMenu(HWND hwnd, HMENU menu) {
         CloseClipboard();
     }
     bool shown = GetMenuState(bar, kCmdShowTape, MF_BYCOMMAND) != 0;
-    UINT saveable = shown && shell->tapeState.count > tape::kNewTapeCount ? MF_ENABLED : MF_GRAYED;
+    UINT saveable = shown && shell->tape.TapeCount() > tape::kNewTapeCount ? MF_ENABLED : MF_GRAYED;
     for (UINT id : {kCmdSaveTape, kCmdSaveTapeAs, kCmdPrintTape}) {
         EnableMenuItem(bar, id, MF_BYCOMMAND | saveable);
     }
@@ -174,7 +172,7 @@ void ShowTapeCommand(HWND hwnd) {
     // The Tape is not hidden, only left outside the narrowed window.
     MoveWindow(hwnd, r.left, r.top, checked ? s.wideWidth : s.narrowWidth, r.bottom - r.top, TRUE);
     // Typing into a Tape that cannot be seen would go nowhere a person could tell.
-    if (!checked && GetFocus() == s.tape) SetFocus(hwnd);
+    if (!checked && GetFocus() == s.tape.List()) SetFocus(hwnd);
     WriteSetting("ShowTape", checked ? 1 : 0);
 }
 
@@ -206,34 +204,32 @@ LRESULT OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
     Shell& s = *shell;
     switch (id) {
         case tape::kTapeId:
-            tape::OnTapeNotify(hwnd, s.tape, s.tapeState,
-                               static_cast<std::int16_t>(HIWORD(lParam)));
+            s.tape.OnTapeNotify(hwnd, static_cast<std::int16_t>(HIWORD(lParam)));
             return 0;
         case kCmdNewTape:
-            tape::NewTapeCommand(hwnd, s.tape, s.tapeState);
+            s.tape.NewTapeCommand(hwnd);
             return 0;
         case kCmdOpenTape:
-            tape::OpenTapeCommand(hwnd, s.tape, s.tapeState);
+            tape::OpenTapeCommand(hwnd, s.tape);
             return 0;
         case kCmdSaveTape:
         case kCmdSaveTapeAs:
-            tape::SaveTapeCommand(hwnd, s.tape, s.tapeState, id == kCmdSaveTapeAs);
+            tape::SaveTapeCommand(hwnd, s.tape, id == kCmdSaveTapeAs);
             return 0;
-        case tape::kConvertDays:
-        case tape::kConvertFilmFrames:
-        case tape::kConvertTvFrames:
-        case tape::kConvertSpokenWords:
-            tape::ConvertCommand(hwnd, s.tape, s.tapeState, s.engine.DisplayText(),
-                                 static_cast<int>(id));
+        case kCmdConvertDays:
+        case kCmdConvertFilmFrames:
+        case kCmdConvertTvFrames:
+        case kCmdConvertSpokenWords:
+            tape::ConvertCommand(hwnd, s.tape, s.engine.DisplayText(), static_cast<int>(id));
             return 0;
         case kCmdExit:
             SendMessage(hwnd, WM_CLOSE, 0, 0);
             return 0;
         case kCmdCopy:
-            calc::CopyCommand(hwnd, s.tape, s.tapeState, s.engine);
+            CopyCommand(hwnd, s.tape, s.engine);
             return 0;
         case kCmdPaste:
-            calc::PasteCommand(hwnd, s.engine);
+            PasteCommand(hwnd, s.engine);
             return 0;
         case kCmdShowTape:
             ShowTapeCommand(hwnd);
@@ -361,17 +357,18 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
     MoveWindow(s.mainWindow, 0, 0, s.wideWidth, s.windowHeight, FALSE);
 
     RECT t = TapeRect(s.units, s.clientRect);
-    s.tape = CreateWindow(
+    HWND list = CreateWindow(
         "Listbox", "",
         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT, t.left,
         t.top, t.right - t.left, t.bottom - t.top, s.mainWindow, tape::kTapeId, inst);
-    if (s.tape == HWND{}) {
+    if (list == HWND{}) {
         DestroyWindow(s.display);
         DestroyWindow(s.mainWindow);
         return 0;
     }
 
-    s.tapeState.count = tape::NewTape(s.tape, s.tapeState);
+    s.tape.Attach(list);
+    s.tape.NewTape();
     PlaceWindow(s);
     ShowWindow(s.mainWindow, cmdShow);
     s.engine.Show("0");
@@ -379,7 +376,7 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
     s.mainTimer = SetTimer(s.mainWindow, kMainTimerId, kTimerPeriodMs, nullptr);
     if (s.mainTimer != kMainTimerId) {
         ShowStartupError("Unable to access timer and create window.");
-        DestroyWindow(s.tape);
+        DestroyWindow(s.tape.List());
         DestroyWindow(s.display);
         DestroyWindow(s.mainWindow);
         return 0;
@@ -424,14 +421,14 @@ ShellView CurrentShell() {
     const Shell& s = *shell;
     v.mainWindow = s.mainWindow;
     v.display = s.display;
-    v.tape = s.tape;
+    v.tape = s.tape.List();
     v.narrowWidth = s.narrowWidth;
     v.wideWidth = s.wideWidth;
     v.windowHeight = s.windowHeight;
     v.clientRect = s.clientRect;
     v.displayFrame = s.displayFrame;
     v.engine = &s.engine;
-    v.tapeState = &s.tapeState;
+    v.tapeState = &s.tape;
     v.keyFlash = s.keypad.KeyFlash();
     v.memoryIndicator = s.keypad.MemoryIndicator();
     return v;

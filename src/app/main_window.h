@@ -12,6 +12,7 @@
 
 #include "app/geometry.h"
 #include "calc/engine.h"
+#include "resources/commands.h"
 #include "tape/tape.h"
 #include "win/win.h"
 
@@ -23,29 +24,6 @@ constexpr const char* kCaption = "HourMill";
 constexpr win::UINT kMainTimerId = 1;
 constexpr win::UINT kTimerPeriodMs = 100;
 constexpr const char* kHelpFile = "hourmill.hlp";
-
-// Command ids of the main window.
-enum Command : win::WORD {
-    kCmdNewTape = 1050,
-    kCmdOpenTape = 1060,
-    kCmdSaveTape = 1070,
-    kCmdSaveTapeAs = 1080,
-    kCmdPrintTape = 1100,
-    kCmdPrinterSetup = 1150,
-    kCmdExit = 1200,
-    kCmdCopy = 2050,
-    kCmdPaste = 2100,
-    kCmdShowTape = 3050,
-    kCmdTimeZones = 3060,
-    kCmdClockCalculator = 3070,
-    kCmdHelpContents = 4050,
-    kCmdUsingHelp = 4150,
-    kCmdAbout = 4250,
-    kCmdMemoryClear = 5000,
-    kCmdMemoryRecall = 5100,
-    kCmdMemoryStore = 5200,
-    kCmdMemoryAdd = 5300,
-};
 
 int WinMain(win::HINSTANCE inst, win::HINSTANCE prevInst, const char* cmdLine, int cmdShow);
 
@@ -70,7 +48,7 @@ struct ShellView {
     win::RECT clientRect;
     win::RECT displayFrame;
     const calc::Engine* engine = nullptr;
-    const tape::TapeState* tapeState = nullptr;
+    const tape::Tape* tapeState = nullptr;
     int keyFlash = 0;
     win::RECT memoryIndicator;
 };

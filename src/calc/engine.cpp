@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "resources/text.h"
+
 namespace calc {
+
+using namespace resources;
 
 namespace {
 
@@ -276,10 +280,7 @@ bool Engine::ShowValue(TimeValue x, bool asTime) {
 }
 
 void Engine::Show(const char* text) {
-    if (text != displayText_) {
-        std::strncpy(displayText_, text, kDisplayTextSize - 1);
-        displayText_[kDisplayTextSize - 1] = '\0';
-    }
+    if (text != displayText_) CopyText(displayText_, sizeof displayText_, text);
     effects_.ShowText(displayText_);
 }
 

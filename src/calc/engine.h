@@ -13,31 +13,9 @@
 #include <string>
 
 #include "calc/time_value.h"
+#include "resources/commands.h"
 
 namespace calc {
-
-// Key ids of the Keypad, reported for each key the engine acts on.
-enum KeyId : int {
-    kKeyMC = 1,
-    kKeyMR = 2,
-    kKeyMPlus = 3,
-    kKeyMS = 4,
-    kKeyCE = 5,
-    kKeyC = 6,
-    kKeyHours = 7,
-    kKeyMinutes = 8,
-    kKeySeconds = 9,
-    kKey1 = 10,  // "1".."9" are 10..18
-    kKey0 = 19,
-    kKeyColon = 20,
-    kKeyPoint = 21,
-    kKeyBack = 22,
-    kKeyEquals = 23,
-    kKeyPlus = 24,
-    kKeyMinus = 25,
-    kKeyDivide = 26,
-    kKeyTimes = 27,
-};
 
 // What the engine does to the world, and nothing else: the Display, the Tape, the Keypad's
 // flashes and the memory mark. The program implements it on its windows; tests record it.

@@ -1,21 +1,12 @@
 #include "resources/lookup.h"
 
+#include "resources/text.h"
+
 namespace resources {
-
-namespace {
-
-char Fold(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 bool SameName(const char* a, const char* b) {
     if (a == nullptr || b == nullptr) return false;
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (Fold(*a) != Fold(*b)) return false;
-    }
-    return *a == *b;
+    return SameTextNoCase(a, b);
 }
 
 }  // namespace resources

@@ -1,5 +1,6 @@
 #include "resources/menu.h"
 
+#include "resources/commands.h"
 #include "resources/lookup.h"
 
 namespace resources {
@@ -16,39 +17,40 @@ constexpr MenuItem Item(const char* text, unsigned id, unsigned flags = 0) {
 constexpr MenuItem kSeparator = {nullptr, 0, MF_SEPARATOR, nullptr, 0};
 
 constexpr MenuItem kFile[] = {
-    Item("&New Tape\tCtrl+N", 1050),
-    Item("&Open Tape...\tCtrl+O", 1060),
-    Item("&Save Tape", 1070, MF_GRAYED),
-    Item("Save Tape &As...", 1080, MF_GRAYED),
+    Item("&New Tape\tCtrl+N", kCmdNewTape),
+    Item("&Open Tape...\tCtrl+O", kCmdOpenTape),
+    Item("&Save Tape", kCmdSaveTape, MF_GRAYED),
+    Item("Save Tape &As...", kCmdSaveTapeAs, MF_GRAYED),
     kSeparator,
-    Item("&Print Tape...", 1100, MF_GRAYED),
-    Item("P&rinter Setup...", 1150),
+    Item("&Print Tape...", kCmdPrintTape, MF_GRAYED),
+    Item("P&rinter Setup...", kCmdPrinterSetup),
     kSeparator,
-    Item("E&xit\tAlt+F4", 1200),
+    Item("E&xit\tAlt+F4", kCmdExit),
 };
 
 constexpr MenuItem kEdit[] = {
-    Item("&Copy\tCtrl+C", 2050),
-    Item("&Paste\tCtrl+V", 2100, MF_GRAYED),
+    Item("&Copy\tCtrl+C", kCmdCopy),
+    Item("&Paste\tCtrl+V", kCmdPaste, MF_GRAYED),
 };
 
 constexpr MenuItem kConvertTime[] = {
-    Item("&Days...", 3101),
-    Item("&Film Frames...", 3102),
-    Item("&TV Frames...", 3103),
-    Item("&Spoken Words...", 3104),
+    Item("&Days...", kCmdConvertDays),
+    Item("&Film Frames...", kCmdConvertFilmFrames),
+    Item("&TV Frames...", kCmdConvertTvFrames),
+    Item("&Spoken Words...", kCmdConvertSpokenWords),
 };
 
 constexpr MenuItem kOptions[] = {
-    Item("&Show Tape", 3050, MF_CHECKED),
+    Item("&Show Tape", kCmdShowTape, MF_CHECKED),
     Popup("&Convert Time", kConvertTime),
-    Item("C&lock Calculator...", 3070),
-    Item("&Time Zones...", 3060),
+    Item("C&lock Calculator...", kCmdClockCalculator),
+    Item("&Time Zones...", kCmdTimeZones),
 };
 
 constexpr MenuItem kHelp[] = {
-    Item("&Contents", 4050),          kSeparator, Item("&Using Help", 4150), kSeparator,
-    Item("&About HourMill...", 4250),
+    Item("&Contents", kCmdHelpContents),   kSeparator,
+    Item("&Using Help", kCmdUsingHelp),    kSeparator,
+    Item("&About HourMill...", kCmdAbout),
 };
 
 constexpr MenuItem kMenuBar[] = {

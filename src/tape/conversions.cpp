@@ -31,20 +31,17 @@ struct Unit {
 };
 
 constexpr Unit kUnits[] = {
-    {kConvertDays, " in Days", " Days\nCopy to tape?", 0},
-    {kConvertFilmFrames, " in Film Frames", " Frames at 24 f.p.s.\nCopy to tape?", 24},
-    {kConvertTvFrames, " in TV Frames", " Frames at 30 f.p.s.\nCopy to tape?", 30},
-    {kConvertSpokenWords, " in Spoken Words", " Words @ 2 per second\nCopy to tape?", 2},
+    {resources::kCmdConvertDays, " in Days", " Days\nCopy to tape?", 0},
+    {resources::kCmdConvertFilmFrames, " in Film Frames", " Frames at 24 f.p.s.\nCopy to tape?",
+     24},
+    {resources::kCmdConvertTvFrames, " in TV Frames", " Frames at 30 f.p.s.\nCopy to tape?", 30},
+    {resources::kCmdConvertSpokenWords, " in Spoken Words", " Words @ 2 per second\nCopy to tape?",
+     2},
 };
 
 std::string Cut(std::string text, std::size_t room) {
     if (text.size() > room - 1) text.resize(room - 1);
     return text;
-}
-
-void Write(HWND tape, TapeState& state, const char* text, char symbol) {
-    AppendTapeLine(tape, state.count, text, symbol);
-    ++state.count;
 }
 
 }  // namespace
@@ -96,8 +93,7 @@ bool Convert(const char* displayText, int commandId, Conversion& out) {
     return true;
 }
 
-void ConvertCommand(HWND mainWindow, HWND tape, TapeState& state, const char* displayText,
-                    int commandId) {
+void ConvertCommand(HWND mainWindow, Tape& tape, const char* displayText, int commandId) {
     // The text as it is now: the Display may change while the message box waits.
     const std::string shown = displayText ? displayText : "";
     Conversion result;
@@ -110,10 +106,10 @@ void ConvertCommand(HWND mainWindow, HWND tape, TapeState& state, const char* di
                    MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
         return;
     }
-    Write(tape, state, shown.c_str(), ' ');
-    Write(tape, state, result.unitText.c_str(), '=');
-    Write(tape, state, result.valueText.c_str(), ' ');
-    Write(tape, state, "      ", ' ');
+    tape.AppendTapeLine(shown.c_str(), ' ');
+    tape.AppendTapeLine(result.unitText.c_str(), '=');
+    tape.AppendTapeLine(result.valueText.c_str(), ' ');
+    tape.AppendTapeLine("      ", ' ');
 }
 
 }  // namespace tape

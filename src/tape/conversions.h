@@ -6,15 +6,11 @@
 
 #include <string>
 
+#include "resources/commands.h"
 #include "tape/tape.h"
 #include "win/win.h"
 
 namespace tape {
-
-constexpr int kConvertDays = 3101;
-constexpr int kConvertFilmFrames = 3102;
-constexpr int kConvertTvFrames = 3103;
-constexpr int kConvertSpokenWords = 3104;
 
 struct Conversion {
     std::string caption;    // the Display's text and the unit text: "1:30:00 in Days"
@@ -33,13 +29,12 @@ bool FormatDays(double seconds, std::string& out);
 // TV frames), however the binary fraction of its seconds falls.
 bool FormatCount(double seconds, double perSecond, std::string& out);
 
-// The conversion of command `commandId` (3101..3104) of the Display's text; false for
-// another id.
+// The conversion of command `commandId` (resources::kCmdConvertDays .. kCmdConvertSpokenWords)
+// of the Display's text; false for another id.
 bool Convert(const char* displayText, int commandId, Conversion& out);
 
 // The Convert Time command: shows the result (or "Overflow") in a message box of the main
 // window; on OK writes four Tape lines at TapeCount.
-void ConvertCommand(win::HWND mainWindow, win::HWND tape, TapeState& state, const char* displayText,
-                    int commandId);
+void ConvertCommand(win::HWND mainWindow, Tape& tape, const char* displayText, int commandId);
 
 }  // namespace tape

@@ -1,6 +1,5 @@
 #include "tape/files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "resources/text.h"
+#include "win/file_replacement.h"
+
 namespace tape {
 
 using namespace win;
@@ -17,30 +19,22 @@ using namespace win;
 namespace {
 
 constexpr std::size_t kPieceLength = kTapeLineSize - 1;
-constexpr int kVisibleLines = 14;
 // A Tape line takes at most 51 bytes of a file (49, a carriage return and a line feed), so
 // this much of a file always holds more lines than a Tape can.
 constexpr std::size_t kMaxReadBytes = (kMaxTapeLines + 1) * (kPieceLength + 2);
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 constexpr HINSTANCE kInstance{1};
 
-// Copies what fits of the text into a room of `size` bytes, terminator included.
-void CopyText(char* out, std::size_t size, std::string_view text) {
-    const std::size_t length = std::min(text.size(), size - 1);
-    std::memcpy(out, text.data(), length);
-    out[length] = '\0';
-}
-
 void ShowOpenFailure(const std::string& title) {
     char text[kTapeLineSize];
     const int loaded = LoadString(kInstance, kOpenFailureId, text, sizeof text);
-    CopyText(text + loaded, sizeof text - static_cast<std::size_t>(loaded), title);
+    resources::CopyText(text + loaded, sizeof text - static_cast<std::size_t>(loaded), title);
     MessageBox(HWND{}, text, nullptr, MB_ICONEXCLAMATION | MB_OK);
 }
 
 void ShowSaveFailure(const std::string& title, int error) {
     char first[kTapeLineSize];
-    CopyText(first, sizeof first, "Unable to save " + title);
+    resources::CopyText(first, sizeof first, "Unable to save " + title);
     std::string text = first;
     if (error != 0) text += std::string("\n") + std::strerror(error);
     MessageBox(HWND{}, text.c_str(), nullptr, MB_ICONEXCLAMATION | MB_OK);
@@ -89,135 +83,6 @@ bool ReadAll(HFILE file, std::string& out, std::size_t limit) {
     return ok;
 }
 
-bool ReadLine(HWND tape, int index, std::string& line) {
-    const LRESULT length = SendMessage(tape, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) {
-        line.clear();
-        return false;
-    }
-    line.resize(static_cast<std::size_t>(length) + 1);
-    SendMessage(tape, LB_GETTEXT, static_cast<WPARAM>(index), line.data());
-    line.resize(static_cast<std::size_t>(length));
-    return true;
-}
-
-mode_t CurrentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
-// A file written whole or not at all. The new text goes to a fresh file in the target's
-// directory; Commit puts it in the target's place once every byte is on the disk, and any
-// failure before that leaves the target as it was and removes the fresh file.
-class Replacement {
-  public:
-    Replacement() = default;
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-    ~Replacement() { Discard(); }
-
-    // False, with the reason in Error(), when the fresh file cannot be made, or when the
-    // target exists but is no file that may be written: a read-only file is not replaced
-    // behind its owner's back (its mode bits are asked too, as root may write anything).
-    bool Create(const std::string& target) {
-        target_ = target;
-        // Saving through a link replaces the file it names, not the link.
-        struct stat info {};
-        if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-            if (char* real = realpath(target.c_str(), nullptr)) {
-                target_ = real;
-                std::free(real);
-            }
-        }
-        mode_t mode = 0666 & ~CurrentUmask();
-        if (stat(target_.c_str(), &info) == 0) {
-            if (!S_ISREG(info.st_mode)) return Fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-            if (access(target_.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0) {
-                return Fail(EACCES);
-            }
-            mode = info.st_mode & 07777;
-        } else if (errno != ENOENT) {
-            return Fail(errno);
-        }
-        const std::size_t slash = target_.rfind('/');
-        const std::string dir = slash == std::string::npos ? "." : target_.substr(0, slash);
-        temp_ = dir + "/.hourmill-XXXXXX";  // dir is empty for the root directory
-        const int fd = mkostemp(temp_.data(), O_CLOEXEC);
-        if (fd < 0) {
-            temp_.clear();
-            return Fail(errno);
-        }
-        fchmod(fd, mode);
-        stream_ = fdopen(fd, "wb");
-        if (!stream_) {
-            const int error = errno;
-            ::close(fd);
-            return Fail(error);
-        }
-        std::setvbuf(stream_, nullptr, _IOFBF, kChunkBytes);
-        return true;
-    }
-
-    // The line and its line feed; nothing more once a write has failed.
-    void WriteLine(std::string_view line) {
-        if (error_ != 0) return;
-        if (std::fwrite(line.data(), 1, line.size(), stream_) != line.size() ||
-            std::fputc('\n', stream_) == EOF) {
-            Fail(errno != 0 ? errno : EIO);
-        }
-    }
-    bool Ok() const { return error_ == 0; }
-    int Error() const { return error_; }
-
-    bool Commit() {
-        if (error_ != 0) return false;
-        if (std::fflush(stream_) != 0) return Fail(errno);
-        if (fsync(fileno(stream_)) != 0) return Fail(errno);
-        const int closed = std::fclose(stream_);
-        stream_ = nullptr;
-        if (closed != 0) return Fail(errno);
-        if (std::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno);
-        temp_.clear();
-        SyncDirectory();
-        return true;
-    }
-
-  private:
-    bool Fail(int error) {
-        if (error_ == 0) error_ = error != 0 ? error : EIO;
-        Discard();
-        return false;
-    }
-    void Discard() {
-        if (stream_) std::fclose(stream_);
-        stream_ = nullptr;
-        if (!temp_.empty()) ::unlink(temp_.c_str());
-        temp_.clear();
-    }
-    // So that the new name survives a crash as well as the new bytes; the save has already
-    // happened, so a directory that cannot be synced changes nothing.
-    void SyncDirectory() const {
-        const std::size_t slash = target_.rfind('/');
-        const std::string dir =
-            slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));
-        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return;
-        fsync(fd);
-        ::close(fd);
-    }
-
-    std::string target_;
-    std::string temp_;
-    std::FILE* stream_ = nullptr;
-    int error_ = 0;
-};
-
-void SetTop(HWND tape, int count) {
-    SendMessage(tape, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(count - (kVisibleLines - 1), 0)),
-                0);
-}
-
 }  // namespace
 
 int LoadFilterText(char* buffer, int size, UINT id) {
@@ -252,8 +117,8 @@ int ChooseFile(HWND owner, char* path, char* title, UINT filterId, bool save) {
     char localPath[kPathSize] = "";
     char localTitle[kTitleSize] = "";
     if (save) {
-        CopyText(localPath, sizeof localPath, path);
-        CopyText(localTitle, sizeof localTitle, title);
+        resources::CopyText(localPath, sizeof localPath, path);
+        resources::CopyText(localTitle, sizeof localTitle, title);
     }
     OPENFILENAME ofn;
     ofn.hwndOwner = owner;
@@ -267,8 +132,8 @@ int ChooseFile(HWND owner, char* path, char* title, UINT filterId, bool save) {
     ofn.Flags = save ? OFN_NOREADONLYRETURN | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY
                      : OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!(save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn))) return 0;
-    CopyText(path, kPathSize, localPath);
-    CopyText(title, kTitleSize, localTitle);
+    resources::CopyText(path, kPathSize, localPath);
+    resources::CopyText(title, kTitleSize, localTitle);
     return 1;
 }
 
@@ -314,26 +179,25 @@ namespace {
 
 // The Tape's file dialog, in the rooms the dialog fills; a confirmed name replaces TapePath and
 // TapeTitle even when the file then cannot be opened.
-bool ChooseTapeFile(HWND mainWindow, TapeState& state, bool save) {
+bool ChooseTapeFile(HWND mainWindow, Tape& tape, bool save) {
     char path[kPathSize];
     char title[kTitleSize];
-    CopyText(path, sizeof path, state.path);
-    CopyText(title, sizeof title, state.title);
+    resources::CopyText(path, sizeof path, tape.TapePath());
+    resources::CopyText(title, sizeof title, tape.TapeTitle());
     if (!ChooseFile(mainWindow, path, title, kTapeFilterId, save)) return false;
-    state.path = path;
-    state.title = title;
+    tape.SetFile(path, title);
     return true;
 }
 
 }  // namespace
 
-void OpenTapeCommand(HWND mainWindow, HWND tape, TapeState& state) {
-    if (!ChooseTapeFile(mainWindow, state, false)) return;
+void OpenTapeCommand(HWND mainWindow, Tape& tape) {
+    if (!ChooseTapeFile(mainWindow, tape, false)) return;
 
     OFSTRUCT of;
-    const HFILE file = OpenFile(state.path.c_str(), &of, OF_READ);
+    const HFILE file = OpenFile(tape.TapePath().c_str(), &of, OF_READ);
     if (file == HFILE_ERROR) {
-        ShowOpenFailure(state.title);
+        ShowOpenFailure(tape.TapeTitle());
         return;
     }
     // The whole file is read before the Tape is touched, so a failed read loses nothing.
@@ -344,7 +208,7 @@ void OpenTapeCommand(HWND mainWindow, HWND tape, TapeState& state) {
         std::string bytes;
         if (!ReadAll(file, bytes, kMaxReadBytes)) {
             busy.End();
-            ShowOpenFailure(state.title);
+            ShowOpenFailure(tape.TapeTitle());
             return;
         }
         count = SplitTapeFile(bytes, kMaxTapeLines, lines);
@@ -352,30 +216,22 @@ void OpenTapeCommand(HWND mainWindow, HWND tape, TapeState& state) {
     // Filling the Tape may bring up "Tape is full", which must get the mouse: the busy cursor
     // and the capture are gone by then. The first line that finds no room ends the loading,
     // so the message comes once.
-    SendMessage(tape, LB_RESETCONTENT, 0, 0);
-    state.count = 0;
-    const char* line = lines.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (SendMessage(tape, LB_INSERTSTRING, static_cast<WPARAM>(state.count), line) < 0) break;
-        ++state.count;
-        line += std::strlen(line) + 1;
-    }
-    SetTop(tape, state.count);
+    tape.Load(lines.data(), count);
 }
 
-void SaveTapeCommand(HWND mainWindow, HWND tape, TapeState& state, bool saveAs) {
+void SaveTapeCommand(HWND mainWindow, Tape& tape, bool saveAs) {
     std::string titleLine;
-    const bool hasTitleLine = ReadLine(tape, kTitleIndex, titleLine);
-    if (saveAs || !hasTitleLine || titleLine != state.title || state.path.empty()) {
-        if (!ChooseTapeFile(mainWindow, state, true)) return;
+    const bool hasTitleLine = tape.ReadLine(kTitleIndex, titleLine);
+    if (saveAs || !hasTitleLine || titleLine != tape.TapeTitle() || tape.TapePath().empty()) {
+        if (!ChooseTapeFile(mainWindow, tape, true)) return;
     }
 
-    Replacement file;
-    if (!file.Create(state.path)) {
-        ShowOpenFailure(state.title);
+    FileReplacement file;
+    if (!file.Create(tape.TapePath())) {
+        ShowOpenFailure(tape.TapeTitle());
         return;
     }
-    const int count = SendMessage(tape, LB_GETCOUNT, 0, 0);
+    const int count = tape.LineCount();
     bool saved = false;
     {
         Busy busy(mainWindow);
@@ -383,25 +239,20 @@ void SaveTapeCommand(HWND mainWindow, HWND tape, TapeState& state, bool saveAs) 
         std::string line;
         for (int i = 0; i < count && file.Ok(); ++i) {
             if (i == kTitleIndex) {
-                file.WriteLine(state.title);
+                file.WriteLine(tape.TapeTitle());
             } else {
-                ReadLine(tape, i, line);
+                tape.ReadLine(i, line);
                 file.WriteLine(line);
             }
         }
-        if (count == kTitleIndex) file.WriteLine(state.title);
+        if (count == kTitleIndex) file.WriteLine(tape.TapeTitle());
         saved = file.Commit();
     }
     if (!saved) {
-        ShowSaveFailure(state.title, file.Error());
+        ShowSaveFailure(tape.TapeTitle(), file.Error());
         return;
     }
-    // The old title line goes first, so that a full Tape still has room for the new one.
-    if (count >= kTitleIndex) {
-        SendMessage(tape, LB_DELETESTRING, kTitleIndex, 0);
-        SendMessage(tape, LB_INSERTSTRING, kTitleIndex, state.title.c_str());
-    }
-    SetTop(tape, SendMessage(tape, LB_GETCOUNT, 0, 0));
+    tape.WriteTitleLine();
 }
 
 }  // namespace tape

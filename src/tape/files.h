@@ -52,7 +52,7 @@ void StripLineEnd(char* text);
 std::size_t SplitTapeFile(std::string_view bytes, std::size_t maxLines, std::string& lines);
 
 // The File menu's Open Tape, Save Tape (saveAs false) and Save Tape As commands.
-void OpenTapeCommand(win::HWND mainWindow, win::HWND tape, TapeState& state);
-void SaveTapeCommand(win::HWND mainWindow, win::HWND tape, TapeState& state, bool saveAs);
+void OpenTapeCommand(win::HWND mainWindow, Tape& tape);
+void SaveTapeCommand(win::HWND mainWindow, Tape& tape, bool saveAs);
 
 }  // namespace tape

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kRightEdge = 160;   // pixels from the line's left edge to where texts end
 constexpr int kLeadInLines = 15;  // blank lines of a new Tape, the title among them
-constexpr int kVisibleLines = 14;
 constexpr std::size_t kMaxLine = kTapeLineSize - 1;
 constexpr const char* kLeadIn = " ";
 
@@ -34,75 +33,115 @@ std::string LayoutTapeLine(const char* text, char symbol, int textWidth, int bla
     return line;
 }
 
-int NewTape(HWND tape, TapeState& state) {
-    state.title.clear();
-    state.path.clear();
-    SendMessage(tape, LB_RESETCONTENT, 0, 0);
+void Tape::SetFile(std::string path, std::string title) {
+    path_ = std::move(path);
+    title_ = std::move(title);
+}
+
+int Tape::NewTape() {
+    title_.clear();
+    path_.clear();
+    SendMessage(list_, LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < kLeadInLines; ++i) {
-        SendMessage(tape, LB_INSERTSTRING, static_cast<WPARAM>(i), kLeadIn);
+        SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(i), kLeadIn);
     }
     // The title pushes the last lead-in line down to 15, where the first step will go.
-    SendMessage(tape, LB_INSERTSTRING, kTitleIndex, "UNTITLED");
-    SendMessage(tape, LB_SETTOPINDEX, 2, 0);
-    return kNewTapeCount;
+    SendMessage(list_, LB_INSERTSTRING, kTitleIndex, "UNTITLED");
+    SendMessage(list_, LB_SETTOPINDEX, 2, 0);
+    count_ = kNewTapeCount;
+    return count_;
 }
 
-void AppendTapeLine(HWND tape, int index, const char* text, char symbol) {
-    HDC dc = GetDC(tape);
+void Tape::AppendTapeLine(const char* text, char symbol) {
+    HDC dc = GetDC(list_);
     std::string line = LayoutTapeLine(text, symbol, Extent(dc, text), Extent(dc, " "));
     // Past the end the deletion does nothing and the insertion appends.
-    SendMessage(tape, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    SendMessage(tape, LB_INSERTSTRING, static_cast<WPARAM>(index), line.c_str());
-    SendMessage(tape, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(index - (kVisibleLines - 1), 0)),
-                0);
-    ReleaseDC(tape, dc);
+    SendMessage(list_, LB_DELETESTRING, static_cast<WPARAM>(count_), 0);
+    SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(count_), line.c_str());
+    ScrollToLine(count_);
+    ReleaseDC(list_, dc);
+    ++count_;
 }
 
-namespace {
-
-void Scroll(HWND tape, WPARAM code) {
-    SendMessage(tape, WM_VSCROLL, code, 0);
+void Tape::Load(const char* lines, std::size_t count) {
+    SendMessage(list_, LB_RESETCONTENT, 0, 0);
+    count_ = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(count_), lines) < 0) break;
+        ++count_;
+        lines += std::strlen(lines) + 1;
+    }
+    ScrollToLine(count_);
 }
 
-void Select(HWND tape, int index) {
-    SendMessage(tape, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+void Tape::WriteTitleLine() {
+    if (LineCount() >= kTitleIndex) {
+        // The old title line goes first, so that a full Tape still has room for the new one.
+        SendMessage(list_, LB_DELETESTRING, kTitleIndex, 0);
+        SendMessage(list_, LB_INSERTSTRING, kTitleIndex, title_.c_str());
+    }
+    ScrollToLine(LineCount());
 }
 
-}  // namespace
+int Tape::LineCount() const {
+    return SendMessage(list_, LB_GETCOUNT, 0, 0);
+}
 
-bool OnTapeKey(HWND tape, TapeState& state, WPARAM vk) {
+bool Tape::ReadLine(int index, std::string& line) const {
+    const LRESULT length = SendMessage(list_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) {
+        line.clear();
+        return false;
+    }
+    line.resize(static_cast<std::size_t>(length) + 1);
+    SendMessage(list_, LB_GETTEXT, static_cast<WPARAM>(index), line.data());
+    line.resize(static_cast<std::size_t>(length));
+    return true;
+}
+
+void Tape::ScrollToLine(int index) {
+    SendMessage(list_, LB_SETTOPINDEX,
+                static_cast<WPARAM>(std::max(index - (kVisibleLines - 1), 0)), 0);
+}
+
+void Tape::Select(int index) {
+    SendMessage(list_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+bool Tape::OnTapeKey(WPARAM vk) {
+    const auto scroll = [this](WPARAM code) { SendMessage(list_, WM_VSCROLL, code, 0); };
     switch (vk) {
         case VK_SPACE:
-            Select(tape, state.count - 1);
-            state.cursor = SendMessage(tape, LB_GETCURSEL, 0, 0);
-            state.browsing = true;
+            Select(count_ - 1);
+            cursor_ = SendMessage(list_, LB_GETCURSEL, 0, 0);
+            browsing_ = true;
             return true;
         case VK_PRIOR:
-            Scroll(tape, SB_PAGEUP);
+            scroll(SB_PAGEUP);
             return true;
         case VK_NEXT:
-            Scroll(tape, SB_PAGEDOWN);
+            scroll(SB_PAGEDOWN);
             return true;
         case VK_END:
-            Scroll(tape, SB_BOTTOM);
+            scroll(SB_BOTTOM);
             return true;
         case VK_HOME:
-            Scroll(tape, SB_TOP);
+            scroll(SB_TOP);
             return true;
         case VK_UP:
-            if (state.browsing && state.cursor > 0) {
-                Select(tape, --state.cursor);
+            if (browsing_ && cursor_ > 0) {
+                Select(--cursor_);
             } else {
-                Scroll(tape, SB_LINEUP);
+                scroll(SB_LINEUP);
             }
             return true;
         case VK_DOWN:
-            // The cursor may stand on TapeCount itself, one past the last line: that selects
-            // nothing, and the next Up comes back to the last line.
-            if (state.browsing && state.cursor < state.count) {
-                Select(tape, ++state.cursor);
+            // On TapeCount itself the cursor selects nothing, and the next Up comes back to
+            // the last line.
+            if (browsing_ && cursor_ < count_) {
+                Select(++cursor_);
             } else {
-                Scroll(tape, SB_LINEDOWN);
+                scroll(SB_LINEDOWN);
             }
             return true;
         default:
@@ -110,20 +149,15 @@ bool OnTapeKey(HWND tape, TapeState& state, WPARAM vk) {
     }
 }
 
-LRESULT OnVKeyToItem(HWND mainWindow, WPARAM vk) {
-    PostMessage(mainWindow, WM_KEYDOWN, vk, 0);
-    return 0;
-}
-
-void OnTapeNotify(HWND mainWindow, HWND tape, TapeState& state, int code) {
+void Tape::OnTapeNotify(HWND mainWindow, int code) {
     if (code == LBN_SELCHANGE) {
-        LRESULT index = SendMessage(tape, LB_GETCURSEL, 0, 0);
+        LRESULT index = SendMessage(list_, LB_GETCURSEL, 0, 0);
         // Line 0 is only a lead-in: selecting it does not start browsing.
         if (index > 0) {
-            state.browsing = true;
-            state.cursor = static_cast<int>(index);
+            browsing_ = true;
+            cursor_ = static_cast<int>(index);
             SetFocus(mainWindow);
-            Select(tape, static_cast<int>(index));
+            Select(static_cast<int>(index));
         }
     } else if (code == LBN_ERRSPACE) {
         MessageBox(mainWindow, "Tape is full.  Clear tape to continue.", nullptr,
@@ -131,15 +165,20 @@ void OnTapeNotify(HWND mainWindow, HWND tape, TapeState& state, int code) {
     }
 }
 
-void NewTapeCommand(HWND mainWindow, HWND tape, TapeState& state) {
-    state.count = NewTape(tape, state);
-    state.browsing = false;
+void Tape::NewTapeCommand(HWND mainWindow) {
+    NewTape();
+    browsing_ = false;
     SetFocus(mainWindow);
 }
 
-void ResetSelection(HWND tape, TapeState& state) {
-    Select(tape, -1);
-    state.browsing = false;
+void Tape::ResetSelection() {
+    Select(-1);
+    browsing_ = false;
+}
+
+LRESULT OnVKeyToItem(HWND mainWindow, WPARAM vk) {
+    PostMessage(mainWindow, WM_KEYDOWN, vk, 0);
+    return 0;
 }
 
 }  // namespace tape

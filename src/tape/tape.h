@@ -1,8 +1,9 @@
 // The Tape: the paper-tape history beside the Keypad. Each step of a calculation is one
 // right-aligned line ending in a symbol ("   1:30 +"); a new Tape opens with blank lead-in
 // lines and the title line "UNTITLED" at index 14, so that the first step lands just below
-// it. The Tape is a list box and is driven only with list box messages; this module owns its
-// layout, its filling and the browsing of it with the keyboard and the mouse.
+// it. The lines live in a list box and are driven only with list box messages; Tape owns the
+// list box's lines together with what the Tape knows of itself (TapeCount, TapeBrowsing,
+// TapeCursor, TapeTitle, TapePath), and is the only code that changes either.
 #pragma once
 
 #include <cstddef>
@@ -19,36 +20,71 @@ constexpr std::size_t kTapeLineSize = 50;
 constexpr int kTitleIndex = 14;
 // TapeCount on a new Tape: the lead-in line after the title is the first to be written over.
 constexpr int kNewTapeCount = 15;
-
-// What the Tape knows of itself, besides its lines.
-struct TapeState {
-    int count = 0;          // TapeCount: where the next line is written
-    bool browsing = false;  // TapeBrowsing
-    int cursor = 0;         // TapeCursor: the selected line while browsing
-    std::string title;      // TapeTitle
-    std::string path;       // TapePath
-};
+// The lines the Tape shows at once: a line just written is brought to the bottom of them.
+constexpr int kVisibleLines = 14;
 
 // Blanks enough to bring the text's right edge near 160 pixels, then the text, a blank and
 // the symbol; never longer than 49 characters.
 std::string LayoutTapeLine(const char* text, char symbol, int textWidth, int blankWidth);
 
-// Empties the Tape and lays out a new one; returns the new TapeCount.
-int NewTape(win::HWND tape, TapeState& state);
-// Writes one line at `index` (replacing what stood there) and scrolls so that it is the
-// bottom visible line. Leaves TapeCount to the caller.
-void AppendTapeLine(win::HWND tape, int index, const char* text, char symbol);
+class Tape {
+  public:
+    // The list box that holds the lines; set once it exists, before any other call.
+    void Attach(win::HWND list) { list_ = list; }
+    win::HWND List() const { return list_; }
 
-// The keys that browse the Tape (WM_KEYDOWN of the main window). Returns true for a key that
-// is the Tape's; VK_DELETE is not and is left to the calculator.
-bool OnTapeKey(win::HWND tape, TapeState& state, win::WPARAM vk);
+    // Where the next line is written. A full Tape does not stop the count: later lines name
+    // an index past its end, and writing them changes nothing.
+    int TapeCount() const { return count_; }
+    bool TapeBrowsing() const { return browsing_; }
+    // The selected line while browsing; it may stand on TapeCount, one past the last line.
+    int TapeCursor() const { return cursor_; }
+    // The file the Tape was last opened from or saved to, and its name: empty on a new Tape.
+    const std::string& TapeTitle() const { return title_; }
+    const std::string& TapePath() const { return path_; }
+    void SetFile(std::string path, std::string title);
+
+    // Empties the Tape and lays out a new one; returns the new TapeCount.
+    int NewTape();
+    // Lays out one line and writes it at TapeCount (replacing what stood there), counts it,
+    // and brings it to the bottom of the visible lines.
+    void AppendTapeLine(const char* text, char symbol);
+    // Replaces every line with the `count` terminated texts at `lines`, as they are; the first
+    // one the list box has no room for ends the loading. TapeCount becomes the number loaded,
+    // and the last lines are brought into view.
+    void Load(const char* lines, std::size_t count);
+    // The title line becomes TapeTitle (a Tape too short to have one keeps its lines), and the
+    // last lines are brought into view.
+    void WriteTitleLine();
+
+    int LineCount() const;
+    // The line's bytes; false, `line` empty, for an index with no line.
+    bool ReadLine(int index, std::string& line) const;
+
+    // The keys that browse the Tape (WM_KEYDOWN of the main window). Returns true for a key
+    // that is the Tape's; VK_DELETE is not and is left to the calculator.
+    bool OnTapeKey(win::WPARAM vk);
+    // WM_COMMAND from the list box: a mouse selection starts browsing; a full Tape is reported.
+    void OnTapeNotify(win::HWND mainWindow, int code);
+    // The New Tape command.
+    void NewTapeCommand(win::HWND mainWindow);
+    // Clear and Copy: no selection, no browsing.
+    void ResetSelection();
+
+  private:
+    // Scrolls so that line `index` is the bottom visible line.
+    void ScrollToLine(int index);
+    void Select(int index);
+
+    win::HWND list_{};
+    int count_ = 0;
+    bool browsing_ = false;
+    int cursor_ = 0;
+    std::string title_;
+    std::string path_;
+};
+
 // A key pressed while the Tape has the focus is handed to the main window as a key-down.
 win::LRESULT OnVKeyToItem(win::HWND mainWindow, win::WPARAM vk);
-// WM_COMMAND from the Tape: a mouse selection starts browsing; a full Tape is reported.
-void OnTapeNotify(win::HWND mainWindow, win::HWND tape, TapeState& state, int code);
-// The New Tape command.
-void NewTapeCommand(win::HWND mainWindow, win::HWND tape, TapeState& state);
-// Clear: no selection, no browsing.
-void ResetSelection(win::HWND tape, TapeState& state);
 
 }  // namespace tape

@@ -34,8 +34,10 @@ class CommandsTest : public ShellTest {
     HMENU menu{};
 };
 
-constexpr UINT kTapeItems[] = {app::kCmdSaveTape, app::kCmdSaveTapeAs, app::kCmdPrintTape};
-constexpr UINT kShownItems[] = {app::kCmdNewTape, app::kCmdOpenTape, app::kCmdPrinterSetup};
+constexpr UINT kTapeItems[] = {resources::kCmdSaveTape, resources::kCmdSaveTapeAs,
+                               resources::kCmdPrintTape};
+constexpr UINT kShownItems[] = {resources::kCmdNewTape, resources::kCmdOpenTape,
+                                resources::kCmdPrinterSetup};
 
 TEST_F(CommandsTest, FreshTapeGraysOnlyWhatNeedsALine) {
     for (UINT id : kTapeItems) EXPECT_TRUE(Grayed(id)) << id;
@@ -46,21 +48,21 @@ TEST_F(CommandsTest, FreshTapeGraysOnlyWhatNeedsALine) {
 
 TEST_F(CommandsTest, HiddenTapeGraysAllSixAndDropsTheirAccelerators) {
     Type("1+");
-    Command(app::kCmdShowTape);
+    Command(resources::kCmdShowTape);
     for (UINT id : kTapeItems) EXPECT_TRUE(Grayed(id)) << id;
     for (UINT id : kShownItems) EXPECT_TRUE(Grayed(id)) << id;
     wt::Modifiers ctrl;
     ctrl.ctrl = true;
     wt::PressKey('N', 14, ctrl);  // New Tape, dropped: the line stays
     Run();
-    EXPECT_EQ(app::CurrentShell().tapeState->count, 16);
+    EXPECT_EQ(app::CurrentShell().tapeState->TapeCount(), 16);
 }
 
 TEST_F(CommandsTest, PasteFollowsWhetherTheClipboardHoldsText) {
     wt::SetClipboardText("1:30");
-    EXPECT_FALSE(Grayed(app::kCmdPaste));
+    EXPECT_FALSE(Grayed(resources::kCmdPaste));
     wt::SetClipboardImageOnly();
-    EXPECT_TRUE(Grayed(app::kCmdPaste));
+    EXPECT_TRUE(Grayed(resources::kCmdPaste));
     wt::Modifiers ctrl;
     ctrl.ctrl = true;
     wt::PressKey('V', 22, ctrl);
@@ -70,11 +72,11 @@ TEST_F(CommandsTest, PasteFollowsWhetherTheClipboardHoldsText) {
 
 TEST_F(CommandsTest, ShowTapeNarrowsAndWidensAtTheSameCornerWritingEachState) {
     win::POINT corner = Corner();
-    Command(app::kCmdShowTape);
+    Command(resources::kCmdShowTape);
     EXPECT_EQ(Width(), shell.narrowWidth);
     EXPECT_EQ(Setting("ShowTape", -1), 0);
-    EXPECT_EQ(GetMenuState(menu, app::kCmdShowTape, MF_BYCOMMAND) & MF_CHECKED, 0u);
-    Command(app::kCmdShowTape);
+    EXPECT_EQ(GetMenuState(menu, resources::kCmdShowTape, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    Command(resources::kCmdShowTape);
     EXPECT_EQ(Width(), shell.wideWidth);
     EXPECT_EQ(Setting("ShowTape", -1), 1);
     EXPECT_EQ(Corner().x, corner.x);
@@ -83,7 +85,7 @@ TEST_F(CommandsTest, ShowTapeNarrowsAndWidensAtTheSameCornerWritingEachState) {
 
 TEST_F(CommandsTest, HidingTheTapeTakesTheFocusBackToTheCalculator) {
     SetFocus(shell.tape);
-    Command(app::kCmdShowTape);
+    Command(resources::kCmdShowTape);
     Type("7");
     EXPECT_EQ(Display(), "7");
 }
@@ -93,8 +95,8 @@ TEST_F(CommandsTest, NarrowStartUnchecksShowTape) {
     WriteSettings("[hourMill]\nShowTape=0\n");
     Start();
     menu = GetMenu(shell.mainWindow);
-    EXPECT_EQ(GetMenuState(menu, app::kCmdShowTape, MF_BYCOMMAND) & MF_CHECKED, 0u);
-    Command(app::kCmdShowTape);
+    EXPECT_EQ(GetMenuState(menu, resources::kCmdShowTape, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    Command(resources::kCmdShowTape);
     EXPECT_EQ(Width(), shell.wideWidth);
 }
 
@@ -145,7 +147,7 @@ TEST_P(AboutBoxTest, OpensCentredAndCloses) {
         GetWindowRect(dialog, &where);
         GetParam().close(dialog);
     });
-    Command(app::kCmdAbout);
+    Command(resources::kCmdAbout);
     ASSERT_NE(seen, HWND{});
     EXPECT_EQ(wt::ActiveDialog(), HWND{});
     int w = where.right - where.left;
@@ -185,15 +187,15 @@ TEST_F(CommandsTest, HelpOpensOnContentsAndClosesWithTheProgram) {
     Run();
     EXPECT_TRUE(wt::HelpViewerOpen());
     EXPECT_EQ(wt::HelpViewerPage(), "index.html");
-    Command(app::kCmdUsingHelp);
+    Command(resources::kCmdUsingHelp);
     EXPECT_EQ(wt::HelpViewerPage(), "using_help.html");
     Close();
     EXPECT_FALSE(wt::HelpViewerOpen());
 }
 
 TEST_F(CommandsTest, DialogsNotYetBuiltDoNothing) {
-    Command(app::kCmdClockCalculator);
-    Command(app::kCmdTimeZones);
+    Command(resources::kCmdClockCalculator);
+    Command(resources::kCmdTimeZones);
     EXPECT_TRUE(wt::MessageBoxes().empty());
     // The key flash still ends after the time-zone command restarted the timer.
     Type("9");
@@ -213,7 +215,7 @@ TEST_F(CommandsTest, Screenshots) {
         saved = wt::SaveScreenshot(dialog, dir + "/about_box.png");
         EndDialog(dialog, 1);
     });
-    Command(app::kCmdAbout);
+    Command(resources::kCmdAbout);
     EXPECT_TRUE(saved);
 }
 
@@ -229,7 +231,7 @@ class ClipboardTest : public CommandsTest {
     }
     void Paste(const std::string& text) {
         wt::SetClipboardText(text);
-        Command(app::kCmdPaste);
+        Command(resources::kCmdPaste);
     }
     const std::string& Entry() { return app::CurrentShell().engine->EntryBuffer(); }
 };
@@ -249,7 +251,7 @@ TEST_F(ClipboardTest, CopiesTheSelectedLineWithoutLeadingBlanksAndEndsBrowsing) 
     SetFocus(shell.tape);
     Copy();  // the accelerator wins even while the Tape has the focus
     EXPECT_EQ(wt::ClipboardText(), "1:30:00 +");
-    EXPECT_FALSE(app::CurrentShell().tapeState->browsing);
+    EXPECT_FALSE(app::CurrentShell().tapeState->TapeBrowsing());
     EXPECT_EQ(SendMessage(shell.tape, LB_GETCURSEL, 0, 0), LB_ERR);
     EXPECT_EQ(GetFocus(), shell.mainWindow);
 }
@@ -348,9 +350,9 @@ TEST_P(ClipboardFailureTest, SaysWhatFailedAndChangesNothing) {
     // As commands, not keys: the menu states an accelerator works out would open the
     // clipboard first.
     if (c.copy) {
-        Command(app::kCmdCopy);
+        Command(resources::kCmdCopy);
     } else {
-        Command(app::kCmdPaste);
+        Command(resources::kCmdPaste);
     }
     EXPECT_EQ(wt::ClipboardText(), "old");
     EXPECT_EQ(Display(), "45");

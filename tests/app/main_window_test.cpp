@@ -16,7 +16,7 @@ TEST_F(MainWindowTest, TypedCalculationShowsTotalAndWritesFourTapeLines) {
     EXPECT_EQ(TapeText(16), "45 =");
     EXPECT_EQ(TapeText(17), ":02:15 T");
     EXPECT_EQ(wt::ListboxLine(shell.tape, 18).find_first_not_of(' '), std::string::npos);
-    EXPECT_EQ(app::CurrentShell().tapeState->count, 19);
+    EXPECT_EQ(app::CurrentShell().tapeState->TapeCount(), 19);
     EXPECT_EQ(wt::ListboxTopIndex(shell.tape), 18 - 13);
 }
 
@@ -116,13 +116,13 @@ TEST_F(MainWindowTest, SpaceBrowsesTheTapeAndEscapeEndsIt) {
     Start();
     Type("1+2=");
     Type(" ");
-    EXPECT_TRUE(app::CurrentShell().tapeState->browsing);
+    EXPECT_TRUE(app::CurrentShell().tapeState->TapeBrowsing());
     EXPECT_EQ(SendMessage(shell.tape, LB_GETCURSEL, 0, 0), 18);
     wt::PressKey(VK_UP);
     Run();
     EXPECT_EQ(SendMessage(shell.tape, LB_GETCURSEL, 0, 0), 17);
     Type("\x1b");
-    EXPECT_FALSE(app::CurrentShell().tapeState->browsing);
+    EXPECT_FALSE(app::CurrentShell().tapeState->TapeBrowsing());
     EXPECT_EQ(SendMessage(shell.tape, LB_GETCURSEL, 0, 0), LB_ERR);
     EXPECT_EQ(GetFocus(), shell.mainWindow);
 }
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults) {
 
 TEST_F(MainWindowTest, ExitCommandSavesThePositionAndQuits) {
     Start();
-    PostMessage(shell.mainWindow, WM_COMMAND, app::kCmdExit, 0);
+    PostMessage(shell.mainWindow, WM_COMMAND, resources::kCmdExit, 0);
     MSG msg;
     while (GetMessage(&msg, HWND{}, 0, 0)) app::DeliverMessage(msg);
     EXPECT_EQ(msg.wParam, 0u);

@@ -40,7 +40,7 @@ class TapeFilesTest : public ShellTest {
 TEST_F(TapeFilesTest, SaveAsWritesTheTapeByteForByteAndOpenBringsItBack) {
     Type("1:30+45\r");
     wt::AnswerFileDialogs(std::vector<std::optional<std::string>>{(dir / "SUMS").string()});
-    Choose(app::kCmdSaveTapeAs);
+    Choose(resources::kCmdSaveTapeAs);
     std::vector<std::string> saved = Lines();
     ASSERT_EQ(saved.size(), 19u);
     EXPECT_EQ(saved[14], "SUMS.TAP");  // the default extension was added
@@ -50,17 +50,17 @@ TEST_F(TapeFilesTest, SaveAsWritesTheTapeByteForByteAndOpenBringsItBack) {
     for (std::size_t i = 15; i < saved.size(); ++i) expected += saved[i] + "\n";
     EXPECT_EQ(Bytes(dir / "SUMS.TAP"), expected);
 
-    Choose(app::kCmdNewTape);
+    Choose(resources::kCmdNewTape);
     EXPECT_EQ(Lines().size(), 16u);
     wt::AnswerFileDialogs(std::vector<std::optional<std::string>>{(dir / "SUMS.TAP").string()});
-    Choose(app::kCmdOpenTape);
+    Choose(resources::kCmdOpenTape);
     EXPECT_EQ(Lines(), saved);
-    EXPECT_EQ(app::CurrentShell().tapeState->count, 19);
+    EXPECT_EQ(app::CurrentShell().tapeState->TapeCount(), 19);
 
     // The title line still matches: Save writes again without asking.
     std::size_t asked = wt::FileDialogs().size();
     Type("1+");
-    Choose(app::kCmdSaveTape);
+    Choose(resources::kCmdSaveTape);
     EXPECT_EQ(wt::FileDialogs().size(), asked);
     EXPECT_EQ(Bytes(dir / "SUMS.TAP").size(), expected.size() + Lines()[19].size() + 1);
 }
@@ -82,7 +82,7 @@ TEST_F(TapeFilesTest, DaysFromTheKeyboardWritesFourLinesOnOk) {
     EXPECT_EQ(TapeText(15), "1:30:00  ");  // a blank symbol
     EXPECT_EQ(TapeText(16), "in Days =");
     EXPECT_EQ(TapeText(17), "0.062500  ");
-    EXPECT_EQ(app::CurrentShell().tapeState->count, 19);
+    EXPECT_EQ(app::CurrentShell().tapeState->TapeCount(), 19);
     EXPECT_EQ(Display(), "1:30:00");
 }
 

@@ -10,6 +10,8 @@
 namespace calc {
 namespace {
 
+using namespace resources;
+
 struct TapeLine {
     std::string text;
     char symbol;

@@ -13,10 +13,10 @@ namespace wt = win::testing;
 
 namespace {
 
-constexpr int kDays = tape::kConvertDays;
-constexpr int kFilm = tape::kConvertFilmFrames;
-constexpr int kTv = tape::kConvertTvFrames;
-constexpr int kWords = tape::kConvertSpokenWords;
+constexpr int kDays = resources::kCmdConvertDays;
+constexpr int kFilm = resources::kCmdConvertFilmFrames;
+constexpr int kTv = resources::kCmdConvertTvFrames;
+constexpr int kWords = resources::kCmdConvertSpokenWords;
 
 struct ConvertCase {
     const char* display;
@@ -116,7 +116,8 @@ class TapeConvertCommand : public ::testing::Test {
         list = CreateWindow("Listbox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 4, 4,
                             192, 224, parent, tape::kTapeId, HINSTANCE{1});
         ShowWindow(parent, SW_SHOW);
-        state.count = tape::NewTape(list, state);
+        state.Attach(list);
+        state.NewTape();
     }
     void TearDown() override { wt::Reset(); }
 
@@ -132,12 +133,12 @@ class TapeConvertCommand : public ::testing::Test {
 
     HWND parent{};
     HWND list{};
-    tape::TapeState state;
+    tape::Tape state;
 };
 
 TEST_F(TapeConvertCommand, OkWritesFourLines) {
     wt::AnswerMessageBoxes(IDOK);
-    tape::ConvertCommand(parent, list, state, "1:30:00", kDays);
+    tape::ConvertCommand(parent, state, "1:30:00", kDays);
     ASSERT_EQ(wt::MessageBoxes().size(), 1u);
     const wt::MessageBoxRecord& box = wt::MessageBoxes()[0];
     EXPECT_EQ(box.owner, parent);
@@ -145,7 +146,7 @@ TEST_F(TapeConvertCommand, OkWritesFourLines) {
     EXPECT_EQ(box.text, "0.062500 Days\nCopy to tape?");
     EXPECT_EQ(box.type, MB_OKCANCEL | MB_ICONINFORMATION);
 
-    EXPECT_EQ(state.count, 19);
+    EXPECT_EQ(state.TapeCount(), 19);
     ASSERT_EQ(Count(), 19);
     char symbol = 0;
     EXPECT_EQ(Text(15, &symbol), "1:30:00");
@@ -161,22 +162,22 @@ TEST_F(TapeConvertCommand, OkWritesFourLines) {
 
 TEST_F(TapeConvertCommand, CancelWritesNothing) {
     wt::AnswerMessageBoxes(IDCANCEL);
-    tape::ConvertCommand(parent, list, state, "1:30:00", kTv);
+    tape::ConvertCommand(parent, state, "1:30:00", kTv);
     EXPECT_EQ(wt::MessageBoxes().size(), 1u);
-    EXPECT_EQ(state.count, 15);
+    EXPECT_EQ(state.TapeCount(), 15);
     EXPECT_EQ(Count(), 16);
 }
 
 TEST_F(TapeConvertCommand, OverflowIsShownAndNothingWritten) {
     wt::AnswerMessageBoxes(IDOK);
-    tape::ConvertCommand(parent, list, state, "13888:53:20", kWords);
+    tape::ConvertCommand(parent, state, "13888:53:20", kWords);
     ASSERT_EQ(wt::MessageBoxes().size(), 1u);
     const wt::MessageBoxRecord& box = wt::MessageBoxes()[0];
     EXPECT_EQ(box.owner, parent);
     EXPECT_EQ(box.caption, "13888:53:20 in Spoken Words");
     EXPECT_EQ(box.text, "Overflow");
     EXPECT_EQ(box.type, MB_OK | MB_ICONINFORMATION);
-    EXPECT_EQ(state.count, 15);
+    EXPECT_EQ(state.TapeCount(), 15);
     EXPECT_EQ(Count(), 16);
 }
 

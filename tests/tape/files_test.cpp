@@ -216,11 +216,11 @@ class TapeFiles : public tape_test::TapeWindowTest {
     std::string At(const std::string& name) const { return dir + "/" + name; }
     void Open(std::optional<std::string> answer) {
         wt::AnswerFileDialogs({std::move(answer)});
-        tape::OpenTapeCommand(parent, list, state);
+        tape::OpenTapeCommand(parent, state);
     }
     void Save(bool saveAs, std::optional<std::string> answer = std::nullopt) {
         wt::AnswerFileDialogs({std::move(answer)});
-        tape::SaveTapeCommand(parent, list, state, saveAs);
+        tape::SaveTapeCommand(parent, state, saveAs);
     }
     // SUMS.TAP as the first Save of a new Tape with one written line makes it.
     std::string SaveSums() {
@@ -256,8 +256,8 @@ TEST_F(TapeFiles, FirstSaveOfANewTapeAsksAndWritesSixteenLinesByteForByte) {
     expected += "SUMS.TAP\n" + written + "\n";
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(wt::ListboxLine(list, 14), "SUMS.TAP");
-    EXPECT_EQ(state.title, "SUMS.TAP");
-    EXPECT_EQ(state.path, At("SUMS.TAP"));
+    EXPECT_EQ(state.TapeTitle(), "SUMS.TAP");
+    EXPECT_EQ(state.TapePath(), At("SUMS.TAP"));
     EXPECT_TRUE(wt::MessageBoxes().empty());
     ASSERT_EQ(wt::FileDialogs().size(), 1u);
     const wt::FileDialogRecord& dialog = wt::FileDialogs()[0];
@@ -273,13 +273,13 @@ TEST_F(TapeFiles, FirstSaveOfANewTapeAsksAndWritesSixteenLinesByteForByte) {
 TEST_F(TapeFiles, ReopenedTapeHasTheSameLinesAndSavesWithoutADialog) {
     const std::string bytes = SaveSums();
     const Lines saved = TapeLines();
-    tape::NewTapeCommand(parent, list, state);
+    state.NewTapeCommand(parent);
     Open(At("SUMS.TAP"));
     ASSERT_EQ(wt::FileDialogs().size(), 2u);
     EXPECT_FALSE(wt::FileDialogs()[1].save);
     EXPECT_EQ(wt::FileDialogs()[1].flags, 0x0804u);
     EXPECT_EQ(TapeLines(), saved);
-    EXPECT_EQ(state.count, 16);
+    EXPECT_EQ(state.TapeCount(), 16);
     // 16 − 13, as far as fourteen rows allow: the last line is the lowest one shown.
     EXPECT_EQ(wt::ListboxTopIndex(list), 2);
 
@@ -293,7 +293,7 @@ TEST_F(TapeFiles, RenamedFileMakesSaveAsk) {
     SaveSums();
     fs::rename(At("SUMS.TAP"), At("OTHER.TAP"));
     Open(At("OTHER.TAP"));
-    EXPECT_EQ(state.title, "OTHER.TAP");
+    EXPECT_EQ(state.TapeTitle(), "OTHER.TAP");
     EXPECT_EQ(wt::ListboxLine(list, 14), "SUMS.TAP");
     const std::size_t asked = wt::FileDialogs().size();
     Save(false, std::nullopt);
@@ -304,16 +304,16 @@ TEST_F(TapeFiles, RenamedFileMakesSaveAsk) {
 TEST_F(TapeFiles, TypedNameWithoutExtensionGetsTheDefault) {
     Write("1:30", '+');
     Save(true, At("SUMS"));
-    EXPECT_EQ(state.path, At("SUMS.TAP"));
-    EXPECT_EQ(state.title, "SUMS.TAP");
+    EXPECT_EQ(state.TapePath(), At("SUMS.TAP"));
+    EXPECT_EQ(state.TapeTitle(), "SUMS.TAP");
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"SUMS.TAP"});
 }
 
 TEST_F(TapeFiles, LongFileNameIsCutToTheTitleRoom) {
     const std::string name = std::string(45, 'n') + ".TAP";
     Save(true, At(name));
-    EXPECT_EQ(state.path, At(name));
-    EXPECT_EQ(state.title, name.substr(0, 39));
+    EXPECT_EQ(state.TapePath(), At(name));
+    EXPECT_EQ(state.TapeTitle(), name.substr(0, 39));
     EXPECT_EQ(wt::ListboxLine(list, 14), name.substr(0, 39));
     EXPECT_TRUE(fs::exists(At(name)));
 }
@@ -323,8 +323,8 @@ TEST_F(TapeFiles, CancelledDialogsChangeNothing) {
     Open(std::nullopt);
     Save(true, std::nullopt);
     EXPECT_EQ(TapeLines(), before);
-    EXPECT_EQ(state.count, 15);
-    EXPECT_TRUE(state.path.empty());
+    EXPECT_EQ(state.TapeCount(), 15);
+    EXPECT_TRUE(state.TapePath().empty());
     EXPECT_TRUE(FilesInDir().empty());
 }
 
@@ -345,7 +345,7 @@ TEST_P(TapeFilesLoad, GivesTheTapeTheFileLines) {
     WriteBytes(At("IN.TAP"), GetParam().bytes);
     Open(At("IN.TAP"));
     EXPECT_EQ(TapeLines(), GetParam().expected);
-    EXPECT_EQ(state.count, static_cast<int>(GetParam().expected.size()));
+    EXPECT_EQ(state.TapeCount(), static_cast<int>(GetParam().expected.size()));
     EXPECT_TRUE(wt::MessageBoxes().empty());
 }
 
@@ -369,7 +369,7 @@ TEST_F(TapeFiles, WindowsBytesRoundTripUnchanged) {
     WriteBytes(At("Z\xc3\xbcRICH.TAP"), bytes);
     Open(At("Z\xc3\xbcRICH.TAP"));
     // The name is UTF-8 on the disk and Windows-1252 in the program.
-    EXPECT_EQ(state.title, "Z\xfcRICH.TAP");
+    EXPECT_EQ(state.TapeTitle(), "Z\xfcRICH.TAP");
     Save(false);
     EXPECT_EQ(wt::FileDialogs().size(), 1u);
     EXPECT_EQ(ReadBytes(At("Z\xc3\xbcRICH.TAP")), bytes);
@@ -382,8 +382,8 @@ TEST_F(TapeFiles, BinaryFileLoadsAsLinesThatFit) {
     }
     WriteBytes(At("BIN.TAP"), bytes);
     Open(At("BIN.TAP"));
-    EXPECT_GT(state.count, 1000);
-    EXPECT_EQ(state.count, SendMessage(list, LB_GETCOUNT, 0, 0));
+    EXPECT_GT(state.TapeCount(), 1000);
+    EXPECT_EQ(state.TapeCount(), SendMessage(list, LB_GETCOUNT, 0, 0));
     for (const std::string& line : TapeLines()) EXPECT_LE(line.size(), 49u);
     EXPECT_TRUE(wt::MessageBoxes().empty());
 }
@@ -392,7 +392,7 @@ TEST_F(TapeFiles, TenMegabyteLineLoadsInPieces) {
     WriteBytes(At("LONG.TAP"), std::string(10'000'000, 'x') + "\n");
     Open(At("LONG.TAP"));
     // 204,081 pieces of 49 and one of 31.
-    ASSERT_EQ(state.count, 204'082);
+    ASSERT_EQ(state.TapeCount(), 204'082);
     EXPECT_EQ(wt::ListboxLine(list, 0), k49);
     EXPECT_EQ(wt::ListboxLine(list, 204'081), std::string(31, 'x'));
 }
@@ -402,7 +402,7 @@ TEST_F(TapeFiles, MillionLinesLoadAndSave) {
     for (int i = 0; i < 1'000'000; ++i) bytes += "     " + std::to_string(i) + " +\n";
     WriteBytes(At("BIG.TAP"), bytes);
     Open(At("BIG.TAP"));
-    ASSERT_EQ(state.count, 1'000'000);
+    ASSERT_EQ(state.TapeCount(), 1'000'000);
     EXPECT_EQ(wt::ListboxLine(list, 999'999), "     999999 +");
     EXPECT_EQ(wt::ListboxTopIndex(list), 1'000'000 - 14);
     EXPECT_TRUE(wt::MessageBoxes().empty());
@@ -421,7 +421,7 @@ TEST_F(TapeFiles, MoreLinesThanFitSayTapeIsFullOnce) {
     Open(At("FULL.TAP"));
     ASSERT_EQ(wt::MessageBoxes().size(), 1u);
     EXPECT_EQ(wt::MessageBoxes()[0].text, "Tape is full.  Clear tape to continue.");
-    EXPECT_EQ(state.count, 100);
+    EXPECT_EQ(state.TapeCount(), 100);
     EXPECT_EQ(wt::ListboxLine(list, 99), "99");
 }
 
@@ -448,10 +448,10 @@ TEST_P(TapeFilesOpenFailure, SaysUnableToOpenAndKeepsTheTape) {
     Open(At(name));
     ExpectOneMessage("Unable to open " + name);
     EXPECT_EQ(TapeLines(), before);
-    EXPECT_EQ(state.count, 16);
+    EXPECT_EQ(state.TapeCount(), 16);
     // The chosen name is kept, as after any confirmed dialog.
-    EXPECT_EQ(state.title, name);
-    EXPECT_EQ(state.path, At(name));
+    EXPECT_EQ(state.TapeTitle(), name);
+    EXPECT_EQ(state.TapePath(), At(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -481,7 +481,7 @@ TEST_F(TapeFiles, FileRemovedAfterTheDialogSaysUnableToOpen) {
         fs::remove(At("GONE.TAP"));
         return At("GONE.TAP");
     });
-    tape::OpenTapeCommand(parent, list, state);
+    tape::OpenTapeCommand(parent, state);
     ExpectOneMessage("Unable to open GONE.TAP");
     EXPECT_EQ(TapeLines(), before);
 }
@@ -559,13 +559,13 @@ TEST_F(TapeFiles, SaveAsRefusesAReadOnlyFileAndAsksAgain) {
     WriteBytes(At("RO.TAP"), "keep\n");
     chmod(At("RO.TAP").c_str(), 0444);
     wt::AnswerFileDialogs({At("RO.TAP"), At("OK.TAP")});
-    tape::SaveTapeCommand(parent, list, state, true);
+    tape::SaveTapeCommand(parent, state, true);
     ASSERT_EQ(wt::FileDialogs().size(), 2u);
     EXPECT_EQ(wt::FileDialogs()[1].file, At("RO.TAP"));
     ASSERT_EQ(wt::MessageBoxes().size(), 1u);
     EXPECT_NE(wt::MessageBoxes()[0].text.find("read-only"), std::string::npos);
     EXPECT_EQ(ReadBytes(At("RO.TAP")), "keep\n");
-    EXPECT_EQ(state.title, "OK.TAP");
+    EXPECT_EQ(state.TapeTitle(), "OK.TAP");
     EXPECT_TRUE(fs::exists(At("OK.TAP")));
 }
 
@@ -573,7 +573,7 @@ TEST_F(TapeFiles, SaveAsAsksBeforeReplacing) {
     WriteBytes(At("OLD.TAP"), "keep\n");
     wt::AnswerMessageBoxes(IDCANCEL);
     wt::AnswerFileDialogs({At("OLD.TAP"), std::nullopt});
-    tape::SaveTapeCommand(parent, list, state, true);
+    tape::SaveTapeCommand(parent, state, true);
     ASSERT_EQ(wt::MessageBoxes().size(), 1u);
     EXPECT_EQ(wt::MessageBoxes()[0].type, MB_OKCANCEL | MB_ICONEXCLAMATION);
     EXPECT_EQ(wt::FileDialogs().size(), 2u);
@@ -595,11 +595,11 @@ TEST_F(TapeFiles, RealDialogListsTapesOfEitherCaseAndAddsTheExtension) {
     });
     {
         CurrentDirectory cwd(dir);
-        tape::OpenTapeCommand(parent, list, state);
+        tape::OpenTapeCommand(parent, state);
     }
     EXPECT_EQ(listed, (std::vector<std::string>{"B.TAP", "a.tap"}));
-    EXPECT_EQ(state.path, At("B.TAP"));
-    EXPECT_EQ(state.title, "B.TAP");
+    EXPECT_EQ(state.TapePath(), At("B.TAP"));
+    EXPECT_EQ(state.TapeTitle(), "B.TAP");
     EXPECT_EQ(TapeLines(), Lines{"upper"});
 }
 

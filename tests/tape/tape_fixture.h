@@ -17,21 +17,19 @@ using namespace win;
 namespace wt = win::testing;
 
 struct Parent {
-    static inline tape::TapeState* state = nullptr;
-    static inline HWND tape{};
+    static inline tape::Tape* state = nullptr;
 
     static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         switch (msg) {
             case WM_COMMAND:
                 if (wParam == tape::kTapeId) {
-                    tape::OnTapeNotify(hwnd, tape, *state,
-                                       static_cast<std::int16_t>(HIWORD(lParam)));
+                    state->OnTapeNotify(hwnd, static_cast<std::int16_t>(HIWORD(lParam)));
                 }
                 return 0;
             case WM_VKEYTOITEM:
                 return tape::OnVKeyToItem(hwnd, wParam);
             case WM_KEYDOWN:
-                tape::OnTapeKey(tape, *state, wParam);
+                state->OnTapeKey(wParam);
                 return 0;
             default:
                 return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -58,9 +56,9 @@ class TapeWindowTest : public ::testing::Test {
             4, 11 * by + 16, 14 * by, parent, tape::kTapeId, HINSTANCE{1});
         ASSERT_NE(list, HWND{});
         Parent::state = &state;
-        Parent::tape = list;
         ShowWindow(parent, SW_SHOW);
-        state.count = tape::NewTape(list, state);
+        state.Attach(list);
+        state.NewTape();
         wt::RunUntilIdle();
     }
     void TearDown() override { wt::Reset(); }
@@ -72,14 +70,11 @@ class TapeWindowTest : public ::testing::Test {
         for (int i = 0, n = Count(); i < n; ++i) lines.push_back(Line(i));
         return lines;
     }
-    void Write(const char* text, char symbol) {
-        tape::AppendTapeLine(list, state.count, text, symbol);
-        ++state.count;
-    }
+    void Write(const char* text, char symbol) { state.AppendTapeLine(text, symbol); }
 
     HWND parent{};
     HWND list{};
-    tape::TapeState state;
+    tape::Tape state;
 };
 
 }  // namespace tape_test

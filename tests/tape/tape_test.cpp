@@ -60,25 +60,24 @@ class TapeTest : public tape_test::TapeWindowTest {
     }
 
     int Selected() { return SendMessage(list, LB_GETCURSEL, 0, 0); }
-    void Key(WPARAM vk) { tape::OnTapeKey(list, state, vk); }
+    void Key(WPARAM vk) { state.OnTapeKey(vk); }
 };
 
 TEST_F(TapeTest, NewTapeHasLeadInTitleAndOneMoreLeadIn) {
-    state.title = "SUMS.TAP";
-    state.path = "/tmp/SUMS.TAP";
-    EXPECT_EQ(tape::NewTape(list, state), 15);
+    state.SetFile("/tmp/SUMS.TAP", "SUMS.TAP");
+    EXPECT_EQ(state.NewTape(), 15);
     ASSERT_EQ(Count(), 16);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(Line(i), i == 14 ? "UNTITLED" : " ") << i;
     EXPECT_EQ(wt::ListboxTopIndex(list), 2);
     EXPECT_EQ(wt::ListboxVisibleLines(list), 14);
-    EXPECT_TRUE(state.title.empty());
-    EXPECT_TRUE(state.path.empty());
+    EXPECT_TRUE(state.TapeTitle().empty());
+    EXPECT_TRUE(state.TapePath().empty());
 }
 
 TEST_F(TapeTest, FirstLineReplacesTheLastLeadInAndLaterOnesAppend) {
     Write("90", '+');
     ASSERT_EQ(Count(), 16);
-    EXPECT_EQ(state.count, 16);
+    EXPECT_EQ(state.TapeCount(), 16);
     EXPECT_EQ(Line(14), "UNTITLED");
     EXPECT_NE(Line(15).find("90 +"), std::string::npos);
     Write("30", '=');
@@ -112,33 +111,33 @@ TEST_F(TapeTest, WrittenTextsEndInOneColumn) {
 TEST_F(TapeTest, SpaceSelectsTheLastLineAndStartsBrowsing) {
     Key(VK_SPACE);
     EXPECT_EQ(Selected(), 14);
-    EXPECT_EQ(state.cursor, 14);
-    EXPECT_TRUE(state.browsing);
+    EXPECT_EQ(state.TapeCursor(), 14);
+    EXPECT_TRUE(state.TapeBrowsing());
 }
 
 TEST_F(TapeTest, BrowsingDownReachesTapeCountThenUpComesBack) {
     Write("1", '+');
     Write("2", '=');  // lines 15 and 16, TapeCount 17
     Key(VK_SPACE);
-    EXPECT_EQ(state.cursor, 16);
+    EXPECT_EQ(state.TapeCursor(), 16);
     Key(VK_DOWN);
-    EXPECT_EQ(state.cursor, 17);
+    EXPECT_EQ(state.TapeCursor(), 17);
     EXPECT_EQ(Selected(), LB_ERR);  // no line has that index
     Key(VK_DOWN);                   // no further: the Tape scrolls instead
-    EXPECT_EQ(state.cursor, 17);
+    EXPECT_EQ(state.TapeCursor(), 17);
     Key(VK_UP);
-    EXPECT_EQ(state.cursor, 16);
+    EXPECT_EQ(state.TapeCursor(), 16);
     EXPECT_EQ(Selected(), 16);
 }
 
 TEST_F(TapeTest, UpAtTheFirstLineScrollsInsteadOfMoving) {
     Key(VK_SPACE);
     for (int i = 0; i < 14; ++i) Key(VK_UP);
-    EXPECT_EQ(state.cursor, 0);
+    EXPECT_EQ(state.TapeCursor(), 0);
     EXPECT_EQ(Selected(), 0);
     int top = wt::ListboxTopIndex(list);
     Key(VK_UP);
-    EXPECT_EQ(state.cursor, 0);
+    EXPECT_EQ(state.TapeCursor(), 0);
     EXPECT_EQ(wt::ListboxTopIndex(list), top > 0 ? top - 1 : 0);
 }
 
@@ -154,7 +153,7 @@ TEST_F(TapeTest, IdleUpAndDownScrollOneLine) {
 TEST_F(TapeTest, PagingKeysScrollWithoutTouchingTheSelection) {
     for (int i = 0; i < 40; ++i) Write("1", '+');
     Key(VK_SPACE);
-    int cursor = state.cursor;
+    int cursor = state.TapeCursor();
     int selected = Selected();
     struct Step {
         WPARAM vk;
@@ -165,7 +164,7 @@ TEST_F(TapeTest, PagingKeysScrollWithoutTouchingTheSelection) {
          {Step{VK_HOME, 0}, Step{VK_NEXT, 14}, Step{VK_END, last}, Step{VK_PRIOR, last - 14}}) {
         Key(s.vk);
         EXPECT_EQ(wt::ListboxTopIndex(list), s.top) << s.vk;
-        EXPECT_EQ(state.cursor, cursor);
+        EXPECT_EQ(state.TapeCursor(), cursor);
         EXPECT_EQ(Selected(), selected);
     }
 }
@@ -179,8 +178,8 @@ TEST_F(TapeTest, MouseSelectionPastLineZeroStartsBrowsingAndGivesBackTheFocus) {
     wt::RunUntilIdle();
     int top = wt::ListboxTopIndex(list);
     EXPECT_EQ(Selected(), top + row);
-    EXPECT_TRUE(state.browsing);
-    EXPECT_EQ(state.cursor, top + row);
+    EXPECT_TRUE(state.TapeBrowsing());
+    EXPECT_EQ(state.TapeCursor(), top + row);
     EXPECT_EQ(GetFocus(), parent);
 }
 
@@ -189,7 +188,7 @@ TEST_F(TapeTest, MouseSelectionOfLineZeroDoesNotBrowse) {
     wt::Click(list, 10, 2);
     wt::RunUntilIdle();
     EXPECT_EQ(Selected(), 0);
-    EXPECT_FALSE(state.browsing);
+    EXPECT_FALSE(state.TapeBrowsing());
     EXPECT_EQ(GetFocus(), list);
 }
 
@@ -197,7 +196,7 @@ TEST_F(TapeTest, KeysPressedInTheTapeAreHandedToTheParent) {
     SetFocus(list);
     wt::PressKey(VK_SPACE, ' ');
     wt::RunUntilIdle();
-    EXPECT_TRUE(state.browsing);
+    EXPECT_TRUE(state.TapeBrowsing());
     EXPECT_EQ(Selected(), 14);
 }
 
@@ -208,7 +207,7 @@ TEST_F(TapeTest, FullTapeSaysSoKeepsItsLinesAndLetsTheCountRunOn) {
     wt::ClearMessageBoxes();
     Write("3", '+');
     EXPECT_EQ(Count(), 17);
-    EXPECT_EQ(state.count, 18);
+    EXPECT_EQ(state.TapeCount(), 18);
     ASSERT_EQ(wt::MessageBoxes().size(), 1u);
     const wt::MessageBoxRecord& box = wt::MessageBoxes()[0];
     EXPECT_EQ(box.text, "Tape is full.  Clear tape to continue.");
@@ -219,18 +218,18 @@ TEST_F(TapeTest, FullTapeSaysSoKeepsItsLinesAndLetsTheCountRunOn) {
     Write("4", '+');
     EXPECT_EQ(Count(), 17);
     EXPECT_NE(Line(16).find("2 +"), std::string::npos);
-    tape::NewTapeCommand(parent, list, state);
+    state.NewTapeCommand(parent);
     EXPECT_EQ(Count(), 16);
-    EXPECT_EQ(state.count, 15);
+    EXPECT_EQ(state.TapeCount(), 15);
 }
 
 TEST_F(TapeTest, NewTapeCommandEndsBrowsingAndFocusesTheParent) {
     Write("1", '+');
     Key(VK_SPACE);
     SetFocus(list);
-    tape::NewTapeCommand(parent, list, state);
-    EXPECT_FALSE(state.browsing);
-    EXPECT_EQ(state.count, 15);
+    state.NewTapeCommand(parent);
+    EXPECT_FALSE(state.TapeBrowsing());
+    EXPECT_EQ(state.TapeCount(), 15);
     EXPECT_EQ(GetFocus(), parent);
 }
 

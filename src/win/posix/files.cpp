@@ -1,5 +1,7 @@
 // OpenFile on POSIX descriptors. A name without a directory is looked for where the program's
-// files may lie, as the old platform searched its own directories and the PATH.
+// files may lie: beside the person's work, in the settings, beside the program and where it is
+// installed, then along the PATH, so that the zone lists shipped with the program are found
+// from wherever it is started.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/text.h"
 #include "win/paths.h"
 #include "win/win.h"
 
@@ -87,9 +90,7 @@ int OpenOne(const std::string& path, int flags) {
 }
 
 void SetPath(OFSTRUCT* of, const std::string& path) {
-    const std::size_t length = std::min(path.size(), sizeof of->szPathName - 1);
-    std::memcpy(of->szPathName, path.data(), length);
-    of->szPathName[length] = '\0';
+    resources::CopyText(of->szPathName, sizeof of->szPathName, path);
 }
 
 HFILE Failed(OFSTRUCT* of, int error) {

@@ -1,9 +1,10 @@
-#include "calc/clipboard.h"
+#include "app/clipboard.h"
 
-#include <cstring>
 #include <string>
 
-namespace calc {
+#include "resources/text.h"
+
+namespace app {
 
 using namespace win;
 
@@ -18,22 +19,17 @@ void Complain(const char* text) {
 
 }  // namespace
 
-void CopyCommand(HWND mainWindow, HWND tape, tape::TapeState& tapeState, const Engine& engine) {
-    char line[tape::kTapeLineSize] = "";
+void CopyCommand(HWND mainWindow, tape::Tape& tape, const calc::Engine& engine) {
+    std::string line;
     const char* text = engine.DisplayText();
-    LRESULT selected = SendMessage(tape, LB_GETCURSEL, 0, 0);
+    LRESULT selected = SendMessage(tape.List(), LB_GETCURSEL, 0, 0);
     if (selected >= 0) {
-        // A line longer than the room would overrun it: take what fits.
-        std::string whole(
-            static_cast<std::size_t>(std::max<LRESULT>(
-                SendMessage(tape, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0), 0)) +
-                1,
-            '\0');
-        SendMessage(tape, LB_GETTEXT, static_cast<WPARAM>(selected), whole.data());
-        std::strncpy(line, whole.c_str(), sizeof line - 1);
-        tape::ResetSelection(tape, tapeState);
+        tape.ReadLine(static_cast<int>(selected), line);
+        // A line longer than a Tape line would be: take what fits.
+        if (line.size() > tape::kTapeLineSize - 1) line.resize(tape::kTapeLineSize - 1);
+        tape.ResetSelection();
         SetFocus(mainWindow);
-        text = line;
+        text = line.c_str();
     }
     while (*text == ' ') ++text;
 
@@ -48,8 +44,7 @@ void CopyCommand(HWND mainWindow, HWND tape, tape::TapeState& tapeState, const E
         GlobalFree(block);
         return;
     }
-    std::strncpy(bytes, text, kCopyBlockSize - 1);
-    bytes[kCopyBlockSize - 1] = '\0';
+    resources::CopyText(bytes, kCopyBlockSize, text);
     GlobalUnlock(block);
 
     if (OpenClipboard(mainWindow)) {
@@ -61,7 +56,7 @@ void CopyCommand(HWND mainWindow, HWND tape, tape::TapeState& tapeState, const E
     }
 }
 
-void PasteCommand(HWND mainWindow, Engine& engine) {
+void PasteCommand(HWND mainWindow, calc::Engine& engine) {
     if (!OpenClipboard(mainWindow)) return;
     HGLOBAL data = GetClipboardData(CF_TEXT);
     if (data == HGLOBAL{}) {
@@ -80,4 +75,4 @@ void PasteCommand(HWND mainWindow, Engine& engine) {
     CloseClipboard();
 }
 
-}  // namespace calc
+}  // namespace app

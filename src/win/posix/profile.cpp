@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/text.h"
+#include "win/file_replacement.h"
 #include "win/paths.h"
 #include "win/win.h"
 
@@ -36,7 +38,7 @@ std::optional<std::string> ProfilePath(const char* file) {
     return dir + "/" + file;
 }
 
-// ---- Reading and writing whole files -------------------------------------------------------
+// ---- Reading whole files -------------------------------------------------------------------
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -59,59 +61,6 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
     return ReadResult::Ok;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Writes a sibling temporary file and renames it over `path`; on any failure the temporary
-// file is removed and `path` is untouched.
-bool ReplaceFile(const std::string& path, std::string_view contents) {
-    std::string target = path;
-    // A settings file kept as a symbolic link (dotfile managers do this) stays one: the
-    // file it points at is replaced instead.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char* resolved = ::realpath(path.c_str(), nullptr);
-        if (resolved == nullptr) return false;
-        target = resolved;
-        std::free(resolved);
-    }
-    mode_t mode = 0644;
-    if (::stat(target.c_str(), &st) == 0) {
-        // A settings file made read-only is meant to stay as it is.
-        if (::access(target.c_str(), W_OK) != 0) return false;
-        mode = st.st_mode & 07777;
-    }
-
-    const fs::path targetPath(target);
-    std::string temp =
-        (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, contents) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable; a failure here no longer endangers either file.
-    const int dirFd = ::open(targetPath.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
-
 // ---- INI text --------------------------------------------------------------------------------
 
 bool IsBlank(char c) {
@@ -122,18 +71,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
 }
 
 // One line of the file as it was read (without its '\n'), so that lines the program does not
@@ -189,8 +126,8 @@ struct Profile {
         return out;
     }
 
-    // Lines [begin, end) of the first section of that name, begin being its header; the first
-    // occurrence wins, as it always did.
+    // Lines [begin, end) of the first section of that name, begin being its header. A file
+    // edited by hand may name a section twice; the first one is read and written.
     struct Range {
         std::size_t begin;
         std::size_t end;
@@ -198,7 +135,7 @@ struct Profile {
     std::optional<Range> FindSection(std::string_view name) const {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const auto header = lines[i].SectionName();
-            if (!header || !EqualsNoCase(*header, name)) continue;
+            if (!header || !resources::SameTextNoCase(*header, name)) continue;
             std::size_t end = i + 1;
             while (end < lines.size() && !lines[end].SectionName()) ++end;
             return Range{i, end};
@@ -209,7 +146,7 @@ struct Profile {
     std::optional<std::size_t> FindKey(Range section, std::string_view key) const {
         for (std::size_t i = section.begin + 1; i < section.end; ++i) {
             const auto k = lines[i].Key();
-            if (k && EqualsNoCase(*k, key)) return i;
+            if (k && resources::SameTextNoCase(*k, key)) return i;
         }
         return std::nullopt;
     }
@@ -304,10 +241,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
     const auto value = ReadValue(section, key, file);
     const std::string_view text =
         value ? std::string_view(*value) : std::string_view(def != nullptr ? def : "");
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return static_cast<int>(resources::CopyText(buffer, static_cast<std::size_t>(size), text));
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
@@ -331,7 +265,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     if (ReadWholeFile(*path, text) == ReadResult::Failed) return FALSE;
     Profile profile = Profile::Parse(text);
     if (!profile.Set(section, key, value)) return TRUE;
-    return ReplaceFile(*path, profile.Text()) ? TRUE : FALSE;
+    return win::ReplaceFile(*path, profile.Text()) ? TRUE : FALSE;
 }
 
 }  // namespace win

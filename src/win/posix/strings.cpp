@@ -1,7 +1,5 @@
-#include <algorithm>
-#include <cstring>
-
 #include "resources/resources.h"
+#include "resources/text.h"
 #include "win/win.h"
 
 namespace win {
@@ -13,10 +11,7 @@ int LoadString(HINSTANCE, UINT id, char* buffer, int size) {
         buffer[0] = '\0';
         return 0;
     }
-    const std::size_t length = std::min(std::strlen(text), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
-    return static_cast<int>(length);
+    return static_cast<int>(resources::CopyText(buffer, static_cast<std::size_t>(size), text));
 }
 
 }  // namespace win

@@ -7,10 +7,9 @@
 #include "tape/tape.h"
 #include "win/win.h"
 
-namespace calc {
+namespace app {
 
-void CopyCommand(win::HWND mainWindow, win::HWND tape, tape::TapeState& tapeState,
-                 const Engine& engine);
-void PasteCommand(win::HWND mainWindow, Engine& engine);
+void CopyCommand(win::HWND mainWindow, tape::Tape& tape, const calc::Engine& engine);
+void PasteCommand(win::HWND mainWindow, calc::Engine& engine);
 
-}  // namespace calc
+}  // namespace app

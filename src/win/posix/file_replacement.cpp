@@ -1,0 +1,123 @@
+#include "win/file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace win {
+
+namespace {
+
+// Large writes: a Tape of a million lines is saved in a few hundred of them.
+constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+mode_t CurrentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// So that the new name survives a crash as well as the new bytes; the file is already in
+// place, so a directory that cannot be synced changes nothing.
+void SyncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() {
+    Discard();
+}
+
+bool FileReplacement::Create(const std::string& target) {
+    target_ = target;
+    struct stat info {};
+    if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        // A link that names nothing is left as it is rather than turned into a file.
+        char* real = realpath(target.c_str(), nullptr);
+        if (!real) return Fail(errno);
+        target_ = real;
+        std::free(real);
+    }
+    mode_t mode = 0666 & ~CurrentUmask();
+    if (stat(target_.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return Fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        if (access(target_.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0) return Fail(EACCES);
+        mode = info.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return Fail(errno);
+    }
+    const std::size_t slash = target_.rfind('/');
+    // The directory part is empty for a file in the root directory.
+    temp_ = (slash == std::string::npos ? std::string(".") : target_.substr(0, slash)) +
+            "/.hourmill-XXXXXX";
+    const int fd = mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd < 0) {
+        temp_.clear();
+        return Fail(errno);
+    }
+    fchmod(fd, mode);
+    stream_ = fdopen(fd, "wb");
+    if (!stream_) {
+        const int error = errno;
+        ::close(fd);
+        return Fail(error);
+    }
+    std::setvbuf(stream_, nullptr, _IOFBF, kBufferBytes);
+    return true;
+}
+
+void FileReplacement::Write(std::string_view bytes) {
+    if (error_ != 0 || !stream_) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
+        Fail(errno != 0 ? errno : EIO);
+    }
+}
+
+bool FileReplacement::Commit() {
+    if (error_ != 0) return false;
+    if (!stream_) return Fail(EBADF);
+    if (std::fflush(stream_) != 0) return Fail(errno);
+    if (fsync(fileno(stream_)) != 0) return Fail(errno);
+    const int closed = std::fclose(stream_);
+    stream_ = nullptr;
+    if (closed != 0) return Fail(errno);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno);
+    temp_.clear();
+    SyncDirectory(DirectoryOf(target_));
+    return true;
+}
+
+bool FileReplacement::Fail(int error) {
+    if (error_ == 0) error_ = error != 0 ? error : EIO;
+    Discard();
+    return false;
+}
+
+void FileReplacement::Discard() {
+    if (stream_) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool ReplaceFile(const std::string& path, std::string_view contents) {
+    FileReplacement file;
+    if (!file.Create(path)) return false;
+    file.Write(contents);
+    return file.Commit();
+}
+
+}  // namespace win
