@@ -192,6 +192,10 @@ BOOL NoDialogYet(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return FALSE;
 }
 
+void ConvertCommand(HWND hwnd, WORD id) {
+    tape::ConvertCommand(hwnd, shell->tape, shell->engine.DisplayText(), id);
+}
+
 void TimeZonesCommand() {
     Shell& s = *shell;
     // The time-zone dialog keeps its own minute timer; the key flash waits meanwhile.
@@ -200,70 +204,52 @@ void TimeZonesCommand() {
     SetTimer(s.mainWindow, s.mainTimer, kTimerPeriodMs, nullptr);
 }
 
-LRESULT OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
-    Shell& s = *shell;
-    switch (id) {
-        case tape::kTapeId:
-            s.tape.OnTapeNotify(hwnd, static_cast<std::int16_t>(HIWORD(lParam)));
-            return 0;
-        case kCmdNewTape:
-            s.tape.NewTapeCommand(hwnd);
-            return 0;
-        case kCmdOpenTape:
-            tape::OpenTapeCommand(hwnd, s.tape);
-            return 0;
-        case kCmdSaveTape:
-        case kCmdSaveTapeAs:
-            tape::SaveTapeCommand(hwnd, s.tape, id == kCmdSaveTapeAs);
-            return 0;
-        case kCmdConvertDays:
-        case kCmdConvertFilmFrames:
-        case kCmdConvertTvFrames:
-        case kCmdConvertSpokenWords:
-            tape::ConvertCommand(hwnd, s.tape, s.engine.DisplayText(), static_cast<int>(id));
-            return 0;
-        case kCmdExit:
-            SendMessage(hwnd, WM_CLOSE, 0, 0);
-            return 0;
-        case kCmdCopy:
-            CopyCommand(hwnd, s.tape, s.engine);
-            return 0;
-        case kCmdPaste:
-            PasteCommand(hwnd, s.engine);
-            return 0;
-        case kCmdShowTape:
-            ShowTapeCommand(hwnd);
-            return 0;
-        case kCmdTimeZones:
-            TimeZonesCommand();
-            return 0;
-        case kCmdClockCalculator:
-            RunDialog("CLOCK", NoDialogYet);
-            return 0;
-        case kCmdHelpContents:
-            WinHelp(hwnd, kHelpFile, HELP_INDEX, 0u);
-            return 0;
-        case kCmdUsingHelp:
-            WinHelp(hwnd, kHelpFile, HELP_HELPONHELP, 0u);
-            return 0;
-        case kCmdAbout:
-            RunDialog("ABOUTBOX", HMABOUTMSGPROC);
-            return 0;
-        case kCmdMemoryClear:
-            s.engine.MemoryClear();
-            return 0;
-        case kCmdMemoryRecall:
-            s.engine.MemoryRecall();
-            return 0;
-        case kCmdMemoryStore:
-            s.engine.MemoryStore();
-            return 0;
-        case kCmdMemoryAdd:
-            s.engine.MemoryAdd();
-            return 0;
-        default:
-            return DefWindowProc(hwnd, WM_COMMAND, id, lParam);
+// What each command of the menu, the accelerators and the Keypad does.
+struct CommandHandler {
+    WORD id;
+    void (*run)(HWND hwnd, WORD id);
+};
+
+const CommandHandler kCommandHandlers[] = {
+    {kCmdNewTape, [](HWND hwnd, WORD) { shell->tape.NewTapeCommand(hwnd); }},
+    {kCmdOpenTape, [](HWND hwnd, WORD) { tape::OpenTapeCommand(hwnd, shell->tape); }},
+    {kCmdSaveTape, [](HWND hwnd, WORD) { tape::SaveTapeCommand(hwnd, shell->tape, false); }},
+    {kCmdSaveTapeAs, [](HWND hwnd, WORD) { tape::SaveTapeCommand(hwnd, shell->tape, true); }},
+    {kCmdExit, [](HWND hwnd, WORD) { SendMessage(hwnd, WM_CLOSE, 0, 0); }},
+    {kCmdCopy, [](HWND hwnd, WORD) { CopyCommand(hwnd, shell->tape, shell->engine); }},
+    {kCmdPaste, [](HWND hwnd, WORD) { PasteCommand(hwnd, shell->engine); }},
+    {kCmdShowTape, [](HWND hwnd, WORD) { ShowTapeCommand(hwnd); }},
+    {kCmdTimeZones, [](HWND, WORD) { TimeZonesCommand(); }},
+    {kCmdClockCalculator, [](HWND, WORD) { RunDialog("CLOCK", NoDialogYet); }},
+    {kCmdConvertDays, ConvertCommand},
+    {kCmdConvertFilmFrames, ConvertCommand},
+    {kCmdConvertTvFrames, ConvertCommand},
+    {kCmdConvertSpokenWords, ConvertCommand},
+    {kCmdHelpContents, [](HWND hwnd, WORD) { WinHelp(hwnd, kHelpFile, HELP_INDEX, 0u); }},
+    {kCmdUsingHelp, [](HWND hwnd, WORD) { WinHelp(hwnd, kHelpFile, HELP_HELPONHELP, 0u); }},
+    {kCmdAbout, [](HWND, WORD) { RunDialog("ABOUTBOX", HMABOUTMSGPROC); }},
+    {kCmdMemoryClear, [](HWND, WORD) { shell->engine.MemoryClear(); }},
+    {kCmdMemoryRecall, [](HWND, WORD) { shell->engine.MemoryRecall(); }},
+    {kCmdMemoryStore, [](HWND, WORD) { shell->engine.MemoryStore(); }},
+    {kCmdMemoryAdd, [](HWND, WORD) { shell->engine.MemoryAdd(); }},
+};
+
+const CommandHandler* FindCommand(WPARAM id) {
+    for (const CommandHandler& handler : kCommandHandlers) {
+        if (handler.id == id) return &handler;
     }
+    return nullptr;
+}
+
+LRESULT OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
+    if (id == tape::kTapeId) {
+        shell->tape.OnTapeNotify(hwnd, static_cast<std::int16_t>(HIWORD(lParam)));
+        return 0;
+    }
+    const CommandHandler* handler = FindCommand(id);
+    if (!handler) return DefWindowProc(hwnd, WM_COMMAND, id, lParam);
+    handler->run(hwnd, static_cast<WORD>(id));
+    return 0;
 }
 
 }  // namespace
@@ -432,6 +418,10 @@ ShellView CurrentShell() {
     v.keyFlash = s.keypad.KeyFlash();
     v.memoryIndicator = s.keypad.MemoryIndicator();
     return v;
+}
+
+bool HandlesCommand(WORD id) {
+    return FindCommand(id) != nullptr;
 }
 
 int KeyAtPoint(int x, int y) {

@@ -53,6 +53,9 @@ struct ShellView {
     win::RECT memoryIndicator;
 };
 ShellView CurrentShell();
+// Whether WM_COMMAND `id` does something here: what the menu, the accelerators and the Keypad
+// send must be.
+bool HandlesCommand(win::WORD id);
 // The key regions' hit test, for tests that click at a key's centre.
 int KeyAtPoint(int x, int y);
 

@@ -5,6 +5,7 @@
 namespace {
 
 using namespace shell_test;
+using namespace resources;
 using MainWindowTest = ShellTest;
 
 TEST_F(MainWindowTest, TypedCalculationShowsTotalAndWritesFourTapeLines) {
@@ -36,7 +37,7 @@ TEST_F(MainWindowTest, NumericKeypadAndDeleteDriveTheCalculator) {
 
 TEST_F(MainWindowTest, ClickedKeysCalculateLikeTypedOnes) {
     Start();
-    for (int id : {18, 19, 24, 12, 19, 23}) ClickKey(id);  // 9 0 + 3 0 =
+    for (int id : {kKey9, kKey0, kKeyPlus, kKey3, kKey0, kKeyEquals}) ClickKey(id);
     EXPECT_EQ(Display(), ":02:00");
     EXPECT_EQ(TapeText(15), "90 +");
     EXPECT_EQ(TapeText(16), "30 =");
@@ -55,59 +56,59 @@ TEST_F(MainWindowTest, ClickInTheRoundedCornerOfAKeyDoesNothing) {
 TEST_F(MainWindowTest, KeysClickedSendWhatTheKeyboardWould) {
     Start();
     Type("12");
-    ClickKey(22);  // Back
+    ClickKey(kKeyBack);
     EXPECT_EQ(Display(), "1");
-    ClickKey(5);  // CE: the Delete key
+    ClickKey(kKeyCE);  // the Delete key
     EXPECT_EQ(Display(), "0");
     Type("7+");
-    ClickKey(6);  // C: Escape
+    ClickKey(kKeyC);  // Escape
     EXPECT_EQ(Display(), "0");
     EXPECT_EQ(app::CurrentShell().engine->Accumulator(), 0);
 }
 
 TEST_F(MainWindowTest, KeyFlashesUntilTheNextTick) {
     Start();
-    DWORD normal = KeyBackground(18);
+    DWORD normal = KeyBackground(kKey9);
     Type("9");
-    EXPECT_EQ(app::CurrentShell().keyFlash, 18);
-    EXPECT_NE(KeyBackground(18), normal);
+    EXPECT_EQ(app::CurrentShell().keyFlash, kKey9);
+    EXPECT_NE(KeyBackground(kKey9), normal);
     wt::RunFor(250, app::DeliverMessage);
     EXPECT_EQ(app::CurrentShell().keyFlash, 0);
-    EXPECT_EQ(KeyBackground(18), normal);
+    EXPECT_EQ(KeyBackground(kKey9), normal);
 }
 
 TEST_F(MainWindowTest, RepaintDuringAFlashStillEndsWithTheKeyNormal) {
     Start();
-    DWORD normal = KeyBackground(18);
+    DWORD normal = KeyBackground(kKey9);
     Type("9");
     InvalidateRect(shell.mainWindow, nullptr, TRUE);
     Run();
-    EXPECT_NE(KeyBackground(18), normal);  // still shown as flashing
+    EXPECT_NE(KeyBackground(kKey9), normal);  // still shown as flashing
     wt::RunFor(250, app::DeliverMessage);
-    EXPECT_EQ(KeyBackground(18), normal);
+    EXPECT_EQ(KeyBackground(kKey9), normal);
 }
 
 TEST_F(MainWindowTest, MemoryKeysStoreRecallAddAndMarkTheCell) {
     Start();
     EXPECT_EQ(MarkPixels(), 0);
     Type("45:00");
-    ClickKey(4);  // MS
+    ClickKey(kKeyMS);
     EXPECT_EQ(app::CurrentShell().engine->MemoryValue(), 2700);
     EXPECT_GT(MarkPixels(), 0);
     Type(
         "\x1b"
         "5+");
-    ClickKey(2);  // MR
+    ClickKey(kKeyMR);
     EXPECT_EQ(Display(), ":45:00");
     Type("=");
     EXPECT_EQ(Display(), ":45:05");
-    ClickKey(3);  // M+
+    ClickKey(kKeyMPlus);
     EXPECT_EQ(app::CurrentShell().engine->MemoryValue(), 2700 + 2705);
     // A repaint keeps the mark while the memory holds a value.
     InvalidateRect(shell.mainWindow, nullptr, TRUE);
     Run();
     EXPECT_GT(MarkPixels(), 0);
-    ClickKey(1);  // MC
+    ClickKey(kKeyMC);
     EXPECT_EQ(app::CurrentShell().engine->MemoryValue(), 0);
     EXPECT_EQ(MarkPixels(), 0);
 }
@@ -206,7 +207,7 @@ TEST_F(MainWindowTest, ExitCommandSavesThePositionAndQuits) {
 TEST_F(MainWindowTest, Screenshot) {
     Start();
     Type("1:30:15.5+45=");
-    ClickKey(4);                           // MS, so the mark shows
+    ClickKey(kKeyMS);                      // so the mark shows
     wt::RunFor(150, app::DeliverMessage);  // and no key is still inverted
     std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
     EXPECT_TRUE(wt::SaveScreenshot(shell.mainWindow,

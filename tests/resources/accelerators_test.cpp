@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "resources/commands.h"
 #include "resources/menu.h"
 
 namespace {
 
+using namespace resources;
 using resources::AccelEntry;
 using resources::AccelTable;
 using resources::FALT;
@@ -41,16 +43,16 @@ TEST(Accelerators, HourMillTableInOrder) {
         unsigned short cmd;
     };
     const Expected expected[] = {
-        {FVIRTKEY | FALT, 0x73, 1200},  // Alt+F4, Exit
-        {0, 14, 1050},                  // Ctrl+N, New Tape
-        {0, 15, 1060},                  // Ctrl+O, Open Tape
-        {0, 19, 5200},                  // Ctrl+S, memory store
-        {0, 12, 5000},                  // Ctrl+L, memory clear
-        {0, 18, 5100},                  // Ctrl+R, memory recall
-        {0, 16, 5300},                  // Ctrl+P, memory add
-        {0, 3, 2050},                   // Ctrl+C, Copy
-        {0, 22, 2100},                  // Ctrl+V, Paste
-        {FVIRTKEY, 0x70, 4050},         // F1, Help contents
+        {FVIRTKEY | FALT, 0x73, kCmdExit},   // Alt+F4, Exit
+        {0, 14, kCmdNewTape},                // Ctrl+N, New Tape
+        {0, 15, kCmdOpenTape},               // Ctrl+O, Open Tape
+        {0, 19, kCmdMemoryStore},            // Ctrl+S, memory store
+        {0, 12, kCmdMemoryClear},            // Ctrl+L, memory clear
+        {0, 18, kCmdMemoryRecall},           // Ctrl+R, memory recall
+        {0, 16, kCmdMemoryAdd},              // Ctrl+P, memory add
+        {0, 3, kCmdCopy},                    // Ctrl+C, Copy
+        {0, 22, kCmdPaste},                  // Ctrl+V, Paste
+        {FVIRTKEY, 0x70, kCmdHelpContents},  // F1, Help contents
     };
     ASSERT_EQ(table->count, static_cast<int>(std::size(expected)));
     for (int i = 0; i < table->count; ++i) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/commands.h"
+
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace resources;
 using resources::FindMenu;
 using resources::MenuItem;
 using resources::MenuResource;
@@ -49,33 +52,33 @@ TEST(Menu, HourMillMenuBarIsComplete) {
 
     const std::vector<Row> expected = {
         {0, "&File", 0, MF_POPUP},
-        {1, "&New Tape\tCtrl+N", 1050, 0},
-        {1, "&Open Tape...\tCtrl+O", 1060, 0},
-        {1, "&Save Tape", 1070, MF_GRAYED},
-        {1, "Save Tape &As...", 1080, MF_GRAYED},
+        {1, "&New Tape\tCtrl+N", kCmdNewTape, 0},
+        {1, "&Open Tape...\tCtrl+O", kCmdOpenTape, 0},
+        {1, "&Save Tape", kCmdSaveTape, MF_GRAYED},
+        {1, "Save Tape &As...", kCmdSaveTapeAs, MF_GRAYED},
         {1, "---", 0, MF_SEPARATOR},
-        {1, "&Print Tape...", 1100, MF_GRAYED},
-        {1, "P&rinter Setup...", 1150, 0},
+        {1, "&Print Tape...", kCmdPrintTape, MF_GRAYED},
+        {1, "P&rinter Setup...", kCmdPrinterSetup, 0},
         {1, "---", 0, MF_SEPARATOR},
-        {1, "E&xit\tAlt+F4", 1200, 0},
+        {1, "E&xit\tAlt+F4", kCmdExit, 0},
         {0, "&Edit", 0, MF_POPUP},
-        {1, "&Copy\tCtrl+C", 2050, 0},
-        {1, "&Paste\tCtrl+V", 2100, MF_GRAYED},
+        {1, "&Copy\tCtrl+C", kCmdCopy, 0},
+        {1, "&Paste\tCtrl+V", kCmdPaste, MF_GRAYED},
         {0, "&Options", 0, MF_POPUP},
-        {1, "&Show Tape", 3050, MF_CHECKED},
+        {1, "&Show Tape", kCmdShowTape, MF_CHECKED},
         {1, "&Convert Time", 0, MF_POPUP},
-        {2, "&Days...", 3101, 0},
-        {2, "&Film Frames...", 3102, 0},
-        {2, "&TV Frames...", 3103, 0},
-        {2, "&Spoken Words...", 3104, 0},
-        {1, "C&lock Calculator...", 3070, 0},
-        {1, "&Time Zones...", 3060, 0},
+        {2, "&Days...", kCmdConvertDays, 0},
+        {2, "&Film Frames...", kCmdConvertFilmFrames, 0},
+        {2, "&TV Frames...", kCmdConvertTvFrames, 0},
+        {2, "&Spoken Words...", kCmdConvertSpokenWords, 0},
+        {1, "C&lock Calculator...", kCmdClockCalculator, 0},
+        {1, "&Time Zones...", kCmdTimeZones, 0},
         {0, "&Help", 0, MF_POPUP},
-        {1, "&Contents", 4050, 0},
+        {1, "&Contents", kCmdHelpContents, 0},
         {1, "---", 0, MF_SEPARATOR},
-        {1, "&Using Help", 4150, 0},
+        {1, "&Using Help", kCmdUsingHelp, 0},
         {1, "---", 0, MF_SEPARATOR},
-        {1, "&About HourMill...", 4250, 0},
+        {1, "&About HourMill...", kCmdAbout, 0},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "row " << i;
