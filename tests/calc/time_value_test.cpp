@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
+
+#include "support/case_name.h"
 
 namespace calc {
 namespace {
@@ -14,6 +17,11 @@ struct FormatRow {
     const char* time;
     const char* decimal;
 };
+
+std::ostream& operator<<(std::ostream& os, const FormatRow& row) {
+    return os << test_support::ShortestText(row.value) << " shows " << row.time << " and "
+              << row.decimal;
+}
 
 class FormatValueTest : public testing::TestWithParam<FormatRow> {};
 
@@ -61,12 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
         FormatRow{-2147483648.996, "Overflow", "-2147483648.-996000"},
         FormatRow{-2147483649.0, "Overflow", "Overflow"}, FormatRow{-1e300, "Overflow", "Overflow"},
         FormatRow{-kInf, "Overflow", "Overflow"}, FormatRow{kInf, "Overflow", "Overflow"},
-        FormatRow{std::nan(""), "Overflow", "Overflow"}));
+        FormatRow{std::nan(""), "Overflow", "Overflow"}),
+    [](const testing::TestParamInfo<FormatRow>& info) {
+        return test_support::CaseName(info.param.value);
+    });
 
 struct ParseRow {
     const char* text;
     TimeValue value;
 };
+
+std::ostream& operator<<(std::ostream& os, const ParseRow& row) {
+    return os << "'" << row.text << "' reads " << test_support::ShortestText(row.value);
+}
 
 class ParseTimeTextTest : public testing::TestWithParam<ParseRow> {};
 
@@ -94,13 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseRow{"0x10", 0}, ParseRow{"inf", 0}, ParseRow{"nan", 0},
                     ParseRow{"INF:30", 30}, ParseRow{"1e400", kInf}, ParseRow{"-1d400", -kInf},
                     ParseRow{"1e-400", 0}, ParseRow{"0.000000000000000000001e421", kInf},
-                    ParseRow{"1:2:3:1e400", 3723}));
+                    ParseRow{"1:2:3:1e400", 3723}),
+    [](const testing::TestParamInfo<ParseRow>& info) {
+        return test_support::CaseName(info.param.text);
+    });
 
 struct RoundRow {
     double x;
     int places;
     double rounded;
 };
+
+std::ostream& operator<<(std::ostream& os, const RoundRow& row) {
+    return os << test_support::ShortestText(row.x) << " to " << row.places << " places is "
+              << test_support::ShortestText(row.rounded);
+}
 
 class RoundToPlacesTest : public testing::TestWithParam<RoundRow> {};
 
@@ -112,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(calc, RoundToPlacesTest,
                          testing::Values(RoundRow{0.125, 2, 0.13}, RoundRow{-0.125, 2, -0.13},
                                          RoundRow{0.004, 2, 0}, RoundRow{-0.004, 2, 0},
                                          RoundRow{0, 2, 0}, RoundRow{0.25, 1, 0.3},
-                                         RoundRow{-2.5, 0, -3}, RoundRow{2.49, 0, 2}));
+                                         RoundRow{-2.5, 0, -3}, RoundRow{2.49, 0, 2}),
+                         [](const testing::TestParamInfo<RoundRow>& info) {
+                             return test_support::CaseName(info.param.x) + "_to_" +
+                                    std::to_string(info.param.places);
+                         });
 
 }  // namespace
 }  // namespace calc

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
+#include "support/case_name.h"
 #include "tape_fixture.h"
 #include "win/testing.h"
 
@@ -22,6 +24,11 @@ struct LayoutCase {
     int blankWidth;
     std::string expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const LayoutCase& c) {
+    return os << "'" << c.text << "' '" << c.symbol << "' " << c.textWidth << "px, blank "
+              << c.blankWidth << "px";
+}
 
 class LayoutTapeLineTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -41,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutTapeLineTest,
                              LayoutCase{"wider", 'T', 200, 4, "wider T"},
                              // Blanks never push a line past 49 characters.
                              LayoutCase{"12345", '=', 5, 1, std::string(42, ' ') + "12345 ="},
-                             LayoutCase{"    ", ' ', 16, 4, std::string(36, ' ') + "      "}));
+                             LayoutCase{"    ", ' ', 16, 4, std::string(36, ' ') + "      "}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             const LayoutCase& c = info.param;
+                             return test_support::CaseName(std::string(c.text) + " " + c.symbol) +
+                                    "_" + std::to_string(c.textWidth) + "px_blank" +
+                                    std::to_string(c.blankWidth) + "px";
+                         });
 
 TEST(LayoutTapeLine, TooLongATextIsCutToFitTheLine) {
     std::string text(60, 'x');
