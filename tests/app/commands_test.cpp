@@ -2,6 +2,7 @@
 // real program's windows.
 #include "app/dialog_frame.h"
 #include "shell_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -292,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, PasteTest,
                                            PasteCase{"0", ""}, PasteCase{"", ""},
                                            PasteCase{"1e9", "Overflow"},
                                            PasteCase{std::string(124, ' ') + "9", ":09"},
-                                           PasteCase{std::string(125, ' ') + "9", ""}));
+                                           PasteCase{std::string(125, ' ') + "9", ""}),
+                         test_support::PrintedName());
 
 TEST_F(ClipboardTest, OverflowLeavesTheTypedEntry) {
     Type("12");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include "support/case_name.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{1024, 768, {289, 242}},
         // A screen narrower and shorter than the window: (401 - 450) / 2 = -24 (truncated),
         // + 4 = -20, masked as a 16-bit pattern gives -24 (not 65512); (283 - 284) / 2 = 0.
-        PositionCase{401, 283, {-24, 0}}));
+        PositionCase{401, 283, {-24, 0}}),
+    test_support::PrintedName());
 
 TEST(LayoutKeypad, KeysOfTheNarrowWindow) {
     const app::KeypadLayout layout = app::LayoutKeypad(RECT{0, 0, 244, 242}, 36);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/case_name.h"
 
 namespace calc {
 namespace {
@@ -140,7 +141,8 @@ const SequenceRow kWorkedSequences[] = {
     {"+", ":00", {{"0", '+'}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(calc_worked, SequenceTest, testing::ValuesIn(kWorkedSequences));
+INSTANTIATE_TEST_SUITE_P(calc_worked, SequenceTest, testing::ValuesIn(kWorkedSequences),
+                         test_support::PrintedName());
 
 const SequenceRow kEdgeSequences[] = {
     // A zero Accumulator is empty, and a zero operand changes nothing.
@@ -192,7 +194,8 @@ const SequenceRow kEdgeSequences[] = {
      {{"5", '-'}, {"99999999", '*'}, {"99", '='}, {"7", '='}, {":07", 'T'}, kGap}},
 };
 
-INSTANTIATE_TEST_SUITE_P(calc_edges, SequenceTest, testing::ValuesIn(kEdgeSequences));
+INSTANTIATE_TEST_SUITE_P(calc_edges, SequenceTest, testing::ValuesIn(kEdgeSequences),
+                         test_support::PrintedName());
 
 // ---- Effects in order: after `setup`, the keys give exactly `effects` -------------------------
 
@@ -260,7 +263,8 @@ const EffectsRow kEffectsRows[] = {
     {"90 MS", "MR", {Key(2), Show(":01:30")}},
 };
 
-INSTANTIATE_TEST_SUITE_P(calc, EffectsTest, testing::ValuesIn(kEffectsRows));
+INSTANTIATE_TEST_SUITE_P(calc, EffectsTest, testing::ValuesIn(kEffectsRows),
+                         test_support::PrintedName());
 
 // ---- Memory: where the value goes and what the mark shows ------------------------------------
 
@@ -307,7 +311,8 @@ const MemoryRow kMemoryRows[] = {
     {"1 - 2147483649 = M+ M+ MR", "Overflow", "", -4294967296.0, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(calc, MemoryTest, testing::ValuesIn(kMemoryRows));
+INSTANTIATE_TEST_SUITE_P(calc, MemoryTest, testing::ValuesIn(kMemoryRows),
+                         test_support::PrintedName());
 
 }  // namespace
 }  // namespace calc

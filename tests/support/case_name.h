@@ -3,6 +3,8 @@
 // the characters a time text is made of get a word, anything else its code.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -12,7 +14,16 @@ namespace test_support {
 
 inline std::string CaseName(std::string_view text) {
     std::string name;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // A long run of blanks is counted rather than spelled out.
+        std::size_t run = 0;
+        while (i + run < text.size() && text[i + run] == ' ') ++run;
+        if (run >= 3) {
+            name += "_" + std::to_string(run) + "Blanks_";
+            i += run - 1;
+            continue;
+        }
         if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
             name += c;
             continue;
@@ -33,8 +44,19 @@ inline std::string CaseName(std::string_view text) {
             case '=':
                 name += "Equals";
                 break;
+            case '/':
+                name += "Slash";
+                break;
+            case '*':
+                name += "Times";
+                break;
             case ' ':
                 name += '_';
+                break;
+            // What a printer wraps a text in says nothing of the case.
+            case '"':
+            case '[':
+            case ']':
                 break;
             default: {
                 char code[8];
@@ -57,5 +79,13 @@ inline std::string ShortestText(double x) {
 inline std::string CaseName(double x) {
     return CaseName(ShortestText(x));
 }
+
+// A name generator for INSTANTIATE_TEST_SUITE_P: the case as its printer shows it.
+struct PrintedName {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+        return CaseName(::testing::PrintToString(info.param));
+    }
+};
 
 }  // namespace test_support

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_name.h"
 #include "win/testing.h"
 
 using namespace win;
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"-1388:-53:-20", kFilm, "-120000000"},
         ConvertCase{"-24855:-8:-6", kFilm, nullptr},
         // Only the binary shortfall is made good: a typed 1.9999999999999 is not 2.
-        ConvertCase{"1.9999999999999", kWords, "3"}));
+        ConvertCase{"1.9999999999999", kWords, "3"}),
+    test_support::PrintedName());
 
 TEST(TapeConversionTexts, CaptionAndMessageAsShown) {
     struct Case {

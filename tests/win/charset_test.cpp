@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "support/case_name.h"
 #include "win/win.h"
 
 namespace {
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Characters, CharsetPairTest,
                                          Pair{"\x82\x8E\x99\x9F", "\u201A\u017D\u2122\u0178"},
                                          Pair{"\x81\x8D\x8F\x90\x9D",
                                               "\u0081\u008D\u008F\u0090\u009D"},
-                                         Pair{"\xA0\xFF", "\u00A0\u00FF"}));
+                                         Pair{"\xA0\xFF", "\u00A0\u00FF"}),
+                         test_support::PrintedName());
 
 TEST(Charset, EveryByteSurvivesARoundTrip) {
     std::set<std::string> seen;

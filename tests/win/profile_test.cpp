@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/case_name.h"
 #include "win/win.h"
 
 namespace {
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"32768", 555}, IntCase{"-32769", 555}, IntCase{"65535", 555},
                     IntCase{"99999999999999999999999", 555}, IntCase{"", 555}, IntCase{"abc", 555},
                     IntCase{"12x", 555}, IntCase{"1 2", 555}, IntCase{"0x10", 555},
-                    IntCase{"-", 555}, IntCase{"+-3", 555}, IntCase{"1.5", 555}));
+                    IntCase{"-", 555}, IntCase{"+-3", 555}, IntCase{"1.5", 555}),
+    test_support::PrintedName());
 
 TEST(Profile, NegativeNumberWrittenReadsBackNegative) {
     ConfigHomeGuard home;
