@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/main_window.h"
+#include "support/temp_dir.h"
 #include "win/testing.h"
 
 namespace shell_test {
@@ -39,7 +41,8 @@ class ShellTest : public ::testing::Test {
         wt::InitPlatform();
         wt::Reset();
         wt::AnswerMessageBoxes(IDOK);
-        std::filesystem::remove(SettingsPath());
+        // Settings of the test's own, gone with it.
+        configHome.emplace("XDG_CONFIG_HOME", settingsRoot.Path());
     }
     void TearDown() override {
         if (running) Close();
@@ -110,6 +113,8 @@ class ShellTest : public ::testing::Test {
 
     bool running = false;
     app::ShellView shell;
+    test_support::TempDir settingsRoot;
+    std::optional<test_support::ScopedEnv> configHome;
 };
 
 }  // namespace shell_test

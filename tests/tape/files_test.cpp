@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "tape_fixture.h"
 #include "win/testing.h"
 
@@ -197,20 +198,12 @@ class FileSizeLimit {
 
 class TapeFiles : public tape_test::TapeWindowTest {
   protected:
-    void SetUp() override {
-        TapeWindowTest::SetUp();
-        std::string dirTemplate = fs::temp_directory_path().string() + "/tape-files-XXXXXX";
-        ASSERT_NE(mkdtemp(dirTemplate.data()), nullptr);
-        dir = dirTemplate;
-    }
+    void SetUp() override { TapeWindowTest::SetUp(); }
     void TearDown() override {
         // Every command leaves the cursor and the mouse as it found them.
         EXPECT_FALSE(wt::WaitCursorShown());
         EXPECT_EQ(wt::MouseCapture(), HWND{});
         TapeWindowTest::TearDown();
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir, ignored);
     }
 
     std::string At(const std::string& name) const { return dir + "/" + name; }
@@ -245,7 +238,8 @@ class TapeFiles : public tape_test::TapeWindowTest {
         EXPECT_EQ(box.type, MB_ICONEXCLAMATION | MB_OK);
     }
 
-    std::string dir;
+    test_support::TempDir temp{"hourmill-test-tape-"};
+    const std::string dir = temp.Path();
 };
 
 TEST_F(TapeFiles, FirstSaveOfANewTapeAsksAndWritesSixteenLinesByteForByte) {

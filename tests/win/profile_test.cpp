@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/case_name.h"
+#include "support/temp_dir.h"
 #include "win/win.h"
 
 namespace {
@@ -21,27 +22,7 @@ constexpr const char* kFile = "hourMill.ini";
 // Points XDG_CONFIG_HOME at a fresh directory for the test's lifetime, then puts it back.
 class ConfigHomeGuard {
   public:
-    ConfigHomeGuard() {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old;
-        std::string pattern = (fs::temp_directory_path() / "hourmill-profile-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        root_ = pattern;
-        ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-    }
-    ~ConfigHomeGuard() {
-        if (old_) {
-            ::setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_CONFIG_HOME");
-        }
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(root_, ec)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(root_, ec);
-    }
-    ConfigHomeGuard(const ConfigHomeGuard&) = delete;
-    ConfigHomeGuard& operator=(const ConfigHomeGuard&) = delete;
+    ConfigHomeGuard() : root_(dir_.Path()) {}
 
     const fs::path& Root() const { return root_; }
     fs::path SettingsDir() const { return root_ / "hourmill"; }
@@ -61,7 +42,8 @@ class ConfigHomeGuard {
     }
 
   private:
-    std::optional<std::string> old_;
+    test_support::TempDir dir_{"hourmill-profile-"};
+    test_support::ScopedEnv env_{"XDG_CONFIG_HOME", dir_.Path()};
     fs::path root_;
 };
 
@@ -272,6 +254,15 @@ TEST(Profile, ReadOnlyFileRefusesTheWrite) {
     ExpectRefusedWriteLeavesTheOldFile([](const ConfigHomeGuard& home) {
         fs::permissions(home.SettingsFile(), fs::perms::owner_read);
         return !std::ofstream(home.SettingsFile(), std::ios::app).is_open();
+    });
+}
+
+// A file without write bits is meant to stay as it is, even for a user whom permissions do
+// not stop.
+TEST(Profile, FileWithoutWriteBitsIsNotReplacedByAnyUser) {
+    ExpectRefusedWriteLeavesTheOldFile([](const ConfigHomeGuard& home) {
+        fs::permissions(home.SettingsFile(), fs::perms::owner_read);
+        return true;
     });
 }
 

@@ -1,0 +1,129 @@
+// A file is replaced whole or not at all: on success the target holds the new bytes and keeps
+// its mode and its links; on a refusal the target, and any link to it, is as it was, and no
+// fresh file is left beside it.
+#include "win/file_replacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::TempDir;
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+unsigned Mode(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+int Entries(const TempDir& dir) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path())) ++n;
+    return n;
+}
+
+struct RefusalCase {
+    const char* name;
+    // Lays out the folder and answers the path to save to.
+    std::function<std::string(const TempDir&)> prepare;
+    int error;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FileReplacementRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(FileReplacementRefusal, LeavesEverythingAsItWas) {
+    TempDir dir;
+    const std::string target = GetParam().prepare(dir);
+    const int before = Entries(dir);
+    win::FileReplacement file;
+    EXPECT_FALSE(file.Create(target));
+    file.WriteLine("new");
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.Error(), GetParam().error);
+    EXPECT_EQ(Entries(dir), before) << "a fresh file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileReplacementRefusal,
+    ::testing::Values(RefusalCase{"FileWithoutWriteBits",
+                                  [](const TempDir& d) {
+                                      Write(d.At("A.TAP"), "old\n");
+                                      fs::permissions(d.At("A.TAP"), fs::perms::owner_read);
+                                      return d.At("A.TAP");
+                                  },
+                                  EACCES},
+                      RefusalCase{"Directory",
+                                  [](const TempDir& d) {
+                                      fs::create_directory(d.At("A.TAP"));
+                                      return d.At("A.TAP");
+                                  },
+                                  EISDIR},
+                      RefusalCase{"LinkToNothing",
+                                  [](const TempDir& d) {
+                                      fs::create_symlink(d.At("GONE.TAP"), d.At("LINK.TAP"));
+                                      return d.At("LINK.TAP");
+                                  },
+                                  ENOENT},
+                      RefusalCase{"MissingFolder",
+                                  [](const TempDir& d) { return d.At("none/A.TAP"); }, ENOENT}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST(FileReplacement, NewFileTakesTheUmaskMode) {
+    TempDir dir;
+    const mode_t old = ::umask(027);
+    EXPECT_TRUE(win::ReplaceFile(dir.At("A.TAP"), "one\ntwo\n"));
+    ::umask(old);
+    EXPECT_EQ(Read(dir.At("A.TAP")), "one\ntwo\n");
+    EXPECT_EQ(Mode(dir.At("A.TAP")), 0640u);
+    EXPECT_EQ(Entries(dir), 1);
+}
+
+TEST(FileReplacement, ReplacedFileKeepsItsModeAndItsLinks) {
+    TempDir dir;
+    Write(dir.At("A.TAP"), "old\n");
+    fs::permissions(dir.At("A.TAP"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(dir.At("A.TAP"), dir.At("LINK.TAP"));
+    EXPECT_TRUE(win::ReplaceFile(dir.At("LINK.TAP"), "new\n"));
+    EXPECT_TRUE(fs::is_symlink(dir.At("LINK.TAP")));
+    EXPECT_EQ(Read(dir.At("A.TAP")), "new\n");
+    EXPECT_EQ(Mode(dir.At("A.TAP")), 0600u);
+    EXPECT_EQ(Entries(dir), 2);
+}
+
+TEST(FileReplacement, NothingChangesUntilCommit) {
+    TempDir dir;
+    Write(dir.At("A.TAP"), "old\n");
+    {
+        win::FileReplacement file;
+        ASSERT_TRUE(file.Create(dir.At("A.TAP")));
+        file.WriteLine("new");
+        EXPECT_EQ(Read(dir.At("A.TAP")), "old\n");
+    }  // dropped without Commit
+    EXPECT_EQ(Read(dir.At("A.TAP")), "old\n");
+    EXPECT_EQ(Entries(dir), 1);
+}
+
+}  // namespace
