@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"12:00:00", kDays, "0.500000"},
         // The largest Display value: days have no overflow test.
         ConvertCase{"27777:46:39.99", kDays, "1157.407407"},
-        // The mended fault: one minus sign, before the whole days (the Display signs each
+        // One minus sign, before the whole days (the Display signs each
         // field of a negative time).
         ConvertCase{"-12:00:00", kDays, "-0.500000"}, ConvertCase{"-36:00:00", kDays, "-1.500000"},
         ConvertCase{"-86399.97", kDays, "-1.000000"}, ConvertCase{"-0.01", kDays, "0.000000"},

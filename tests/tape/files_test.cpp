@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"LineFeeds", " \nSUMS.TAP\n   1:30 +\n", {" ", "SUMS.TAP", "   1:30 +"}},
         SplitCase{"CarriageReturnLineFeed", " \r\nSUMS.TAP\r\n", {" ", "SUMS.TAP"}},
         SplitCase{"EmptyLines", "\n\n", {"", ""}},
-        // The mended fault: a last line without a line end is kept.
+        // A last line without a line end is kept.
         SplitCase{"LastLineWithoutLineEnd", "a\nlast", {"a", "last"}},
         SplitCase{"SixtyCharacters",
                   std::string(60, 'y') + "\n",
