@@ -1,6 +1,7 @@
 #include "app/geometry.h"
 
 #include "app/keypad_table.h"
+#include "tape/tape.h"
 
 namespace app {
 
@@ -64,8 +65,10 @@ std::int16_t WideWidth(BaseUnits u) {
 
 RECT TapeRect(BaseUnits u, const RECT& clientRect) {
     const S16 by = u.by;
-    return MakeRect(S16(clientRect.right) + 4, (S16(clientRect.bottom) - S16(14) * by) / 2,
-                    S16(11) * by + 16, S16(14) * by);
+    // As tall as the lines it shows at once.
+    const S16 height = S16(tape::kVisibleLines) * by;
+    return MakeRect(S16(clientRect.right) + 4, (S16(clientRect.bottom) - height) / 2,
+                    S16(11) * by + 16, height);
 }
 
 POINT DefaultPosition(BaseUnits u, int screenWidth, int screenHeight) {

@@ -53,7 +53,7 @@ class TapeWindowTest : public ::testing::Test {
         list = CreateWindow(
             "Listbox", "",
             WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT, 4,
-            4, 11 * by + 16, 14 * by, parent, tape::kTapeId, HINSTANCE{1});
+            4, 11 * by + 16, tape::kVisibleLines * by, parent, tape::kTapeId, HINSTANCE{1});
         ASSERT_NE(list, HWND{});
         Parent::state = &state;
         ShowWindow(parent, SW_SHOW);
