@@ -100,8 +100,8 @@ TEST_P(KeypadIdTest, ClickedKeyIsReportedAsItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeypadIdTest, ::testing::Range(1, kKeyCount + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return KeyName(info.param);
+                         [](const ::testing::TestParamInfo<int>& row) {
+                             return KeyName(row.param);
                          });
 
 }  // namespace

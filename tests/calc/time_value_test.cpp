@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatRow{-2147483649.0, "Overflow", "Overflow"}, FormatRow{-1e300, "Overflow", "Overflow"},
         FormatRow{-kInf, "Overflow", "Overflow"}, FormatRow{kInf, "Overflow", "Overflow"},
         FormatRow{std::nan(""), "Overflow", "Overflow"}),
-    [](const testing::TestParamInfo<FormatRow>& info) {
-        return test_support::CaseName(info.param.value);
+    [](const testing::TestParamInfo<FormatRow>& row) {
+        return test_support::CaseName(row.param.value);
     });
 
 struct ParseRow {
@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseRow{"INF:30", 30}, ParseRow{"1e400", kInf}, ParseRow{"-1d400", -kInf},
                     ParseRow{"1e-400", 0}, ParseRow{"0.000000000000000000001e421", kInf},
                     ParseRow{"1:2:3:1e400", 3723}),
-    [](const testing::TestParamInfo<ParseRow>& info) {
-        return test_support::CaseName(info.param.text);
+    [](const testing::TestParamInfo<ParseRow>& row) {
+        return test_support::CaseName(row.param.text);
     });
 
 struct RoundRow {
@@ -136,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(calc, RoundToPlacesTest,
                                          RoundRow{0.004, 2, 0}, RoundRow{-0.004, 2, 0},
                                          RoundRow{0, 2, 0}, RoundRow{0.25, 1, 0.3},
                                          RoundRow{-2.5, 0, -3}, RoundRow{2.49, 0, 2}),
-                         [](const testing::TestParamInfo<RoundRow>& info) {
-                             return test_support::CaseName(info.param.x) + "_to_" +
-                                    std::to_string(info.param.places);
+                         [](const testing::TestParamInfo<RoundRow>& row) {
+                             return test_support::CaseName(row.param.x) + "_to_" +
+                                    std::to_string(row.param.places);
                          });
 
 }  // namespace

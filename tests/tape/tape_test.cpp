@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutTapeLineTest,
                              // Blanks never push a line past 49 characters.
                              LayoutCase{"12345", '=', 5, 1, std::string(42, ' ') + "12345 ="},
                              LayoutCase{"    ", ' ', 16, 4, std::string(36, ' ') + "      "}),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             const LayoutCase& c = info.param;
+                         [](const ::testing::TestParamInfo<LayoutCase>& row) {
+                             const LayoutCase& c = row.param;
                              return test_support::CaseName(std::string(c.text) + " " + c.symbol) +
                                     "_" + std::to_string(c.textWidth) + "px_blank" +
                                     std::to_string(c.blankWidth) + "px";

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   ENOENT},
                       RefusalCase{"MissingFolder",
                                   [](const TempDir& d) { return d.At("none/A.TAP"); }, ENOENT}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
 
 TEST(FileReplacement, NewFileTakesTheUmaskMode) {
     TempDir dir;
