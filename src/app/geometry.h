@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "resources/commands.h"
 #include "win/win.h"
 
 namespace app {
@@ -29,7 +30,7 @@ struct KeyShape {
 };
 
 struct KeypadLayout {
-    KeyShape keys[28];  // by key id 1..27; [0] unused
+    KeyShape keys[resources::kKeyCount + 1];  // by key id; [0] unused
     win::RECT memoryIndicator;
 };
 

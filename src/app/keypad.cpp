@@ -13,7 +13,7 @@ int ColourIndex(KeyColour c) {
 }
 
 bool IsKey(int id) {
-    return id >= 1 && id <= 27;
+    return id >= resources::kKeyMC && id <= resources::kKeyCount;
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void Keypad::CreateBrushes() {
 
 void Keypad::Layout(const RECT& clientRect, int frameBottom) {
     KeypadLayout layout = LayoutKeypad(clientRect, frameBottom);
-    for (int id = 1; id <= 27; ++id) {
+    for (int id = resources::kKeyMC; id <= resources::kKeyCount; ++id) {
         const KeyShape& k = layout.keys[id];
         regions_[id] = CreateRoundRectRgn(k.rect.left, k.rect.top, k.rect.right, k.rect.bottom,
                                           k.ellipseWidth, k.ellipseHeight);
