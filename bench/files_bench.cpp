@@ -31,9 +31,10 @@ LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // A main window with its Tape, and a folder for the files.
 struct Bench {
+    // First, so that it is made before the windows and outlasts them.
+    wt::Platform platform;
+
     Bench() {
-        wt::InitPlatform();
-        wt::Reset();
         wt::AnswerMessageBoxes(IDOK);
         WNDCLASS wc;
         wc.lpfnWndProc = ParentProc;
@@ -53,7 +54,6 @@ struct Bench {
     }
     ~Bench() {
         notifyTape = nullptr;
-        wt::Reset();
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }

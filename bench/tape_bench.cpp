@@ -17,8 +17,7 @@ LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void BM_AppendTapeLine(benchmark::State& state) {
-    wt::InitPlatform();
-    wt::Reset();
+    const wt::Platform platform;
     wt::SetListboxCapacity(4'000'000);
     WNDCLASS wc;
     wc.lpfnWndProc = ParentProc;
@@ -39,7 +38,6 @@ void BM_AppendTapeLine(benchmark::State& state) {
     wt::RunUntilIdle();
     for (auto _ : state) tape.AppendTapeLine("1:30:15.50", '+');
     wt::RunUntilIdle();
-    wt::Reset();
 }
 BENCHMARK(BM_AppendTapeLine)->Arg(1'000)->Arg(1'000'000);
 

@@ -1,10 +1,11 @@
 // Hooks for tests: they stand in for the person in front of the screen (answering message
 // boxes, typing, clicking), record what the program asked, and run its queue until idle.
-// Without them the real dialogs are shown.
+// Without them the real dialogs are shown. Only tests link them: the program has none.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,14 +15,28 @@
 
 namespace win::testing {
 
-// Brings up the platform (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise) once
-// per process, with the settings directory under a fresh temporary folder.
-void InitPlatform();
-// Destroys every window, class, timer, brush, region, menu and global block, and empties the
-// queue. Message boxes are shown again (AnswerMessageBoxes is undone, what was asked
-// forgotten), the list box capacity is back to its default, the failures below are off, the
-// clipboard is closed and the help viewer closed, its requests forgotten.
-void Reset();
+// The platform of one test, which the calls below act on; one at a time. It runs on Qt's
+// offscreen platform unless QT_QPA_PLATFORM says otherwise, with a settings directory of its
+// own in a temporary folder that goes with it.
+class Platform {
+  public:
+    Platform();
+    // Destroys every window, class, timer, brush, region, menu and global block, empties the
+    // queue, closes the clipboard and the help viewer, and removes the settings folder.
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // As destroying the platform and making a new one, with the same settings folder: message
+    // boxes are shown again (AnswerMessageBoxes is undone, what was asked forgotten), the list
+    // box capacity is back to its default and the failures below are off.
+    void Reset();
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state_;
+};
 
 using Deliver = std::function<void(MSG&)>;
 // Runs the platform's events and hands every queued message to `deliver` (by default
@@ -102,7 +117,8 @@ const std::vector<HelpRecord>& HelpRequests();
 bool HelpViewerOpen();
 // The file name of the page the viewer shows ("index.html"), empty when closed.
 std::string HelpViewerPage();
-// The folders help pages are looked for in, instead of the usual ones; empty: the usual ones.
+// The folders help pages are looked for in; empty: the pages the build copied beside the
+// program.
 void SetHelpFolders(const std::vector<std::string>& folders);
 
 // The pixel (0xAARRGGBB) of a top-level window's icon at the icon's own size; 0 without one.

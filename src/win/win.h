@@ -39,21 +39,35 @@ enum class HACCEL : WORD {};
 enum class HICON : WORD {};
 enum class HCURSOR : WORD {};
 
-constexpr WORD LOWORD(LPARAM l) { return static_cast<WORD>(static_cast<DWORD>(l) & 0xFFFF); }
-constexpr WORD HIWORD(LPARAM l) { return static_cast<WORD>(static_cast<DWORD>(l) >> 16); }
+constexpr WORD LOWORD(LPARAM l) {
+    return static_cast<WORD>(static_cast<DWORD>(l) & 0xFFFF);
+}
+constexpr WORD HIWORD(LPARAM l) {
+    return static_cast<WORD>(static_cast<DWORD>(l) >> 16);
+}
 constexpr LPARAM MAKELONG(WORD lo, WORD hi) {
     return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
-constexpr WORD HandleWord(HWND h) { return static_cast<WORD>(h); }
-constexpr WORD HandleWord(HDC h) { return static_cast<WORD>(h); }
+constexpr WORD HandleWord(HWND h) {
+    return static_cast<WORD>(h);
+}
+constexpr WORD HandleWord(HDC h) {
+    return static_cast<WORD>(h);
+}
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
            (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 struct POINT {
     int x = 0;
@@ -304,8 +318,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 // 16-bit int is missing.
 UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 // Copies the key's text (or `def`) into buffer; returns the number of bytes copied.
-int GetPrivateProfileString(const char* section, const char* key, const char* def,
-                            char* buffer, int size, const char* file);
+int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer,
+                            int size, const char* file);
 // FALSE (and nothing written) when the file cannot be written.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
@@ -372,7 +386,6 @@ int GetRgnBox(HRGN rgn, RECT* rect);
 BOOL DeleteObject(HBRUSH brush);
 BOOL DeleteObject(HRGN rgn);
 
-
 // ---- Menus, accelerators -------------------------------------------------------------------
 // WM_INITMENU (wParam: the menu bar's handle) reaches the window before its menu opens and
 // before an accelerator becomes a command; the command of an item then grayed is dropped.
@@ -397,7 +410,9 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg);
 using DialogProc = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using FARPROC = DialogProc;
 // Procedure instances are the procedures themselves here.
-inline FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }
+inline FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
+    return proc;
+}
 inline void FreeProcInstance(FARPROC) {}
 
 // Runs the dialog of the named template modally, the program's queue still running; returns

@@ -38,15 +38,12 @@ inline int Setting(const char* key, int def) {
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        wt::InitPlatform();
-        wt::Reset();
         wt::AnswerMessageBoxes(IDOK);
         // Settings of the test's own, gone with it.
         configHome.emplace("XDG_CONFIG_HOME", settingsRoot.Path());
     }
     void TearDown() override {
         if (running) Close();
-        wt::Reset();
     }
 
     void Start() {
@@ -59,7 +56,7 @@ class ShellTest : public ::testing::Test {
         SendMessage(shell.mainWindow, WM_CLOSE, 0, 0);
         Run();
         app::ShutDown();
-        wt::Reset();
+        platform.Reset();
         running = false;
     }
     win::RECT MainRect() {
@@ -111,6 +108,7 @@ class ShellTest : public ::testing::Test {
         return wt::PixelAt(shell.mainWindow, r.left + 3, (r.top + r.bottom) / 2);
     }
 
+    wt::Platform platform;
     bool running = false;
     app::ShellView shell;
     test_support::TempDir settingsRoot;

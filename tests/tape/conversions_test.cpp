@@ -107,8 +107,6 @@ LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class TapeConvertCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        wt::InitPlatform();
-        wt::Reset();
         WNDCLASS wc;
         wc.lpfnWndProc = ParentProc;
         wc.lpszClassName = "ConvertParent";
@@ -121,7 +119,7 @@ class TapeConvertCommand : public ::testing::Test {
         state.Attach(list);
         state.NewTape();
     }
-    void TearDown() override { wt::Reset(); }
+    wt::Platform platform;
 
     int Count() { return SendMessage(list, LB_GETCOUNT, 0, 0); }
     // The line's text without its alignment blanks and its blank and symbol.

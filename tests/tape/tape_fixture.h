@@ -40,8 +40,6 @@ struct Parent {
 class TapeWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        wt::InitPlatform();
-        wt::Reset();
         wt::AnswerMessageBoxes(IDOK);
         WNDCLASS wc;
         wc.lpfnWndProc = Parent::Proc;
@@ -61,7 +59,6 @@ class TapeWindowTest : public ::testing::Test {
         state.NewTape();
         wt::RunUntilIdle();
     }
-    void TearDown() override { wt::Reset(); }
 
     int Count() { return SendMessage(list, LB_GETCOUNT, 0, 0); }
     std::string Line(int i) { return wt::ListboxLine(list, i); }
@@ -72,6 +69,7 @@ class TapeWindowTest : public ::testing::Test {
     }
     void Write(const char* text, char symbol) { state.AppendTapeLine(text, symbol); }
 
+    wt::Platform platform;
     HWND parent{};
     HWND list{};
     tape::Tape state;

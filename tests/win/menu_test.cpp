@@ -171,7 +171,7 @@ TEST_F(WinMenuTest, MenuKeysOpenThePopupAndItsOwnKeysChoose) {
     };
     for (const KeyPath& path : kPaths) {
         SCOPED_TRACE(path.name);
-        win::testing::Reset();
+        platform.Reset();
         SetUp();
         HWND hwnd = MenuWindow();
         if (path.focusList) {
@@ -239,7 +239,7 @@ TEST_F(WinAcceleratorTest, KeysBecomeCommandsAfterTheMenuIsInitialisedAndGrayedO
     };
     for (const AccelCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        win::testing::Reset();
+        platform.Reset();
         SetUp();
         HWND hwnd = MenuWindow();
         HACCEL accel = LoadAccelerators(HINSTANCE{1}, "HourMill");

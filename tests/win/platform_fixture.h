@@ -48,16 +48,12 @@ class PlatformTest : public ::testing::Test {
     static constexpr const char* kClass = "Recorder";
 
     void SetUp() override {
-        win::testing::InitPlatform();
-        win::testing::Reset();
         recorder() = Recorder{};
         WNDCLASS wc;
         wc.lpfnWndProc = RecordingProc;
         wc.lpszClassName = kClass;
         ASSERT_NE(RegisterClass(&wc), 0);
     }
-
-    void TearDown() override { win::testing::Reset(); }
 
     // A visible top-level window of the recording class.
     HWND MainWindow(int width = 300, int height = 240) {
@@ -70,6 +66,8 @@ class PlatformTest : public ::testing::Test {
     }
 
     static int FontHeight() { return HIWORD(GetDialogBaseUnits()); }
+
+    win::testing::Platform platform;
 };
 
 }  // namespace wintest

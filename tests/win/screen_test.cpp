@@ -19,7 +19,7 @@ struct PlaceCase {
 
 class MonitorFromRectTest : public ::testing::TestWithParam<PlaceCase> {
   protected:
-    void SetUp() override { win::testing::InitPlatform(); }
+    win::testing::Platform platform;
 };
 
 TEST_P(MonitorFromRectTest, FindsAMonitorForAnyPlaceThatShowsSomeOfTheWindow) {

@@ -18,7 +18,6 @@
 
 #include "win/entry.h"
 #include "win/qt/backend.h"
-#include "win/testing.h"
 
 namespace win {
 
@@ -48,17 +47,6 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     if (previousHandler) previousHandler(type, context, msg);
 }
 
-struct MessageBoxHook {
-    bool active = false;
-    int answer = IDOK;
-    std::vector<testing::MessageBoxRecord> records;
-};
-
-MessageBoxHook& hook() {
-    static MessageBoxHook* h = new MessageBoxHook;
-    return *h;
-}
-
 QMessageBox::Icon IconOf(UINT type) {
     switch (type & 0xF0) {
         case MB_ICONSTOP:
@@ -75,11 +63,6 @@ QMessageBox::Icon IconOf(UINT type) {
 }
 
 }  // namespace
-
-void ResetMessageBoxes() {
-    hook().active = false;
-    hook().records.clear();
-}
 
 void UseSystemFont() {
     QFont font = QApplication::font();
@@ -99,23 +82,6 @@ void UseSystemFont() {
 
 }  // namespace qt
 
-namespace testing {
-
-void AnswerMessageBoxes(int answer) {
-    qt::hook().active = true;
-    qt::hook().answer = answer;
-}
-
-const std::vector<MessageBoxRecord>& MessageBoxes() {
-    return qt::hook().records;
-}
-
-void ClearMessageBoxes() {
-    qt::hook().records.clear();
-}
-
-}  // namespace testing
-
 using namespace qt;
 
 int RunProgram(int argc, char** argv, WinMainProc winMain) {
@@ -128,11 +94,9 @@ int RunProgram(int argc, char** argv, WinMainProc winMain) {
     qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("HourMill"));
     UseSystemFont();
-    const int code = winMain(HINSTANCE{1}, HINSTANCE{0}, "", SW_SHOWNORMAL);
-    // Windows go while Qt still runs.
-    ResetWindows();
-    ResetGdi();
-    return code;
+    // Destroyed before the application: windows go while Qt still runs.
+    const Platform platform;
+    return winMain(HINSTANCE{1}, HINSTANCE{0}, "", SW_SHOWNORMAL);
 }
 
 // ---- Metrics and resources -----------------------------------------------------------------
@@ -162,12 +126,7 @@ int GetSystemMetrics(int index) {
 }
 
 LONG GetDialogBaseUnits() {
-    // The average width of the letters, as the classic system font measured it.
-    const QFontMetrics metrics(QApplication::font());
-    const int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    const int average = static_cast<int>(std::lround(letters / 52.0));
-    return MAKELONG(static_cast<WORD>(average), static_cast<WORD>(metrics.height()));
+    return CurrentPlatform().baseUnits;
 }
 
 // ---- Message boxes -------------------------------------------------------------------------
@@ -200,10 +159,8 @@ void RunModalWait(const bool& done) {
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     const std::string shownCaption = caption ? caption : "Error";
     const bool okCancel = (type & 0x0F) == MB_OKCANCEL;
-    MessageBoxHook& h = hook();
-    if (h.active) {
-        h.records.push_back({owner, text ? text : "", shownCaption, type});
-        return h.answer;
+    if (const auto standIn = CurrentPlatform().standIns.messageBox) {
+        return standIn({owner, text ? text : "", shownCaption, type});
     }
     if (!QCoreApplication::instance()) return okCancel ? IDCANCEL : IDOK;
 

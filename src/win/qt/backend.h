@@ -9,18 +9,142 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "win/win.h"
 
-class QMenuBar;
+class QAction;
+class QFileDialog;
 class QLabel;
+class QMenu;
+class QMenuBar;
 
 namespace win::qt {
+
+// ---- The platform object (platform.cpp) ----------------------------------------------------
+
+// The state of one concern of the backend. Each concern's file defines its own and makes it
+// for the Platform, which owns it; nothing else keeps state between calls.
+class Part {
+  public:
+    virtual ~Part() = default;
+};
+
+enum class PartId : std::size_t {
+    Windows,
+    Gdi,
+    Menus,
+    Dialogs,
+    FileDialogs,
+    Clipboard,
+    Memory,
+    Help,
+    Count
+};
+
+std::unique_ptr<Part> NewWindowsPart();
+std::unique_ptr<Part> NewGdiPart();
+std::unique_ptr<Part> NewMenusPart();
+std::unique_ptr<Part> NewDialogsPart();
+std::unique_ptr<Part> NewFileDialogsPart();
+std::unique_ptr<Part> NewClipboardPart();
+std::unique_ptr<Part> NewMemoryPart();
+std::unique_ptr<Part> NewHelpPart();
+
+// What a message box was asked to show.
+struct MessageBoxAsked {
+    HWND owner{};
+    std::string text;
+    std::string caption;  // as shown: "Error" for none
+    UINT type = 0;
+};
+
+// What a file dialog was asked to open with.
+struct FileDialogAsked {
+    HWND owner{};
+    bool save = false;                                         // Save As, else Open
+    std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
+    std::string defaultExtension;
+    DWORD flags = 0;
+    std::string file;  // the path it opens on
+};
+
+// Someone other than the person at the screen may answer the program's waits and watch what
+// it asks for; each one left empty means the real thing happens (the dialog is shown). The
+// program sets none of them.
+struct StandIns {
+    // The button pressed, in place of showing the box.
+    std::function<int(const MessageBoxAsked&)> messageBox;
+    // Hears every file dialog asked for, answered or shown.
+    std::function<void(const FileDialogAsked&)> fileDialogAsked;
+    // The path chosen (std::nullopt: Cancel), in place of showing the dialog.
+    std::function<std::optional<std::string>(const FileDialogAsked&)> fileDialog;
+    // Runs once, on the next file dialog shown, as soon as it is open.
+    std::function<void(QFileDialog&)> fileDialogShown;
+    // Runs once, when the next dialog has been shown and its modal loop is idle.
+    std::function<void(HWND dialog)> dialogShown;
+    // Hears every WinHelp request.
+    std::function<void(UINT command, const std::string& keyword)> helpAsked;
+    // The next call of each fails once.
+    bool failNextGlobalAlloc = false;
+    bool failNextGlobalLock = false;
+    bool failNextOpenClipboard = false;
+};
+
+// How many lines a list box takes before it reports that it is full.
+constexpr std::size_t kDefaultListboxCapacity = 1'000'000;
+
+// The whole state of the backend. Start-up makes one once the QApplication exists (a test
+// makes its own); destroying it destroys every window, class, timer, brush, region, menu and
+// global block and empties the queue, while Qt still runs, so the next one starts clean.
+class Platform {
+  public:
+    Platform();
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    template <typename T>
+    T& Get(PartId id) {
+        return static_cast<T&>(*parts_[static_cast<std::size_t>(id)]);
+    }
+
+    StandIns standIns;
+    std::size_t listboxCapacity = kDefaultListboxCapacity;
+    // Where help pages are looked for; by default beside the executable ("help") and in the
+    // installed data folder (../share/hourmill/help).
+    std::vector<std::string> helpFolders;
+    // GetDialogBaseUnits: the system font does not change while the program runs.
+    LONG baseUnits = 0;
+
+  private:
+    std::array<std::unique_ptr<Part>, static_cast<std::size_t>(PartId::Count)> parts_;
+};
+
+// The platform that runs; every call of `win` that keeps state needs one.
+Platform& CurrentPlatform();
+bool HasPlatform();
+
+// What the Platform does as it goes, while every part still exists: the windows and the
+// widgets Qt shows for the program go first.
+void CloseHelp();
+void CloseMenus();
+void CloseWindows();
+void CloseClipboard();
+void CloseFileDialogs();
+
+// The average letter width (low word) and height (high word) of a font, as the classic system
+// font measured them.
+LONG BaseUnitsOf(const QFont& font);
 
 // ---- Text ----------------------------------------------------------------------------------
 
@@ -119,9 +243,6 @@ bool TakeMessage(MSG* msg, bool remove, HWND hwnd, UINT filterMin, UINT filterMa
 // and at least its height.
 void UseSystemFont();
 
-// Installs the input filter once the application exists.
-void EnsureInputFilter();
-
 // Takes a window made outside CreateWindow (a dialog, a dialog's control) into the table;
 // the record's handle is set. 0 when the table is full.
 HWND AddWindow(std::unique_ptr<Window> record);
@@ -130,19 +251,14 @@ std::vector<Window*> ChildrenOf(HWND parent);
 // The top-level window a window belongs to (itself when it is one).
 HWND TopLevelOf(HWND hwnd);
 
-// What Reset does, part by part.
-void ResetWindows();
-void ResetGdi();
-void ResetMessageBoxes();
-void ResetListboxCapacity();
-void ResetMenus();
-void ResetMemory();
-void ResetClipboard();
-void ResetDialogs();
-void ResetHelp();
-
 // ---- Menus and accelerators (menus.cpp) ----------------------------------------------------
 
+// The menu bar's popup at that index, or none.
+QMenu* MenuPopup(HWND window, int index);
+// Opens that popup as a person does (WM_INITMENU first); false when it cannot open.
+bool OpenMenuPopup(HWND window, int index);
+// The Qt action of a menu item, or none.
+QAction* MenuItemAction(HMENU menu, UINT id);
 // Fills the window's menu bar from the menu resource; the window's menu handle is set.
 void BuildMenuBar(Window& window, const std::string& menuName);
 // Forgets the menu of a window that is going away (its widgets go with the window's).
@@ -173,6 +289,14 @@ QImage IconImage(const char* name);
 
 // The close box of a dialog.
 void DialogCloseRequested(HWND dialog);
+// The dialog whose modal loop runs innermost, or none.
+HWND InnermostDialog();
+
+// ---- Help (help.cpp) -----------------------------------------------------------------------
+
+bool HelpViewerShown();
+// The file name of the page the help viewer shows ("index.html"); empty when it is closed.
+std::string HelpViewerPage();
 
 // The draw target of a Custom window: a backing image that paintEvent only copies out.
 class ClientWidget : public QWidget {
@@ -210,7 +334,8 @@ LRESULT ListboxBufferProc(Window& window, UINT msg, WPARAM wParam, char* buffer)
 // Runs the program's queue and Qt's events until `done` turns true, as every wait for a person
 // does; a quit message that comes meanwhile is posted again afterwards.
 void RunModalWait(const bool& done);
-// What Reset does for file dialogs: no answers, no records, the arrow, no capture.
-void ResetFileDialogs();
+// Whether the wait cursor shows, and the window that has the mouse captured.
+bool WaitCursorShown();
+HWND MouseCaptured();
 
 }  // namespace win::qt

@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <algorithm>
+#include <utility>
 
 #include "win/qt/backend.h"
-#include "win/testing.h"
 
 namespace win {
 
@@ -17,16 +17,14 @@ namespace qt {
 
 namespace {
 
-struct Clipboard {
+struct Clipboard : Part {
     bool open = false;
     HWND owner{};
     HGLOBAL handedOut{};  // the text block of the last GetClipboardData
-    bool failOpen = false;
 };
 
 Clipboard& state() {
-    static Clipboard* c = new Clipboard;
-    return *c;
+    return CurrentPlatform().Get<Clipboard>(PartId::Clipboard);
 }
 
 QClipboard* Desktop() {
@@ -47,12 +45,13 @@ void FreeHandedOut() {
 
 }  // namespace
 
-void ResetClipboard() {
+std::unique_ptr<Part> NewClipboardPart() {
+    return std::make_unique<Clipboard>();
+}
+
+void CloseClipboard() {
     FreeHandedOut();
-    Clipboard& c = state();
-    c.open = false;
-    c.owner = HWND{};
-    c.failOpen = false;
+    state().open = false;
 }
 
 }  // namespace qt
@@ -61,10 +60,7 @@ using namespace qt;
 
 BOOL OpenClipboard(HWND owner) {
     Clipboard& c = state();
-    if (c.failOpen) {
-        c.failOpen = false;
-        return FALSE;
-    }
+    if (std::exchange(CurrentPlatform().standIns.failNextOpenClipboard, false)) return FALSE;
     if (c.open || !Desktop()) return FALSE;
     c.open = true;
     c.owner = owner;
@@ -112,31 +108,5 @@ HGLOBAL GetClipboardData(UINT format) {
     state().handedOut = NewGlobalBlock(std::move(bytes));
     return state().handedOut;
 }
-
-namespace testing {
-
-void FailNextOpenClipboard() {
-    state().failOpen = true;
-}
-
-std::string ClipboardText() {
-    const QClipboard* clipboard = Desktop();
-    if (!clipboard || !HasText()) return {};
-    return clipboard->text().toStdString();
-}
-
-void SetClipboardText(const std::string& utf8) {
-    if (QClipboard* clipboard = Desktop()) clipboard->setText(QString::fromStdString(utf8));
-}
-
-void SetClipboardImageOnly() {
-    QClipboard* clipboard = Desktop();
-    if (!clipboard) return;
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    clipboard->setImage(picture);
-}
-
-}  // namespace testing
 
 }  // namespace win

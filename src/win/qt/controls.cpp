@@ -17,9 +17,6 @@ namespace win::qt {
 
 namespace {
 
-constexpr std::size_t kDefaultCapacity = 1'000'000;
-std::size_t capacity = kDefaultCapacity;
-
 // The Tape's lines end about 160 pixels in, then a blank and the symbol: in a list 11 × by + 16
 // wide there is room for that only with a hair of margin and a slim scroll bar.
 constexpr int kTextMargin = 1;
@@ -33,13 +30,7 @@ int Index(WPARAM wParam) {
 }  // namespace
 
 std::size_t ListboxCapacity() {
-    return capacity;
-}
-void SetListboxCapacity(std::size_t lines) {
-    capacity = lines;
-}
-void ResetListboxCapacity() {
-    capacity = kDefaultCapacity;
+    return CurrentPlatform().listboxCapacity;
 }
 
 // ---- Static --------------------------------------------------------------------------------
@@ -233,7 +224,7 @@ void ListBox::SyncScrollBar() {
 LRESULT ListBox::Insert(int index, std::string_view text) {
     const int count = static_cast<int>(lines_.size());
     if (index < -1 || index > count) return LB_ERR;
-    if (lines_.size() >= capacity) {
+    if (lines_.size() >= ListboxCapacity()) {
         Notify(LBN_ERRSPACE);
         return LB_ERRSPACE;
     }

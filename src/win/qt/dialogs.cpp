@@ -22,7 +22,6 @@
 
 #include "resources/dialogs.h"
 #include "win/qt/backend.h"
-#include "win/testing.h"
 
 namespace win {
 
@@ -57,14 +56,12 @@ struct Running {
     int result = 0;
 };
 
-struct Dialogs {
+struct Dialogs : Part {
     std::vector<Running*> running;  // innermost last
-    std::function<void(HWND)> whenShown;
 };
 
 Dialogs& dialogs() {
-    static Dialogs* d = new Dialogs;
-    return *d;
+    return CurrentPlatform().Get<Dialogs>(PartId::Dialogs);
 }
 
 Running* RunningOf(HWND dialog) {
@@ -80,18 +77,12 @@ struct BaseUnits {
 };
 
 BaseUnits UnitsOf(const resources::DialogTemplate& tmpl) {
-    if (!tmpl.font) {
-        const LONG units = GetDialogBaseUnits();
-        return {std::max(1, static_cast<int>(LOWORD(units))),
-                std::max(1, static_cast<int>(HIWORD(units)))};
-    }
-    // The same measure as the system font's, taken of the template's font.
-    const QFont font(QString::fromLatin1(tmpl.font), std::max(1, tmpl.pointSize));
-    const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return {std::max(1, static_cast<int>(std::lround(letters / 52.0))),
-            std::max(1, metrics.height())};
+    // A template with a font of its own is measured in that font, as the system font is.
+    const LONG units =
+        tmpl.font ? BaseUnitsOf(QFont(QString::fromLatin1(tmpl.font), std::max(1, tmpl.pointSize)))
+                  : GetDialogBaseUnits();
+    return {std::max(1, static_cast<int>(LOWORD(units))),
+            std::max(1, static_cast<int>(HIWORD(units)))};
 }
 
 QRect ToPixels(BaseUnits u, int x, int y, int cx, int cy) {
@@ -311,9 +302,13 @@ void DialogCloseRequested(HWND dialog) {
     SendMessage(dialog, WM_CLOSE, 0, 0);
 }
 
-void ResetDialogs() {
-    dialogs().running.clear();
-    dialogs().whenShown = nullptr;
+std::unique_ptr<Part> NewDialogsPart() {
+    return std::make_unique<Dialogs>();
+}
+
+HWND InnermostDialog() {
+    const auto& running = dialogs().running;
+    return running.empty() ? HWND{} : running.back()->dialog;
 }
 
 }  // namespace qt
@@ -382,7 +377,7 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
         AskColours(hwnd);
         widget->setWindowModality(ownerWidget ? Qt::WindowModal : Qt::ApplicationModal);
         widget->show();
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget->raise();
+        widget->raise();
         widget->activateWindow();
         if (setFocus && IsWindow(first)) SetFocus(first);
     }
@@ -391,7 +386,8 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
     // to the dialog.
     bool quit = false;
     int quitCode = 0;
-    std::function<void(HWND)> whenShown = std::exchange(dialogs().whenShown, nullptr);
+    std::function<void(HWND)> whenShown =
+        std::exchange(CurrentPlatform().standIns.dialogShown, nullptr);
     while (!running.ended && IsWindow(hwnd)) {
         MSG msg;
         if (whenShown && !TakeMessage(&msg, false, HWND{}, 0, 0)) {
@@ -490,18 +486,5 @@ BOOL OffsetRect(RECT* rect, int dx, int dy) {
     rect->bottom += dy;
     return TRUE;
 }
-
-namespace testing {
-
-void WhenDialogShown(std::function<void(HWND dialog)> action) {
-    dialogs().whenShown = std::move(action);
-}
-
-HWND ActiveDialog() {
-    const auto& running = dialogs().running;
-    return running.empty() ? HWND{} : running.back()->dialog;
-}
-
-}  // namespace testing
 
 }  // namespace win

@@ -12,9 +12,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
-#include <QLineEdit>
-#include <QListView>
 #include <QPointer>
 #include <QStringList>
 
@@ -28,7 +25,6 @@
 
 #include "win/charset.h"
 #include "win/qt/backend.h"
-#include "win/testing.h"
 
 namespace win {
 
@@ -41,18 +37,6 @@ constexpr HCURSOR kWaitCursor{2};
 // However a test answers, a dialog that keeps refusing ends as cancelled.
 constexpr int kMaxAnswers = 100;
 
-struct FileDialogState {
-    testing::FileDialogAnswer answer;  // set: no dialog is shown
-    testing::FileDialogPerson person;  // set: acts on the next dialog shown
-    std::vector<testing::FileDialogRecord> records;
-    QString lastDirectory;  // where the next dialog without a path opens
-};
-
-FileDialogState& dialogs() {
-    static auto* state = new FileDialogState;
-    return *state;
-}
-
 struct BusyState {
     HCURSOR cursor = kArrowCursor;
     bool waitShown = false;
@@ -60,9 +44,17 @@ struct BusyState {
     QPointer<QWidget> grabbed;
 };
 
+struct FileDialogState : Part {
+    QString lastDirectory;  // where the next dialog without a path opens
+    BusyState busy;
+};
+
+FileDialogState& dialogs() {
+    return CurrentPlatform().Get<FileDialogState>(PartId::FileDialogs);
+}
+
 BusyState& busy() {
-    static auto* state = new BusyState;
-    return *state;
+    return dialogs().busy;
 }
 
 // ---- Filters -------------------------------------------------------------------------------
@@ -127,33 +119,6 @@ QWidget* OwnerWidget(HWND owner) {
     return window && window->widget ? window->widget->window() : nullptr;
 }
 
-// A test's stand-in for the person: once the dialog has listed its folder, it sees the names
-// shown and types its answer into the file name box, or cancels.
-void ActOnceListed(QFileDialog* dialog, testing::FileDialogPerson person) {
-    auto* model = dialog->findChild<QFileSystemModel*>();
-    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!model || !view || !edit) return;
-    auto shared = std::make_shared<testing::FileDialogPerson>(std::move(person));
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog, [=](const QString&) {
-        if (!*shared) return;
-        const testing::FileDialogPerson act = std::exchange(*shared, nullptr);
-        std::vector<std::string> listed;
-        const QAbstractItemModel* shown = view->model();
-        for (int row = 0; row < shown->rowCount(view->rootIndex()); ++row) {
-            listed.push_back(
-                FromQString(shown->index(row, 0, view->rootIndex()).data().toString()));
-        }
-        std::sort(listed.begin(), listed.end());
-        if (const std::optional<std::string> answer = act(listed)) {
-            edit->setText(QFile::decodeName(QByteArray::fromStdString(*answer)));
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        } else {
-            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-        }
-    });
-}
-
 std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const FilterPairs& pairs,
                                       const std::string& initial) {
     if (!QCoreApplication::instance()) return std::nullopt;
@@ -191,8 +156,8 @@ std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const 
     });
     QObject::connect(dialog, &QObject::destroyed, [&] { done = true; });
     dialog->open();
-    if (testing::FileDialogPerson person = std::exchange(dialogs().person, nullptr)) {
-        ActOnceListed(dialog, std::move(person));
+    if (auto shown = std::exchange(CurrentPlatform().standIns.fileDialogShown, nullptr)) {
+        shown(*dialog);
     }
     RunModalWait(done);
 
@@ -224,7 +189,7 @@ std::string Shown(const std::string& fileSystemName) {
 
 BOOL GetFileName(OPENFILENAME* ofn, bool save) {
     if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
-    testing::FileDialogRecord record;
+    FileDialogAsked record;
     record.owner = ofn->hwndOwner;
     record.save = save;
     const FilterPairs pairs = ParseFilter(ofn->lpstrFilter);
@@ -232,14 +197,16 @@ BOOL GetFileName(OPENFILENAME* ofn, bool save) {
     record.defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
     record.flags = ofn->Flags;
     record.file = ofn->lpstrFile;
-    FileDialogState& state = dialogs();
+    const StandIns& standIns = CurrentPlatform().standIns;
 
     std::string initial = record.file;
     for (int attempt = 0; attempt < kMaxAnswers; ++attempt) {
         record.file = initial;
-        state.records.push_back(record);
+        // Copies: an answer may change what answers next.
+        if (const auto hear = standIns.fileDialogAsked) hear(record);
+        const auto answerer = standIns.fileDialog;
         const std::optional<std::string> answer =
-            state.answer ? state.answer(record) : ShowDialog(*ofn, save, pairs, initial);
+            answerer ? answerer(record) : ShowDialog(*ofn, save, pairs, initial);
         if (!answer || answer->empty()) return FALSE;
         const std::string path = WithDefaultExtension(*answer, ofn->lpstrDefExt);
         const std::string name = Shown(FileName(path));
@@ -276,49 +243,24 @@ BOOL GetFileName(OPENFILENAME* ofn, bool save) {
 
 }  // namespace
 
-void ResetFileDialogs() {
-    dialogs().answer = nullptr;
-    dialogs().person = nullptr;
-    dialogs().records.clear();
-    dialogs().lastDirectory.clear();
+std::unique_ptr<Part> NewFileDialogsPart() {
+    return std::make_unique<FileDialogState>();
+}
+
+void CloseFileDialogs() {
     SetCursor(kArrowCursor);
     ReleaseCapture();
 }
 
-}  // namespace qt
-
-namespace testing {
-
-void AnswerFileDialogs(FileDialogAnswer answer) {
-    qt::dialogs().answer = std::move(answer);
-}
-
-void AnswerFileDialogs(std::vector<std::optional<std::string>> answers) {
-    auto queue = std::make_shared<std::vector<std::optional<std::string>>>(std::move(answers));
-    auto next = std::make_shared<std::size_t>(0);
-    qt::dialogs().answer = [queue, next](const FileDialogRecord&) -> std::optional<std::string> {
-        if (*next >= queue->size()) return std::nullopt;
-        return (*queue)[(*next)++];
-    };
-}
-
-void WhenFileDialogShown(FileDialogPerson person) {
-    qt::dialogs().person = std::move(person);
-}
-
-const std::vector<FileDialogRecord>& FileDialogs() {
-    return qt::dialogs().records;
-}
-
 bool WaitCursorShown() {
-    return qt::busy().waitShown;
+    return busy().waitShown;
 }
 
-HWND MouseCapture() {
-    return qt::busy().capture;
+HWND MouseCaptured() {
+    return busy().capture;
 }
 
-}  // namespace testing
+}  // namespace qt
 
 using namespace qt;
 

@@ -61,7 +61,7 @@ struct Region {
     }
 };
 
-struct Gdi {
+struct Gdi : Part {
     HandleTable<DeviceContext> dcs;
     HandleTable<Brush> brushes;
     HandleTable<Region> regions;
@@ -69,8 +69,7 @@ struct Gdi {
 };
 
 Gdi& gdi() {
-    static Gdi* g = new Gdi;
-    return *g;
+    return CurrentPlatform().Get<Gdi>(PartId::Gdi);
 }
 
 QRect ToQRect(const RECT& r) {
@@ -222,12 +221,8 @@ bool DcColours(HDC hdc, COLORREF* text, COLORREF* background) {
     return true;
 }
 
-void ResetGdi() {
-    Gdi& g = gdi();
-    g.dcs.Clear();
-    g.brushes.Clear();
-    g.regions.Clear();
-    g.blackBrush = HBRUSH{};
+std::unique_ptr<Part> NewGdiPart() {
+    return std::make_unique<Gdi>();
 }
 
 }  // namespace qt

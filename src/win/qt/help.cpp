@@ -2,9 +2,8 @@
 // The viewer is not one of the program's windows: its keys are Qt's, and a dialog blocks only
 // its owner, so the viewer stays usable while the dialog that asked for help is open.
 //
-// Pages are looked for beside the executable ("help"), in the installed data folder
-// (../share/hourmill/help) and, for a program run from its build tree without the copy, in
-// the source tree.
+// Pages are looked for beside the executable ("help", where the build copies them) and in the
+// installed data folder (../share/hourmill/help).
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +19,6 @@
 
 #include "resources/help.h"
 #include "win/qt/backend.h"
-#include "win/testing.h"
 
 namespace win {
 
@@ -69,28 +67,23 @@ class HelpViewer : public QWidget {
     QString contents_;
 };
 
-struct Help {
+struct Help : Part {
     QPointer<HelpViewer> viewer;
-    std::vector<testing::HelpRecord> requests;
-    std::vector<std::string> folders;  // from a test; empty: the usual places
 };
 
 Help& help() {
-    static Help* h = new Help;
-    return *h;
+    return CurrentPlatform().Get<Help>(PartId::Help);
 }
 
 QStringList Folders() {
     QStringList folders;
-    if (!help().folders.empty()) {
-        for (const std::string& f : help().folders) folders << QString::fromStdString(f);
+    const std::vector<std::string>& chosen = CurrentPlatform().helpFolders;
+    if (!chosen.empty()) {
+        for (const std::string& f : chosen) folders << QString::fromStdString(f);
         return folders;
     }
     const QString exe = QCoreApplication::applicationDirPath();
     folders << exe + QStringLiteral("/help") << exe + QStringLiteral("/../share/hourmill/help");
-#ifdef HOURMILL_SOURCE_HELP_DIR
-    folders << QStringLiteral(HOURMILL_SOURCE_HELP_DIR);
-#endif
     return folders;
 }
 
@@ -123,7 +116,9 @@ const char* PageOf(UINT command, const char* keyword) {
 
 BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
     Help& h = help();
-    h.requests.push_back({command, command == HELP_KEY && keyword ? keyword : ""});
+    if (const auto& hear = CurrentPlatform().standIns.helpAsked) {
+        hear(command, command == HELP_KEY && keyword ? keyword : "");
+    }
     if (command == HELP_QUIT) {
         delete h.viewer.data();
         return TRUE;
@@ -142,18 +137,28 @@ BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
     h.viewer->SetContents(contents.isEmpty() ? path : contents);
     h.viewer->Show(path);
     h.viewer->show();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) h.viewer->raise();
+    h.viewer->raise();
     h.viewer->activateWindow();
     return TRUE;
 }
 
 }  // namespace
 
-void ResetHelp() {
-    Help& h = help();
-    delete h.viewer.data();
-    h.requests.clear();
-    h.folders.clear();
+std::unique_ptr<Part> NewHelpPart() {
+    return std::make_unique<Help>();
+}
+
+void CloseHelp() {
+    delete help().viewer.data();
+}
+
+bool HelpViewerShown() {
+    const Help& h = help();
+    return h.viewer && h.viewer->isVisible();
+}
+
+std::string HelpViewerPage() {
+    return HelpViewerShown() ? help().viewer->Page().toStdString() : std::string();
 }
 
 }  // namespace qt
@@ -167,25 +172,4 @@ BOOL WinHelp(HWND hwnd, const char*, UINT command, DWORD) {
 BOOL WinHelp(HWND hwnd, const char*, UINT command, const char* keyword) {
     return qt::RunHelp(hwnd, command, keyword);
 }
-
-namespace testing {
-
-const std::vector<HelpRecord>& HelpRequests() {
-    return help().requests;
-}
-
-bool HelpViewerOpen() {
-    return help().viewer && help().viewer->isVisible();
-}
-
-std::string HelpViewerPage() {
-    return HelpViewerOpen() ? help().viewer->Page().toStdString() : std::string();
-}
-
-void SetHelpFolders(const std::vector<std::string>& folders) {
-    help().folders = folders;
-}
-
-}  // namespace testing
-
 }  // namespace win

@@ -68,6 +68,5 @@ class ListBox : public QAbstractScrollArea {
 
 // How many lines a list box takes before it reports that it is full.
 std::size_t ListboxCapacity();
-void SetListboxCapacity(std::size_t lines);
 
 }  // namespace win::qt

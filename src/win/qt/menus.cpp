@@ -17,7 +17,6 @@
 #include "resources/accelerators.h"
 #include "resources/menu.h"
 #include "win/qt/backend.h"
-#include "win/testing.h"
 
 namespace win {
 
@@ -40,14 +39,13 @@ struct Menu {
     std::map<UINT, Item> items;           // by command id, from the whole tree
 };
 
-struct Menus {
+struct Menus : Part {
     HandleTable<Menu> menus;
     std::vector<const resources::AccelTable*> accelerators;  // handle - 1
 };
 
 Menus& menus() {
-    static Menus* m = new Menus;
-    return *m;
+    return CurrentPlatform().Get<Menus>(PartId::Menus);
 }
 
 Menu* MenuOf(HMENU menu) {
@@ -177,14 +175,32 @@ bool MenuKey(HWND topLevel, UINT msg, WPARAM wParam) {
     return false;
 }
 
-void ResetMenus() {
-    // A popup left open would take the next test's keys.
+std::unique_ptr<Part> NewMenusPart() {
+    return std::make_unique<Menus>();
+}
+
+void CloseMenus() {
+    // A popup left open would take the keys of the next platform's windows.
     while (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
         if (QApplication::activePopupWidget() == popup) break;
     }
-    menus().menus.Clear();
-    menus().accelerators.clear();
+}
+
+QMenu* MenuPopup(HWND window, int index) {
+    const Menu* menu = MenuOf(GetMenu(window));
+    if (!menu || index < 0 || index >= static_cast<int>(menu->popups.size())) return nullptr;
+    return menu->popups[static_cast<std::size_t>(index)];
+}
+
+bool OpenMenuPopup(HWND window, int index) {
+    Menu* menu = MenuOf(GetMenu(window));
+    return menu && OpenPopup(*menu, index);
+}
+
+QAction* MenuItemAction(HMENU menu, UINT id) {
+    Item* item = ItemOf(menu, id, MF_BYCOMMAND);
+    return item ? item->action.data() : nullptr;
 }
 
 }  // namespace qt
@@ -264,50 +280,5 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg) {
     }
     return FALSE;
 }
-
-// ---- Test hooks ----------------------------------------------------------------------------
-
-namespace testing {
-
-bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path) {
-    Menu* menu = MenuOf(GetMenu(window));
-    if (!menu || !OpenPopup(*menu, popupIndex)) return false;
-    QMenu* popup = menu->popups[static_cast<std::size_t>(popupIndex)];
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    const bool saved = popup->grab().save(QString::fromStdString(path), "PNG");
-    popup->close();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return saved;
-}
-
-namespace {
-void CollectTexts(const QMenu& menu, const std::string& prefix, std::vector<std::string>& out) {
-    for (const QAction* action : menu.actions()) {
-        out.push_back(prefix +
-                      (action->isSeparator() ? std::string() : action->text().toStdString()));
-        if (action->menu()) CollectTexts(*action->menu(), prefix + "> ", out);
-    }
-}
-}  // namespace
-
-std::vector<std::string> MenuTexts(HWND window, int popupIndex) {
-    std::vector<std::string> texts;
-    const Menu* menu = MenuOf(GetMenu(window));
-    if (!menu || popupIndex < 0 || popupIndex >= static_cast<int>(menu->popups.size()))
-        return texts;
-    const QMenu* popup = menu->popups[static_cast<std::size_t>(popupIndex)];
-    if (popup) CollectTexts(*popup, "", texts);
-    return texts;
-}
-
-void ChooseMenuItem(HWND window, UINT id) {
-    const HMENU bar = GetMenu(window);
-    if (GetMenuState(bar, id, MF_BYCOMMAND) == static_cast<UINT>(-1)) return;
-    SendMessage(window, WM_INITMENU, static_cast<WORD>(bar), 0);
-    Item* item = ItemOf(bar, id, MF_BYCOMMAND);
-    if (item && item->action && item->action->isEnabled()) item->action->trigger();
-}
-
-}  // namespace testing
 
 }  // namespace win

@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "resources/bitmaps.h"
 #include "resources/icon.h"
+
 #include "win/qt/backend.h"
-#include "win/testing.h"
 
 namespace win {
 
@@ -34,17 +35,14 @@ struct Icon {
     QIcon icon;
 };
 
-struct Memory {
+struct Memory : Part {
     HandleTable<Block> blocks;
     HandleTable<Resource> resources;
     HandleTable<Icon> icons;
-    bool failNextAlloc = false;
-    bool failLock = false;  // the next GlobalLock
 };
 
 Memory& memory() {
-    static Memory* m = new Memory;
-    return *m;
+    return CurrentPlatform().Get<Memory>(PartId::Memory);
 }
 
 Block* BlockOf(HGLOBAL mem) {
@@ -80,12 +78,8 @@ QIcon IconOfHandle(HICON icon) {
     return record ? record->icon : QIcon();
 }
 
-void ResetMemory() {
-    Memory& m = memory();
-    m.blocks.Clear();
-    m.resources.Clear();
-    m.failNextAlloc = false;
-    m.failLock = false;
+std::unique_ptr<Part> NewMemoryPart() {
+    return std::make_unique<Memory>();
 }
 
 }  // namespace qt
@@ -95,21 +89,14 @@ using namespace qt;
 // ---- Global memory -------------------------------------------------------------------------
 
 HGLOBAL GlobalAlloc(UINT, DWORD bytes) {
-    Memory& m = memory();
-    if (m.failNextAlloc) {
-        m.failNextAlloc = false;
-        return HGLOBAL{};
-    }
+    if (std::exchange(CurrentPlatform().standIns.failNextGlobalAlloc, false)) return HGLOBAL{};
     return NewGlobalBlock(std::vector<unsigned char>(bytes, 0));
 }
 
 void* GlobalLock(HGLOBAL mem) {
     Block* block = BlockOf(mem);
     if (!block) return nullptr;
-    if (memory().failLock) {
-        memory().failLock = false;
-        return nullptr;
-    }
+    if (std::exchange(CurrentPlatform().standIns.failNextGlobalLock, false)) return nullptr;
     ++block->locks;
     // Even an empty block has an address.
     if (block->bytes.empty()) block->bytes.reserve(1);
@@ -166,30 +153,5 @@ HICON LoadIcon(HINSTANCE, const char* name) {
     if (QCoreApplication::instance()) QApplication::setWindowIcon(icon->icon);
     return HICON{memory().icons.Add(std::move(icon))};
 }
-
-// ---- Test hooks ----------------------------------------------------------------------------
-
-namespace testing {
-
-void FailNextGlobalAlloc() {
-    memory().failNextAlloc = true;
-}
-
-void FailNextGlobalLock() {
-    memory().failLock = true;
-}
-
-DWORD WindowIconPixel(HWND window, int x, int y) {
-    const Window* w = LookupWindow(window);
-    if (!w || !w->IsTopLevel()) return 0;
-    const QIcon icon = w->widget->windowIcon();
-    if (icon.isNull()) return 0;
-    const QList<QSize> sizes = icon.availableSizes();
-    if (sizes.isEmpty()) return 0;
-    const QImage image = icon.pixmap(sizes.first()).toImage();
-    return image.valid(x, y) ? image.pixel(x, y) : 0;
-}
-
-}  // namespace testing
 
 }  // namespace win

@@ -49,7 +49,10 @@ struct RegisteredClass {
 
 class InputFilter;
 
-struct Core {
+struct Core : Part {
+    Core();
+    ~Core() override;
+
     HandleTable<Window> windows;
     std::map<std::string, RegisteredClass> classes;  // by lower-case name
     ATOM nextAtom = 0xC000;
@@ -63,11 +66,8 @@ struct Core {
     QElapsedTimer clock;
 };
 
-// Never destroyed: widgets must not outlive the application at exit, so nothing is freed by
-// static destructors (RunProgram and Reset free the windows while Qt still runs).
 Core& core() {
-    static Core* c = new Core;
-    return *c;
+    return CurrentPlatform().Get<Core>(PartId::Windows);
 }
 
 int MenuBarHeight() {
@@ -431,7 +431,6 @@ void MapWidget(const QObject* widget, HWND hwnd) {
 }
 
 HWND AddWindow(std::unique_ptr<Window> record) {
-    EnsureInputFilter();
     Window* window = record.get();
     const WORD handle = core().windows.Add(std::move(record));
     if (handle == 0) return HWND{};
@@ -513,15 +512,23 @@ bool TakeMessage(MSG* msg, bool remove, HWND hwnd, UINT filterMin, UINT filterMa
     return false;
 }
 
-void EnsureInputFilter() {
-    Core& c = core();
-    if (c.filter || !HasApplication()) return;
-    c.filter = new InputFilter;
-    c.filter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(c.filter);
+Core::Core() {
+    if (!HasApplication()) return;
+    filter = new InputFilter;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }
 
-void ResetWindows() {
+// A filter that is destroyed is no longer asked.
+Core::~Core() {
+    delete filter;
+}
+
+std::unique_ptr<Part> NewWindowsPart() {
+    return std::make_unique<Core>();
+}
+
+void CloseWindows() {
     Core& c = core();
     std::vector<HWND> topLevels;
     for (const auto& [handle, w] : c.windows.Items()) {
@@ -619,7 +626,6 @@ BOOL UnregisterClass(const char* className, HINSTANCE) {
 HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y,
                   int width, int height, HWND parent, WORD id, HINSTANCE) {
     if (!className || !HasApplication()) return HWND{};
-    EnsureInputFilter();
     Core& c = core();
     const bool child = (style & WS_CHILD) != 0;
     Window* parentWindow = LookupWindow(parent);
@@ -732,8 +738,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     }
     window->widget->show();
     if (window->IsTopLevel()) {
-        // The offscreen platform has no stacking order and complains when asked for one.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->widget->raise();
+        window->widget->raise();
         window->widget->activateWindow();
         // An activated window with no focused child holds the focus itself.
         if (window->client && !window->widget->focusWidget()) SetFocus(hwnd);

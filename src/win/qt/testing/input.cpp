@@ -1,5 +1,6 @@
-// Test hooks. Keys and clicks are real Qt events sent to real widgets, so they take the path
-// a person's input takes, through the input filter into the program's queue.
+// A person's input and what the screen shows. Keys and clicks are real Qt events sent to real
+// widgets, so they take the path a person's input takes, through the input filter into the
+// program's queue.
 
 #include <QApplication>
 #include <QDir>
@@ -22,45 +23,6 @@ namespace win::testing {
 using namespace win::qt;
 
 namespace {
-
-void DefaultDeliver(MSG& msg) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-}
-
-// A paint that the deliverer left alone comes no more.
-void ValidateRect(HWND hwnd) {
-    Window* window = LookupWindow(hwnd);
-    if (window) window->update = QRect();
-}
-
-// Runs what is ready: Qt's pending events, then every message, until both are exhausted.
-// The quit message stays for the test to see.
-void Drain(const Deliver& deliver) {
-    constexpr int kMaxMessages = 1'000'000;  // a program that feeds itself forever fails, not hangs
-    int handled = 0;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        MSG msg;
-        bool any = false;
-        while (handled < kMaxMessages && TakeMessage(&msg, true, HWND{}, 0, 0)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                break;
-            }
-            any = true;
-            ++handled;
-            if (deliver) {
-                deliver(msg);
-            } else {
-                DefaultDeliver(msg);
-            }
-            if (msg.message == WM_PAINT) ValidateRect(msg.hwnd);
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        }
-        if (!any || handled >= kMaxMessages) return;
-    }
-}
 
 QWidget* KeyTarget() {
     // An open menu has the keyboard.
@@ -160,70 +122,7 @@ QString TextOf(char ch) {
     return ToQString(std::string_view(&ch, 1));
 }
 
-// The offscreen platform says so each time a window is raised or sized: noise in a test log.
-QtMessageHandler defaultHandler = nullptr;
-
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
-    if (type == QtWarningMsg && msg.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (defaultHandler) defaultHandler(type, context, msg);
-}
-
 }  // namespace
-
-void InitPlatform() {
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string dir = QDir::tempPath().toStdString() + "/hourmill-test-XXXXXX";
-    if (mkdtemp(dir.data())) setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-    static int argc = 1;
-    static char name[] = "hourmill-tests";
-    static char* argv[] = {name, nullptr};
-    defaultHandler = qInstallMessageHandler(QuietHandler);
-    auto* app = new QApplication(argc, argv);
-    app->setApplicationName(QStringLiteral("HourMill"));
-    UseSystemFont();
-    EnsureInputFilter();
-}
-
-void Reset() {
-    ResetHelp();
-    ResetMenus();
-    ResetDialogs();
-    ResetWindows();
-    ResetGdi();
-    ResetMessageBoxes();
-    ResetListboxCapacity();
-    ResetClipboard();
-    ResetMemory();
-    ResetFileDialogs();
-    if (QCoreApplication::instance()) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
-void RunUntilIdle(const Deliver& deliver) {
-    if (!QCoreApplication::instance()) return;
-    Drain(deliver);
-}
-
-void RunFor(int ms, const Deliver& deliver) {
-    if (!QCoreApplication::instance()) return;
-    QElapsedTimer clock;
-    clock.start();
-    // Wakes the wait below when the time is up, however quiet the program is.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.setTimerType(Qt::PreciseTimer);
-    for (;;) {
-        Drain(deliver);
-        const qint64 remaining = ms - clock.elapsed();
-        if (remaining <= 0) return;
-        deadline.start(static_cast<int>(remaining));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
 
 void PressKey(WPARAM vk, char ch, Modifiers mods) {
     bool keypad = mods.keypad;
@@ -311,6 +210,17 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     return window->widget->window()->grab().save(QString::fromStdString(path), "PNG");
 }
 
+DWORD WindowIconPixel(HWND window, int x, int y) {
+    const Window* w = LookupWindow(window);
+    if (!w || !w->IsTopLevel()) return 0;
+    const QIcon icon = w->widget->windowIcon();
+    if (icon.isNull()) return 0;
+    const QList<QSize> sizes = icon.availableSizes();
+    if (sizes.isEmpty()) return 0;
+    const QImage image = icon.pixmap(sizes.first()).toImage();
+    return image.valid(x, y) ? image.pixel(x, y) : 0;
+}
+
 void ClickCloseBox(HWND window) {
     const Window* w = LookupWindow(window);
     if (w && w->IsTopLevel()) w->widget->close();
@@ -331,10 +241,6 @@ int ListboxTopIndex(HWND listbox) {
 int ListboxVisibleLines(HWND listbox) {
     const Window* window = LookupWindow(listbox);
     return window && window->listbox ? window->listbox->VisibleLines() : 0;
-}
-
-void SetListboxCapacity(std::size_t lines) {
-    qt::SetListboxCapacity(lines);
 }
 
 }  // namespace win::testing

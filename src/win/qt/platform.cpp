@@ -1,0 +1,75 @@
+// The platform object: every part of the backend's state, made and destroyed together.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "win/qt/backend.h"
+
+namespace win::qt {
+
+namespace {
+
+Platform* current = nullptr;
+
+}  // namespace
+
+Platform::Platform() {
+    if (current) {
+        std::fputs("hourmill: a second platform was made while one runs\n", stderr);
+        std::abort();
+    }
+    current = this;
+    baseUnits = BaseUnitsOf(QApplication::font());
+    // Windows first: the other parts' makers may already look at it.
+    parts_[static_cast<std::size_t>(PartId::Windows)] = NewWindowsPart();
+    parts_[static_cast<std::size_t>(PartId::Gdi)] = NewGdiPart();
+    parts_[static_cast<std::size_t>(PartId::Menus)] = NewMenusPart();
+    parts_[static_cast<std::size_t>(PartId::Dialogs)] = NewDialogsPart();
+    parts_[static_cast<std::size_t>(PartId::FileDialogs)] = NewFileDialogsPart();
+    parts_[static_cast<std::size_t>(PartId::Clipboard)] = NewClipboardPart();
+    parts_[static_cast<std::size_t>(PartId::Memory)] = NewMemoryPart();
+    parts_[static_cast<std::size_t>(PartId::Help)] = NewHelpPart();
+}
+
+Platform::~Platform() {
+    // What Qt shows for the program goes while every part can still answer the calls its
+    // widgets make on the way out.
+    CloseHelp();
+    CloseMenus();
+    CloseWindows();
+    CloseClipboard();
+    CloseFileDialogs();
+    if (QCoreApplication::instance()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) it->reset();
+    current = nullptr;
+}
+
+Platform& CurrentPlatform() {
+    if (!current) {
+        std::fputs("hourmill: a window call was made before the platform was made\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+bool HasPlatform() {
+    return current != nullptr;
+}
+
+LONG BaseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int average = static_cast<int>(std::lround(letters / 52.0));
+    return MAKELONG(static_cast<WORD>(std::max(1, average)),
+                    static_cast<WORD>(std::max(1, metrics.height())));
+}
+
+}  // namespace win::qt

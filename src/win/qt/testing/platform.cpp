@@ -1,0 +1,386 @@
+// The test's platform, its queue runs, and the stand-ins that answer for the person: message
+// boxes, file dialogs and dialogs, with a record of what the program asked.
+
+#include <stdlib.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QPixmap>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "win/qt/backend.h"
+#include "win/testing.h"
+
+namespace win::testing {
+
+using namespace win::qt;
+
+struct Platform::State {
+    std::string settingsFolder;  // made by this platform; removed with it
+    std::string previousConfigHome;
+    bool hadConfigHome = false;
+    std::unique_ptr<qt::Platform> platform;
+    std::vector<MessageBoxRecord> messageBoxes;
+    std::vector<FileDialogRecord> fileDialogs;
+    std::vector<HelpRecord> helpRequests;
+};
+
+namespace {
+
+Platform::State* current = nullptr;
+
+Platform::State& Current() {
+    if (!current) {
+        std::fputs("hourmill tests: a test hook was called with no test platform\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+// The offscreen platform says so each time a window is raised or sized: noise in a test log.
+QtMessageHandler defaultHandler = nullptr;
+
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (type == QtWarningMsg && msg.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (defaultHandler) defaultHandler(type, context, msg);
+}
+
+// Once per process: Qt keeps one application, which outlives every test's platform.
+void StartApplication() {
+    if (QCoreApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "hourmill-tests";
+    static char* argv[] = {name, nullptr};
+    defaultHandler = qInstallMessageHandler(QuietHandler);
+    auto* app = new QApplication(argc, argv);
+    app->setApplicationName(QStringLiteral("HourMill"));
+    UseSystemFont();
+}
+
+// The build copies the help pages beside the program, not beside the tests.
+std::vector<std::string> BuildHelpFolders() {
+    return {HOURMILL_BUILD_HELP_DIR};
+}
+
+// A new platform's stand-ins record what is asked; answers are the test's to give.
+void Hear(Platform::State& state) {
+    state.platform->helpFolders = BuildHelpFolders();
+    StandIns& standIns = state.platform->standIns;
+    standIns.fileDialogAsked = [&state](const FileDialogAsked& asked) {
+        state.fileDialogs.push_back({asked.owner, asked.save, asked.filters, asked.defaultExtension,
+                                     asked.flags, asked.file});
+    };
+    standIns.helpAsked = [&state](UINT command, const std::string& keyword) {
+        state.helpRequests.push_back({command, keyword});
+    };
+}
+
+void DefaultDeliver(MSG& msg) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+}
+
+// A paint that the deliverer left alone comes no more.
+void ValidateRect(HWND hwnd) {
+    Window* window = LookupWindow(hwnd);
+    if (window) window->update = QRect();
+}
+
+// Runs what is ready: Qt's pending events, then every message, until both are exhausted.
+// The quit message stays for the test to see.
+void Drain(const Deliver& deliver) {
+    constexpr int kMaxMessages = 1'000'000;  // a program that feeds itself forever fails, not hangs
+    int handled = 0;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        MSG msg;
+        bool any = false;
+        while (handled < kMaxMessages && TakeMessage(&msg, true, HWND{}, 0, 0)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            any = true;
+            ++handled;
+            if (deliver) {
+                deliver(msg);
+            } else {
+                DefaultDeliver(msg);
+            }
+            if (msg.message == WM_PAINT) ValidateRect(msg.hwnd);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        if (!any || handled >= kMaxMessages) return;
+    }
+}
+
+QClipboard* Desktop() {
+    return QGuiApplication::clipboard();
+}
+
+}  // namespace
+
+Platform::Platform() : state_(std::make_unique<State>()) {
+    if (current) {
+        std::fputs("hourmill tests: a second test platform was made while one runs\n", stderr);
+        std::abort();
+    }
+    StartApplication();
+    if (const char* home = std::getenv("XDG_CONFIG_HOME")) {
+        state_->hadConfigHome = true;
+        state_->previousConfigHome = home;
+    }
+    std::string dir = QDir::tempPath().toStdString() + "/hourmill-test-XXXXXX";
+    if (mkdtemp(dir.data())) {
+        state_->settingsFolder = dir;
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    }
+    state_->platform = std::make_unique<qt::Platform>();
+    Hear(*state_);
+    current = state_.get();
+}
+
+Platform::~Platform() {
+    state_->platform.reset();
+    current = nullptr;
+    if (state_->hadConfigHome) {
+        setenv("XDG_CONFIG_HOME", state_->previousConfigHome.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    if (!state_->settingsFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(state_->settingsFolder, ignored);
+    }
+}
+
+void Platform::Reset() {
+    state_->platform.reset();
+    state_->messageBoxes.clear();
+    state_->fileDialogs.clear();
+    state_->helpRequests.clear();
+    state_->platform = std::make_unique<qt::Platform>();
+    Hear(*state_);
+}
+
+// ---- The queue -----------------------------------------------------------------------------
+
+void RunUntilIdle(const Deliver& deliver) {
+    Drain(deliver);
+}
+
+void RunFor(int ms, const Deliver& deliver) {
+    QElapsedTimer clock;
+    clock.start();
+    // Wakes the wait below when the time is up, however quiet the program is.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    for (;;) {
+        Drain(deliver);
+        const qint64 remaining = ms - clock.elapsed();
+        if (remaining <= 0) return;
+        deadline.start(static_cast<int>(remaining));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+// ---- Message boxes -------------------------------------------------------------------------
+
+void AnswerMessageBoxes(int answer) {
+    Platform::State& state = Current();
+    state.platform->standIns.messageBox = [&state, answer](const MessageBoxAsked& asked) {
+        state.messageBoxes.push_back({asked.owner, asked.text, asked.caption, asked.type});
+        return answer;
+    };
+}
+
+const std::vector<MessageBoxRecord>& MessageBoxes() {
+    return Current().messageBoxes;
+}
+
+void ClearMessageBoxes() {
+    Current().messageBoxes.clear();
+}
+
+// ---- Dialogs and menus ---------------------------------------------------------------------
+
+HWND ActiveDialog() {
+    return InnermostDialog();
+}
+
+void WhenDialogShown(std::function<void(HWND dialog)> action) {
+    Current().platform->standIns.dialogShown = std::move(action);
+}
+
+bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path) {
+    QMenu* popup = MenuPopup(window, popupIndex);
+    if (!popup || !OpenMenuPopup(window, popupIndex)) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const bool saved = popup->grab().save(QString::fromStdString(path), "PNG");
+    popup->close();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return saved;
+}
+
+namespace {
+void CollectTexts(const QMenu& menu, const std::string& prefix, std::vector<std::string>& out) {
+    for (const QAction* action : menu.actions()) {
+        out.push_back(prefix +
+                      (action->isSeparator() ? std::string() : action->text().toStdString()));
+        if (action->menu()) CollectTexts(*action->menu(), prefix + "> ", out);
+    }
+}
+}  // namespace
+
+std::vector<std::string> MenuTexts(HWND window, int popupIndex) {
+    std::vector<std::string> texts;
+    if (const QMenu* popup = MenuPopup(window, popupIndex)) CollectTexts(*popup, "", texts);
+    return texts;
+}
+
+void ChooseMenuItem(HWND window, UINT id) {
+    const HMENU bar = GetMenu(window);
+    if (GetMenuState(bar, id, MF_BYCOMMAND) == static_cast<UINT>(-1)) return;
+    SendMessage(window, WM_INITMENU, static_cast<WORD>(bar), 0);
+    QAction* action = MenuItemAction(bar, id);
+    if (action && action->isEnabled()) action->trigger();
+}
+
+// ---- Clipboard, memory, list boxes, help ---------------------------------------------------
+
+std::string ClipboardText() {
+    const QClipboard* clipboard = Desktop();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText()) return {};
+    return clipboard->text().toStdString();
+}
+
+void SetClipboardText(const std::string& utf8) {
+    if (QClipboard* clipboard = Desktop()) clipboard->setText(QString::fromStdString(utf8));
+}
+
+void SetClipboardImageOnly() {
+    QClipboard* clipboard = Desktop();
+    if (!clipboard) return;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    clipboard->setImage(picture);
+}
+
+void FailNextGlobalAlloc() {
+    Current().platform->standIns.failNextGlobalAlloc = true;
+}
+
+void FailNextGlobalLock() {
+    Current().platform->standIns.failNextGlobalLock = true;
+}
+
+void FailNextOpenClipboard() {
+    Current().platform->standIns.failNextOpenClipboard = true;
+}
+
+void SetListboxCapacity(std::size_t lines) {
+    Current().platform->listboxCapacity = lines;
+}
+
+const std::vector<HelpRecord>& HelpRequests() {
+    return Current().helpRequests;
+}
+
+bool HelpViewerOpen() {
+    return HelpViewerShown();
+}
+
+std::string HelpViewerPage() {
+    return qt::HelpViewerPage();
+}
+
+void SetHelpFolders(const std::vector<std::string>& folders) {
+    Current().platform->helpFolders = folders.empty() ? BuildHelpFolders() : folders;
+}
+
+// ---- File dialogs, the busy cursor ---------------------------------------------------------
+
+void AnswerFileDialogs(FileDialogAnswer answer) {
+    Platform::State& state = Current();
+    state.platform->standIns.fileDialog = [answer =
+                                               std::move(answer)](const FileDialogAsked& asked) {
+        return answer(FileDialogRecord{asked.owner, asked.save, asked.filters,
+                                       asked.defaultExtension, asked.flags, asked.file});
+    };
+}
+
+void AnswerFileDialogs(std::vector<std::optional<std::string>> answers) {
+    auto queue = std::make_shared<std::vector<std::optional<std::string>>>(std::move(answers));
+    auto next = std::make_shared<std::size_t>(0);
+    AnswerFileDialogs([queue, next](const FileDialogRecord&) -> std::optional<std::string> {
+        if (*next >= queue->size()) return std::nullopt;
+        return (*queue)[(*next)++];
+    });
+}
+
+const std::vector<FileDialogRecord>& FileDialogs() {
+    return Current().fileDialogs;
+}
+
+// Once the dialog has listed its folder, the person sees the names it shows and picks one as
+// if typed into the file name box, or cancels. Only the dialog's public face is used: the
+// names are the rows its file system model holds for the folder it shows (the model hides
+// what the dialog's filter hides), and the answer goes through selectFile and accept, so the
+// dialog's own checks apply.
+void WhenFileDialogShown(FileDialogPerson person) {
+    Current().platform->standIns.fileDialogShown = [person =
+                                                        std::move(person)](QFileDialog& dialog) {
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        if (!model) return;
+        auto act = std::make_shared<FileDialogPerson>(person);
+        QFileDialog* shown = &dialog;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, shown, [=](const QString&) {
+            if (!*act) return;
+            const FileDialogPerson answer = std::exchange(*act, nullptr);
+            const QModelIndex folder = model->index(shown->directory().absolutePath());
+            std::vector<std::string> listed;
+            for (int row = 0; row < model->rowCount(folder); ++row) {
+                listed.push_back(FromQString(model->index(row, 0, folder).data().toString()));
+            }
+            std::sort(listed.begin(), listed.end());
+            if (const std::optional<std::string> name = answer(listed)) {
+                // selectFile leaves alone a name box that has the focus, as it would a name
+                // being typed.
+                if (QWidget* focused = shown->focusWidget()) focused->clearFocus();
+                shown->selectFile(QFile::decodeName(QByteArray::fromStdString(*name)));
+                QMetaObject::invokeMethod(shown, "accept", Qt::QueuedConnection);
+            } else {
+                QMetaObject::invokeMethod(shown, "reject", Qt::QueuedConnection);
+            }
+        });
+    };
+}
+
+bool WaitCursorShown() {
+    return qt::WaitCursorShown();
+}
+
+HWND MouseCapture() {
+    return MouseCaptured();
+}
+
+}  // namespace win::testing
