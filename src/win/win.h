@@ -106,6 +106,7 @@ constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_SETFOCUS = 0x0007;
 constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_CTLCOLOR = 0x0019;
@@ -256,8 +257,9 @@ BOOL UpdateWindow(HWND hwnd);
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Calls the window's procedure at once and returns its answer.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// The messages that carry a string: LB_ADDSTRING, LB_INSERTSTRING (read) and LB_GETTEXT
-// (written; the buffer must hold LB_GETTEXTLEN + 1 bytes).
+// The messages that carry a string: WM_SETTEXT (to a "Static", which SetWindowText sends),
+// LB_ADDSTRING, LB_INSERTSTRING (read) and LB_GETTEXT (written; the buffer must hold
+// LB_GETTEXTLEN + 1 bytes).
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text);
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, char* buffer);
 // Appends to the program's queue; FALSE only if the queue is full.

@@ -215,7 +215,8 @@ struct Window {
     QLabel* label = nullptr;         // Static
     ListBox* listbox = nullptr;      // Listbox
     QRect update;                    // pending update area, client coordinates
-    QPoint position;                 // top-level: where the program last placed it
+    QPoint position;                 // top-level: where the program (or a person) placed it
+    bool placing = false;            // top-level: the window system's answer is on its way
     int ctlColour = -1;              // dialog control: the CTLCOLOR_ kind it is asked as
     bool defaultButton = false;      // dialog push button: the one Enter presses
 
@@ -325,6 +326,7 @@ void CreateListboxControl(Window& window, QWidget* parent);
 void PlaceControl(Window& window, QRect geometry);
 QRect ControlClientRect(const Window& window);
 LRESULT StaticProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT StaticTextProc(Window& window, UINT msg, const char* text);
 LRESULT ListboxProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ListboxTextProc(Window& window, UINT msg, WPARAM wParam, const char* text);
 LRESULT ListboxBufferProc(Window& window, UINT msg, WPARAM wParam, char* buffer);

@@ -56,10 +56,15 @@ void CreateStaticControl(Window& window, QWidget* parent) {
     window.widget = label;
 }
 
-LRESULT StaticProc(Window& window, UINT msg, WPARAM, LPARAM) {
-    // Message 0 is our own: the text changed.
-    if (msg == 0 && window.label) window.label->setText(ToQString(window.text));
+LRESULT StaticProc(Window&, UINT, WPARAM, LPARAM) {
     return 0;
+}
+
+LRESULT StaticTextProc(Window& window, UINT msg, const char* text) {
+    if (msg != WM_SETTEXT) return 0;
+    window.text = text ? text : "";
+    if (window.label) window.label->setText(ToQString(window.text));
+    return TRUE;
 }
 
 // ---- Listbox: the messages -----------------------------------------------------------------

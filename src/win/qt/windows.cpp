@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -95,6 +96,16 @@ class TopLevelWidget : public QWidget {
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         PostMessage(hwnd_, WM_CLOSE, 0, 0);
+    }
+    // The window's place is the one the program gave it, which the window system's answer to
+    // that request does not change (it may nudge a window partly off the screen); a move the
+    // program did not ask for, a person dragging the window, does.
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        Window* window = LookupWindow(hwnd_);
+        if (!window || !event->spontaneous()) return;
+        if (std::exchange(window->placing, false)) return;
+        window->position = geometry().topLeft();
     }
 
   private:
@@ -736,6 +747,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         window->widget->hide();
         return wasVisible;
     }
+    // Shown, the window hears where the window system put it.
+    if (!wasVisible && window->IsTopLevel()) window->placing = true;
     window->widget->show();
     if (window->IsTopLevel()) {
         window->widget->raise();
@@ -755,6 +768,10 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     const QRect before = window->widget->geometry();
     if (window->IsTopLevel()) {
         LayOutTopLevel(*window, width, height);
+        // A shown window hears where the window system put it; a hidden one hears it once shown.
+        if (window->widget->isVisible() && before.topLeft() != QPoint(x, y)) {
+            window->placing = true;
+        }
         window->widget->setGeometry(x, y, width, height);
         window->position = QPoint(x, y);
     } else if (window->kind == Kind::Custom && window->client) {
@@ -789,11 +806,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     Window* window = LookupWindow(hwnd);
     if (!window || !rect) return FALSE;
     QRect r = window->widget->geometry();
-    // The offscreen platform nudges a window whose frame would leave its screen, and nobody
-    // drags windows there: the place is the one last asked for.
-    if (window->IsTopLevel() && QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        r.moveTopLeft(window->position);
-    }
+    if (window->IsTopLevel()) r.moveTopLeft(window->position);
     if (!window->IsTopLevel() && window->widget->parentWidget()) {
         r.moveTopLeft(window->widget->parentWidget()->mapToGlobal(r.topLeft()));
     }
@@ -804,12 +817,9 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 BOOL SetWindowText(HWND hwnd, const char* text) {
     Window* window = LookupWindow(hwnd);
     if (!window) return FALSE;
+    if (window->kind == Kind::Static) return SendMessage(hwnd, WM_SETTEXT, 0, text) ? TRUE : FALSE;
     window->text = text ? text : "";
-    if (window->IsTopLevel()) {
-        window->widget->setWindowTitle(ToQString(window->text));
-    } else if (window->kind == Kind::Static) {
-        StaticProc(*window, 0, 0, 0);
-    }
+    if (window->IsTopLevel()) window->widget->setWindowTitle(ToQString(window->text));
     return TRUE;
 }
 
@@ -933,6 +943,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
     Window* window = LookupWindow(hwnd);
     if (!window) return 0;
     if (window->kind == Kind::Listbox) return ListboxTextProc(*window, msg, wParam, text);
+    if (window->kind == Kind::Static) return StaticTextProc(*window, msg, text);
     return LB_ERR;
 }
 
