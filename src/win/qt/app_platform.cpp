@@ -131,31 +131,6 @@ LONG GetDialogBaseUnits() {
 
 // ---- Message boxes -------------------------------------------------------------------------
 
-namespace qt {
-
-void RunModalWait(const bool& done) {
-    // The program's own messages go on while a person decides: paint, timers, posted work.
-    bool quit = false;
-    int quitCode = 0;
-    while (!done) {
-        MSG msg;
-        if (TakeMessage(&msg, true, HWND{}, 0, 0)) {
-            if (msg.message == WM_QUIT) {
-                quit = true;
-                quitCode = static_cast<int>(msg.wParam);
-                continue;
-            }
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-            continue;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    if (quit) PostQuitMessage(quitCode);
-}
-
-}  // namespace qt
-
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     const std::string shownCaption = caption ? caption : "Error";
     const bool okCancel = (type & 0x0F) == MB_OKCANCEL;

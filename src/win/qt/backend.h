@@ -40,6 +40,7 @@ class Part {
 };
 
 enum class PartId : std::size_t {
+    Queue,
     Windows,
     Gdi,
     Menus,
@@ -51,6 +52,7 @@ enum class PartId : std::size_t {
     Count
 };
 
+std::unique_ptr<Part> NewQueuePart();
 std::unique_ptr<Part> NewWindowsPart();
 std::unique_ptr<Part> NewGdiPart();
 std::unique_ptr<Part> NewMenusPart();
@@ -146,7 +148,7 @@ void CloseFileDialogs();
 // font measured them.
 LONG BaseUnitsOf(const QFont& font);
 
-// ---- Text ----------------------------------------------------------------------------------
+// ---- Text (text.cpp) -----------------------------------------------------------------------
 
 // The program's strings are Windows-1252 bytes; Qt's are Unicode.
 QString ToQString(std::string_view bytes);
@@ -223,7 +225,13 @@ struct Window {
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
 };
 
+// ---- Window records (windows.cpp) ----------------------------------------------------------
+
 Window* LookupWindow(HWND hwnd);
+// Every window, by handle.
+const std::map<WORD, std::unique_ptr<Window>>& WindowTable();
+// The window that last took the keyboard focus.
+void NoteFocus(HWND hwnd);
 // Maps a widget (or anything inside it) to the window it belongs to; none for widgets of
 // Qt's own windows such as a message box.
 HWND HwndOfObject(const QObject* object);
@@ -232,13 +240,55 @@ void MapWidget(const QObject* widget, HWND hwnd);
 // The colour a class background index (system colour + 1) stands for.
 QColor SystemColour(int indexPlusOne);
 
+// ---- The queue and timers (queue.cpp) ------------------------------------------------------
+
 // Appends to the program's queue.
 void Enqueue(const MSG& msg);
 DWORD MessageTime();
-
 // Takes the next message without running Qt's events: the queue, then the quit message, then
 // a paint. A paint stays pending until BeginPaint validates it.
 bool TakeMessage(MSG* msg, bool remove, HWND hwnd, UINT filterMin, UINT filterMax);
+void KillTimersOf(HWND hwnd);
+
+// How a wait for a person ends, and what it does on the way.
+struct ModalWait {
+    std::function<bool()> finished;
+    // May take a message before it is dispatched (a dialog's keys); true when it did.
+    std::function<bool(MSG&)> filter;
+    // Runs once, the first time nothing is queued.
+    std::function<void()> idle;
+};
+// Runs the program's queue and Qt's events until the wait is finished: paint, timers and posted
+// work go on while a person decides. A quit message that comes meanwhile is posted again
+// afterwards.
+void RunModalWait(const ModalWait& wait);
+void RunModalWait(const bool& done);
+
+// ---- Keyboard (keyboard.cpp) ---------------------------------------------------------------
+
+// The virtual keys of a US keyboard's punctuation keys, shifted or not.
+constexpr WPARAM kVkSemicolon = 0xBA;
+constexpr WPARAM kVkEqual = 0xBB;
+constexpr WPARAM kVkComma = 0xBC;
+constexpr WPARAM kVkMinus = 0xBD;
+constexpr WPARAM kVkPeriod = 0xBE;
+constexpr WPARAM kVkSlash = 0xBF;
+constexpr WPARAM kVkGrave = 0xC0;
+constexpr WPARAM kVkBracketLeft = 0xDB;
+constexpr WPARAM kVkBackslash = 0xDC;
+constexpr WPARAM kVkBracketRight = 0xDD;
+constexpr WPARAM kVkQuote = 0xDE;
+constexpr WPARAM kUnmappedKey = 0xFF;
+// The virtual key of a Qt key; `keypad` when it is on the numeric keypad.
+WPARAM VirtualKeyOf(int qtKey, bool keypad);
+// The Qt key that a virtual key is pressed as, Qt::Key_unknown for none; *keypad is set when
+// it is a key of the numeric keypad.
+int QtKeyOf(WPARAM vk, bool* keypad);
+// Sees every event before any widget does, so a key reaches the program's queue before a
+// focused control could act on it. The application owns it.
+QObject* NewInputFilter();
+
+// ---- Metrics (app_platform.cpp) ------------------------------------------------------------
 
 // Makes the application font measure like the classic system font: whole-pixel advances,
 // and at least its height.
@@ -331,11 +381,8 @@ LRESULT ListboxProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ListboxTextProc(Window& window, UINT msg, WPARAM wParam, const char* text);
 LRESULT ListboxBufferProc(Window& window, UINT msg, WPARAM wParam, char* buffer);
 
-// ---- Modal waits, file dialogs, the busy cursor (file_dialogs.cpp) ------------------------
+// ---- File dialogs, the busy cursor (file_dialogs.cpp) --------------------------------------
 
-// Runs the program's queue and Qt's events until `done` turns true, as every wait for a person
-// does; a quit message that comes meanwhile is posted again afterwards.
-void RunModalWait(const bool& done);
 // Whether the wait cursor shows, and the window that has the mouse captured.
 bool WaitCursorShown();
 HWND MouseCaptured();

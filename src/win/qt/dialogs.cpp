@@ -383,37 +383,19 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
     }
 
     // As a message box waits: the program's messages go on, the dialog's keys first offered
-    // to the dialog.
-    bool quit = false;
-    int quitCode = 0;
-    std::function<void(HWND)> whenShown =
-        std::exchange(CurrentPlatform().standIns.dialogShown, nullptr);
-    while (!running.ended && IsWindow(hwnd)) {
-        MSG msg;
-        if (whenShown && !TakeMessage(&msg, false, HWND{}, 0, 0)) {
-            // Shown, activated and idle: a test may look and answer now.
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            std::exchange(whenShown, nullptr)(hwnd);
-            continue;
-        }
-        if (TakeMessage(&msg, true, HWND{}, 0, 0)) {
-            if (msg.message == WM_QUIT) {
-                quit = true;
-                quitCode = static_cast<int>(msg.wParam);
-                continue;
-            }
-            if ((msg.hwnd == hwnd || GetParent(msg.hwnd) == hwnd) && IsDialogMessage(hwnd, &msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-            continue;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // to the dialog. Shown, activated and idle, the dialog may be looked at and answered.
+    ModalWait wait;
+    wait.finished = [&running, hwnd] { return running.ended || !IsWindow(hwnd); };
+    wait.filter = [hwnd](MSG& msg) {
+        return (msg.hwnd == hwnd || GetParent(msg.hwnd) == hwnd) && IsDialogMessage(hwnd, &msg);
+    };
+    if (auto shown = std::exchange(CurrentPlatform().standIns.dialogShown, nullptr)) {
+        wait.idle = [shown = std::move(shown), hwnd] { shown(hwnd); };
     }
+    RunModalWait(wait);
     std::erase(dialogs().running, &running);
     DestroyWindow(hwnd);
     if (IsWindow(previousFocus)) SetFocus(previousFocus);
-    if (quit) PostQuitMessage(quitCode);
     return running.result;
 }
 

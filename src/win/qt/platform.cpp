@@ -24,7 +24,7 @@ Platform::Platform() {
     }
     current = this;
     baseUnits = BaseUnitsOf(QApplication::font());
-    // Windows first: the other parts' makers may already look at it.
+    parts_[static_cast<std::size_t>(PartId::Queue)] = NewQueuePart();
     parts_[static_cast<std::size_t>(PartId::Windows)] = NewWindowsPart();
     parts_[static_cast<std::size_t>(PartId::Gdi)] = NewGdiPart();
     parts_[static_cast<std::size_t>(PartId::Menus)] = NewMenusPart();

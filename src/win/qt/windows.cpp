@@ -1,5 +1,5 @@
-// Window classes, windows, the program's queue, timers, the focus, and the filter that turns
-// Qt's input into queued messages.
+// Window classes, the window records and the widgets that stand for them, their creation and
+// placing, the focus, and the messages every window answers (DefWindowProc, SendMessage).
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,16 +24,6 @@ namespace win {
 
 namespace qt {
 
-QString ToQString(std::string_view bytes) {
-    const std::string utf8 = charset::ToUtf8(bytes);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string FromQString(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return charset::FromUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
-}
-
 namespace {
 
 std::string Lower(std::string_view text) {
@@ -48,8 +38,6 @@ struct RegisteredClass {
     std::string menuName;
 };
 
-class InputFilter;
-
 struct Core : Part {
     Core();
     ~Core() override;
@@ -57,14 +45,9 @@ struct Core : Part {
     HandleTable<Window> windows;
     std::map<std::string, RegisteredClass> classes;  // by lower-case name
     ATOM nextAtom = 0xC000;
-    std::deque<MSG> queue;
-    bool quitPosted = false;
-    int quitCode = 0;
-    std::map<std::pair<WORD, UINT>, std::unique_ptr<QTimer>> timers;
     std::unordered_map<const QObject*, HWND> widgets;
     HWND lastFocus{};
-    InputFilter* filter = nullptr;
-    QElapsedTimer clock;
+    QObject* filter = nullptr;
 };
 
 Core& core() {
@@ -112,259 +95,12 @@ class TopLevelWidget : public QWidget {
     HWND hwnd_;
 };
 
-// ---- Keys ----------------------------------------------------------------------------------
-
-constexpr WPARAM kUnmappedKey = 0xFF;
-
-WPARAM VirtualKey(int key, bool keypad) {
-    if (keypad) {
-        if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-            return static_cast<WPARAM>(VK_NUMPAD0 + (key - Qt::Key_0));
-        }
-        switch (key) {
-            case Qt::Key_Plus:
-                return VK_ADD;
-            case Qt::Key_Minus:
-                return VK_SUBTRACT;
-            case Qt::Key_Asterisk:
-                return VK_MULTIPLY;
-            case Qt::Key_Slash:
-                return VK_DIVIDE;
-            case Qt::Key_Period:
-            case Qt::Key_Comma:
-                return VK_DECIMAL;
-            default:
-                break;
-        }
-    }
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<WPARAM>(key);
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<WPARAM>(key);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        return static_cast<WPARAM>(VK_F1 + (key - Qt::Key_F1));
-    }
-    switch (key) {
-        case Qt::Key_Space:
-            return VK_SPACE;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return VK_RETURN;
-        case Qt::Key_Backspace:
-            return VK_BACK;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return VK_TAB;
-        case Qt::Key_Escape:
-            return VK_ESCAPE;
-        case Qt::Key_Delete:
-            return VK_DELETE;
-        case Qt::Key_Insert:
-            return VK_INSERT;
-        case Qt::Key_Left:
-            return VK_LEFT;
-        case Qt::Key_Up:
-            return VK_UP;
-        case Qt::Key_Right:
-            return VK_RIGHT;
-        case Qt::Key_Down:
-            return VK_DOWN;
-        case Qt::Key_Home:
-            return VK_HOME;
-        case Qt::Key_End:
-            return VK_END;
-        case Qt::Key_PageUp:
-            return VK_PRIOR;
-        case Qt::Key_PageDown:
-            return VK_NEXT;
-        case Qt::Key_Shift:
-            return VK_SHIFT;
-        case Qt::Key_Control:
-            return VK_CONTROL;
-        case Qt::Key_Alt:
-            return VK_MENU;
-        // The codes of a US keyboard's punctuation keys, shifted or not.
-        case Qt::Key_Semicolon:
-        case Qt::Key_Colon:
-            return 0xBA;
-        case Qt::Key_Equal:
-        case Qt::Key_Plus:
-            return 0xBB;
-        case Qt::Key_Comma:
-        case Qt::Key_Less:
-            return 0xBC;
-        case Qt::Key_Minus:
-        case Qt::Key_Underscore:
-            return 0xBD;
-        case Qt::Key_Period:
-        case Qt::Key_Greater:
-            return 0xBE;
-        case Qt::Key_Slash:
-        case Qt::Key_Question:
-            return 0xBF;
-        case Qt::Key_QuoteLeft:
-        case Qt::Key_AsciiTilde:
-            return 0xC0;
-        case Qt::Key_BracketLeft:
-        case Qt::Key_BraceLeft:
-            return 0xDB;
-        case Qt::Key_Backslash:
-        case Qt::Key_Bar:
-            return 0xDC;
-        case Qt::Key_BracketRight:
-        case Qt::Key_BraceRight:
-            return 0xDD;
-        case Qt::Key_Apostrophe:
-        case Qt::Key_QuoteDbl:
-            return 0xDE;
-        // Shifted digits of a US keyboard.
-        case Qt::Key_Exclam:
-            return '1';
-        case Qt::Key_At:
-            return '2';
-        case Qt::Key_NumberSign:
-            return '3';
-        case Qt::Key_Dollar:
-            return '4';
-        case Qt::Key_Percent:
-            return '5';
-        case Qt::Key_AsciiCircum:
-            return '6';
-        case Qt::Key_Ampersand:
-            return '7';
-        case Qt::Key_Asterisk:
-            return '8';
-        case Qt::Key_ParenLeft:
-            return '9';
-        case Qt::Key_ParenRight:
-            return '0';
-        default:
-            return kUnmappedKey;
-    }
-}
-
-WORD KeyChar(const QKeyEvent& event) {
-    const int key = event.key();
-    switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Escape:
-            return 27;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return 9;
-        default:
-            break;
-    }
-    // Function, cursor and modifier keys type nothing, whatever text the platform attaches
-    // (Delete comes with DEL on X11).
-    if (key >= Qt::Key_Escape && key <= Qt::Key_unknown) return 0;
-    const Qt::KeyboardModifiers mods = event.modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
-        if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<WORD>(key - Qt::Key_A + 1);
-        const QString text = event.text();
-        if (!text.isEmpty() && text.at(0).unicode() < 0x20) return text.at(0).unicode();
-        return 0;
-    }
-    const QString text = event.text();
-    if (text.isEmpty()) return 0;
-    const std::string bytes = FromQString(text.left(1));
-    return bytes.empty() ? WORD{0} : static_cast<unsigned char>(bytes[0]);
-}
-
-// Sees every event before any widget does, so a key reaches the program's queue before a
-// focused control could act on it.
-class InputFilter : public QObject {
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::ShortcutOverride:
-                // Our windows' keys are the program's: no Qt shortcut (such as the menu bar's
-                // Alt+letter) may take one before it is queued.
-                if (!watched->isWidgetType() || HwndOfObject(watched) == HWND{}) return false;
-                event->accept();
-                return true;
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease: {
-                if (!watched->isWidgetType()) return false;
-                const HWND hwnd = HwndOfObject(watched);
-                if (hwnd == HWND{}) return false;
-                const auto& key = *static_cast<QKeyEvent*>(event);
-                if (event->type() == QEvent::KeyPress) {
-                    altAlone_ = key.key() == Qt::Key_Alt;
-                    QueueKey(hwnd, key);
-                } else if (key.key() == Qt::Key_Alt && altAlone_ && !key.isAutoRepeat()) {
-                    // Alt pressed and released with no key between opens the menu bar.
-                    altAlone_ = false;
-                    QueueAltRelease(hwnd);
-                }
-                return true;
-            }
-            case QEvent::MouseButtonPress:
-            case QEvent::WindowDeactivate:
-                altAlone_ = false;  // Alt+click, Alt+Tab: not Alt alone
-                return false;
-            case QEvent::FocusIn:
-                if (watched->isWidgetType()) {
-                    const HWND hwnd = HwndOfObject(watched);
-                    if (hwnd != HWND{}) core().lastFocus = hwnd;
-                }
-                return false;
-            default:
-                return false;
-        }
-    }
-
-  private:
-    static WORD KeyState(Qt::KeyboardModifiers mods) {
-        WORD state = 0;
-        if (mods & Qt::ShiftModifier) state |= FSHIFT;
-        if (mods & Qt::ControlModifier) state |= FCONTROL;
-        if (mods & Qt::AltModifier) state |= FALT;
-        return state;
-    }
-
-    static void QueueKey(HWND hwnd, const QKeyEvent& event) {
-        const bool alt = (event.modifiers() & Qt::AltModifier) != 0 || event.key() == Qt::Key_Alt;
-        MSG msg;
-        msg.hwnd = hwnd;
-        // F10 is the menu bar's key, as Alt's are.
-        msg.message = alt || event.key() == Qt::Key_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        msg.wParam = VirtualKey(event.key(), (event.modifiers() & Qt::KeypadModifier) != 0);
-        msg.lParam = 1 | (alt ? (1 << 29) : 0);  // repeat count, and the Alt context bit
-        msg.time = MessageTime();
-        msg.keyChar = KeyChar(event);
-        msg.keyState = KeyState(event.modifiers());
-        Enqueue(msg);
-    }
-
-    static void QueueAltRelease(HWND hwnd) {
-        MSG msg;
-        msg.hwnd = hwnd;
-        msg.message = WM_SYSKEYUP;
-        msg.wParam = VK_MENU;
-        msg.lParam = static_cast<LPARAM>(1u | (3u << 30));  // repeat count, key-up bits
-        msg.time = MessageTime();
-        Enqueue(msg);
-    }
-
-    bool altAlone_ = false;
-};
-
 // ---- Windows -------------------------------------------------------------------------------
 
 void UnmapWidgets(HWND hwnd) {
     auto& widgets = core().widgets;
     for (auto it = widgets.begin(); it != widgets.end();) {
         it = it->second == hwnd ? widgets.erase(it) : std::next(it);
-    }
-}
-
-void KillTimersOf(HWND hwnd) {
-    auto& timers = core().timers;
-    for (auto it = timers.begin(); it != timers.end();) {
-        it = it->first.first == HandleWord(hwnd) ? timers.erase(it) : std::next(it);
     }
 }
 
@@ -408,12 +144,6 @@ RECT ToRect(QRect r) {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-bool Matches(const MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    if (hwnd != HWND{} && msg.hwnd != hwnd) return false;
-    if (filterMin == 0 && filterMax == 0) return true;
-    return msg.message >= filterMin && msg.message <= filterMax;
-}
-
 bool HasApplication() {
     return QCoreApplication::instance() != nullptr;
 }
@@ -439,6 +169,14 @@ HWND HwndOfObject(const QObject* object) {
 
 void MapWidget(const QObject* widget, HWND hwnd) {
     core().widgets[widget] = hwnd;
+}
+
+void NoteFocus(HWND hwnd) {
+    core().lastFocus = hwnd;
+}
+
+const std::map<WORD, std::unique_ptr<Window>>& WindowTable() {
+    return core().windows.Items();
 }
 
 HWND AddWindow(std::unique_ptr<Window> record) {
@@ -484,48 +222,9 @@ QColor SystemColour(int indexPlusOne) {
     }
 }
 
-void Enqueue(const MSG& msg) {
-    core().queue.push_back(msg);
-}
-
-DWORD MessageTime() {
-    Core& c = core();
-    if (!c.clock.isValid()) c.clock.start();
-    return static_cast<DWORD>(c.clock.elapsed());
-}
-
-bool TakeMessage(MSG* msg, bool remove, HWND hwnd, UINT filterMin, UINT filterMax) {
-    Core& c = core();
-    for (auto it = c.queue.begin(); it != c.queue.end(); ++it) {
-        if (!Matches(*it, hwnd, filterMin, filterMax)) continue;
-        *msg = *it;
-        if (remove) c.queue.erase(it);
-        return true;
-    }
-    if (c.quitPosted) {
-        *msg = MSG{};
-        msg->message = WM_QUIT;
-        msg->wParam = static_cast<WPARAM>(c.quitCode);
-        msg->time = MessageTime();
-        if (remove) c.quitPosted = false;
-        return true;
-    }
-    for (const auto& [handle, w] : c.windows.Items()) {
-        if (!w->client || w->update.isEmpty() || !w->widget->isVisible()) continue;
-        MSG paint;
-        paint.hwnd = w->handle;
-        paint.message = WM_PAINT;
-        paint.time = MessageTime();
-        if (!Matches(paint, hwnd, filterMin, filterMax)) continue;
-        *msg = paint;
-        return true;
-    }
-    return false;
-}
-
 Core::Core() {
     if (!HasApplication()) return;
-    filter = new InputFilter;
+    filter = NewInputFilter();
     filter->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);
 }
@@ -552,10 +251,6 @@ void CloseWindows() {
     for (HWND hwnd : rest) Destroy(hwnd, false);
     c.windows.Clear();
     c.classes.clear();
-    c.timers.clear();
-    c.queue.clear();
-    c.quitPosted = false;
-    c.quitCode = 0;
     c.lastFocus = HWND{};
 }
 
@@ -952,93 +647,6 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, char* buffer) {
     if (!window) return 0;
     if (window->kind == Kind::Listbox) return ListboxBufferProc(*window, msg, wParam, buffer);
     return LB_ERR;
-}
-
-BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (hwnd != HWND{} && !IsWindow(hwnd)) return FALSE;
-    MSG m;
-    m.hwnd = hwnd;
-    m.message = msg;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = MessageTime();
-    Enqueue(m);
-    return TRUE;
-}
-
-void PostQuitMessage(int exitCode) {
-    core().quitPosted = true;
-    core().quitCode = exitCode;
-}
-
-BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    if (!msg) return FALSE;
-    for (;;) {
-        if (TakeMessage(msg, true, hwnd, filterMin, filterMax)) {
-            return msg->message == WM_QUIT ? FALSE : TRUE;
-        }
-        if (!HasApplication()) {
-            *msg = MSG{};
-            msg->message = WM_QUIT;
-            return FALSE;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
-
-BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
-    if (!msg) return FALSE;
-    if (HasApplication()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return TakeMessage(msg, (removeMsg & PM_REMOVE) != 0, hwnd, filterMin, filterMax) ? TRUE
-                                                                                      : FALSE;
-}
-
-BOOL TranslateMessage(const MSG* msg) {
-    if (!msg || msg->keyChar == 0) return FALSE;
-    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
-    MSG ch;
-    ch.hwnd = msg->hwnd;
-    ch.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    ch.wParam = msg->keyChar;
-    ch.lParam = msg->lParam;
-    ch.time = msg->time;
-    ch.keyState = msg->keyState;
-    // Next in line, so the character is handled before any key that was typed after it.
-    core().queue.push_front(ch);
-    return TRUE;
-}
-
-LRESULT DispatchMessage(const MSG* msg) {
-    if (!msg || !IsWindow(msg->hwnd)) return 0;
-    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-// ---- Timers --------------------------------------------------------------------------------
-
-UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, void*) {
-    if (id == 0 || !IsWindow(hwnd) || !HasApplication()) return 0;
-    auto& slot = core().timers[{HandleWord(hwnd), id}];
-    if (!slot) {
-        slot = std::make_unique<QTimer>();
-        QObject::connect(slot.get(), &QTimer::timeout, [hwnd, id] {
-            // A slow program gets one tick, not a backlog of them.
-            for (const MSG& m : core().queue) {
-                if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == id) return;
-            }
-            PostMessage(hwnd, WM_TIMER, static_cast<WPARAM>(id), 0);
-        });
-    }
-    slot->start(static_cast<int>(std::min<UINT>(elapseMs, 0x7FFFFFFF)));
-    return id;
-}
-
-BOOL KillTimer(HWND hwnd, UINT id) {
-    Core& c = core();
-    if (c.timers.erase({HandleWord(hwnd), id}) == 0) return FALSE;
-    std::erase_if(c.queue, [&](const MSG& m) {
-        return m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == id;
-    });
-    return TRUE;
 }
 
 }  // namespace win

@@ -50,69 +50,10 @@ void SendKey(int key, Qt::KeyboardModifiers mods, const QString& text) {
     QApplication::sendEvent(target, &release);
 }
 
-int QtKeyOf(WPARAM vk, char ch, bool& keypad) {
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) {
-        keypad = true;
-        return Qt::Key_0 + static_cast<int>(vk - VK_NUMPAD0);
-    }
-    if (vk >= VK_F1 && vk < VK_F1 + 12) return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
-    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return static_cast<int>(vk);
-    switch (vk) {
-        case VK_BACK:
-            return Qt::Key_Backspace;
-        case VK_TAB:
-            return Qt::Key_Tab;
-        case VK_RETURN:
-            return Qt::Key_Return;
-        case VK_SHIFT:
-            return Qt::Key_Shift;
-        case VK_CONTROL:
-            return Qt::Key_Control;
-        case VK_MENU:
-            return Qt::Key_Alt;
-        case VK_ESCAPE:
-            return Qt::Key_Escape;
-        case VK_SPACE:
-            return Qt::Key_Space;
-        case VK_PRIOR:
-            return Qt::Key_PageUp;
-        case VK_NEXT:
-            return Qt::Key_PageDown;
-        case VK_END:
-            return Qt::Key_End;
-        case VK_HOME:
-            return Qt::Key_Home;
-        case VK_LEFT:
-            return Qt::Key_Left;
-        case VK_UP:
-            return Qt::Key_Up;
-        case VK_RIGHT:
-            return Qt::Key_Right;
-        case VK_DOWN:
-            return Qt::Key_Down;
-        case VK_INSERT:
-            return Qt::Key_Insert;
-        case VK_DELETE:
-            return Qt::Key_Delete;
-        case VK_MULTIPLY:
-            keypad = true;
-            return Qt::Key_Asterisk;
-        case VK_ADD:
-            keypad = true;
-            return Qt::Key_Plus;
-        case VK_SUBTRACT:
-            keypad = true;
-            return Qt::Key_Minus;
-        case VK_DECIMAL:
-            keypad = true;
-            return Qt::Key_Period;
-        case VK_DIVIDE:
-            keypad = true;
-            return Qt::Key_Slash;
-        default:
-            break;
-    }
-    // Punctuation: Qt names a printable key by its character.
+int QtKeyFor(WPARAM vk, char ch, bool& keypad) {
+    const int key = QtKeyOf(vk, &keypad);
+    if (key != Qt::Key_unknown) return key;
+    // Qt names a printable key by its character.
     if (ch > ' ' && ch < 0x7F) return std::toupper(static_cast<unsigned char>(ch));
     return Qt::Key_unknown;
 }
@@ -126,7 +67,7 @@ QString TextOf(char ch) {
 
 void PressKey(WPARAM vk, char ch, Modifiers mods) {
     bool keypad = mods.keypad;
-    const int key = QtKeyOf(vk, ch, keypad);
+    const int key = QtKeyFor(vk, ch, keypad);
     Qt::KeyboardModifiers qmods;
     if (mods.shift) qmods |= Qt::ShiftModifier;
     if (mods.ctrl) qmods |= Qt::ControlModifier;
