@@ -2,10 +2,11 @@
 // and nothing else. The program above it is written as for a message-driven desktop of the
 // early nineties; the backend in win/qt/ carries each call out on Qt 6 Widgets.
 //
-// Handles are 16-bit numbers, as they were, so that a window or a drawing context fits a
-// word of an LPARAM. WPARAM is 32 bits wide, not 16: a list box index must reach a Tape of a
-// million lines. Strings never travel in an LPARAM (pointers do not fit in
-// 32 bits here): the few messages that carry one have a SendMessage overload of their own.
+// Handles are 16-bit numbers, so that a window or a drawing context fits a word of an
+// LPARAM (a list box's WM_COMMAND carries its handle in one). WPARAM is 32 bits wide, not 16: a
+// list box index must reach a Tape of a million lines. Strings never travel in an LPARAM (pointers
+// do not fit in 32 bits here): the few messages that carry one have a SendMessage overload of their
+// own.
 #pragma once
 
 #include <cstdint>
@@ -74,7 +75,7 @@ struct POINT {
     int y = 0;
 };
 
-// Right and bottom lie just outside the rectangle, as they always did.
+// Right and bottom lie just outside the rectangle, so its width is right - left.
 struct RECT {
     int left = 0;
     int top = 0;
@@ -98,13 +99,10 @@ using WindowProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 // ---- Messages ------------------------------------------------------------------------------
 
-constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_MOVE = 0x0003;
 constexpr UINT WM_SIZE = 0x0005;
-constexpr UINT WM_SETFOCUS = 0x0007;
-constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_CLOSE = 0x0010;
@@ -112,7 +110,6 @@ constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_CTLCOLOR = 0x0019;
 constexpr UINT WM_VKEYTOITEM = 0x002E;
 constexpr UINT WM_KEYDOWN = 0x0100;
-constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
@@ -197,7 +194,6 @@ constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_CHILD = 0x40000000;
 
-constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_RIGHT = 0x0002;
 
@@ -252,7 +248,6 @@ HWND SetFocus(HWND hwnd);  // returns the window that had the focus
 HWND GetFocus();
 HWND GetParent(HWND hwnd);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // rect nullptr: all of it
-BOOL UpdateWindow(HWND hwnd);
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Calls the window's procedure at once and returns its answer.
@@ -358,7 +353,6 @@ int SetBkMode(HDC hdc, int mode);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
 
-constexpr UINT DT_LEFT = 0x0000;
 constexpr UINT DT_CENTER = 0x0001;
 constexpr UINT DT_RIGHT = 0x0002;
 constexpr UINT DT_VCENTER = 0x0004;
@@ -490,11 +484,9 @@ BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, const char* keyword)
 
 // ---- Files, file dialogs, the busy cursor --------------------------------------------------
 
-constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
-constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
 
 // The filter is a list of pairs of terminated texts (description, pattern) ending in an empty
@@ -529,10 +521,7 @@ constexpr HFILE HFILE_ERROR = -1;
 constexpr UINT OF_READ = 0x0000;
 constexpr UINT OF_WRITE = 0x0001;
 constexpr UINT OF_READWRITE = 0x0002;
-constexpr UINT OF_CANCEL = 0x0800;
 constexpr UINT OF_CREATE = 0x1000;
-constexpr UINT OF_PROMPT = 0x2000;
-constexpr UINT OF_EXIST = 0x4000;
 struct OFSTRUCT {
     BYTE cBytes = 0;  // unused: with a path of 256 its size no longer fits a byte
     BYTE fFixedDisk = 1;

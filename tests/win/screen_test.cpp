@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
+#include <string>
 
 #include "win/testing.h"
 #include "win/win.h"
@@ -43,6 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"just off the top edge", 40, -284, false},
                       PlaceCase{"on a monitor to the right", 20000, 40, false},
                       PlaceCase{"on a monitor below", 40, 20000, false},
-                      PlaceCase{"far away", 30000, -30000, false}));
+                      PlaceCase{"far away", 30000, -30000, false}),
+    [](const ::testing::TestParamInfo<PlaceCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) {
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        }
+        return name;
+    });
 
 }  // namespace

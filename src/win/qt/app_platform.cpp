@@ -69,7 +69,7 @@ void UseSystemFont() {
     // Whole-pixel advances, so that a text measures what it draws: the Tape lines up its
     // texts by counting blanks of the measured width.
     font.setHintingPreference(QFont::PreferFullHinting);
-    // The program's layout counts on a system font at least 16 pixels high, as it had: the
+    // The program's layout counts on a system font at least 16 pixels high: the
     // Tape's width grows with the font's height while its lines end 160 pixels in, so with a
     // smaller font the symbols fall under the scroll bar. A larger desktop font is kept.
     constexpr int kMinHeight = 16;

@@ -1,9 +1,9 @@
 // Modal dialogs from the dialog templates: the dialog window and its controls, WM_INITDIALOG
 // and WM_CTLCOLOR, the modal loop, and the dialog keys (Enter, Escape, Tab, Space).
 //
-// A dialog blocks its owner only, as a dialog box always did (the help viewer stays usable);
+// A dialog blocks its owner only, so the help viewer it opens stays usable;
 // without an owner it blocks the whole program. While it runs, the program's queue goes on:
-// the main window's timer and paint messages are delivered as before.
+// the main window's timer and paint messages are still delivered.
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -278,7 +278,7 @@ HCURSOR LoadCursor(HINSTANCE, const char* name) {
     return name && std::strcmp(name, IDC_WAIT) == 0 ? kWaitCursor : kArrowCursor;
 }
 
-// Not nested, as it never was: the arrow after any number of waits shows the arrow.
+// Not nested: the program shows the arrow once its work is done, however many waits it began.
 HCURSOR SetCursor(HCURSOR cursor) {
     BusyState& state = busy();
     const HCURSOR previous = state.cursor;

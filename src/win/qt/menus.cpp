@@ -55,7 +55,7 @@ Menu* MenuOf(HMENU menu) {
 void Apply(const Item& item) {
     if (!item.action) return;
     item.action->setEnabled((item.state & (MF_GRAYED | MF_DISABLED)) == 0);
-    // Checkable only while checked: an unchecked item shows no box, as it never did.
+    // Checkable only while checked: an unchecked item shows no empty box beside its text.
     const bool checked = (item.state & MF_CHECKED) != 0;
     item.action->setCheckable(checked);
     item.action->setChecked(checked);

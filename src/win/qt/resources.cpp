@@ -138,7 +138,7 @@ const void* LockResource(HGLOBAL res) {
 }
 
 BOOL FreeResource(HGLOBAL res) {
-    // Zero when freed, as it always answered.
+    // FALSE once freed; TRUE for a handle that names no resource.
     return GlobalFree(res) == HGLOBAL{} ? FALSE : TRUE;
 }
 

@@ -3,21 +3,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QTimer>
 #include <algorithm>
 #include <cctype>
-#include <deque>
 #include <unordered_map>
 #include <utility>
 
-#include "win/charset.h"
 #include "win/qt/backend.h"
 
 namespace win {
@@ -569,15 +563,6 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
         area =
             QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) & all;
     if (!area.isEmpty()) window->update = window->update.united(area);
-    return TRUE;
-}
-
-BOOL UpdateWindow(HWND hwnd) {
-    Window* window = LookupWindow(hwnd);
-    if (!window) return FALSE;
-    if (window->client && !window->update.isEmpty() && window->widget->isVisible()) {
-        SendMessage(hwnd, WM_PAINT, 0, 0);
-    }
     return TRUE;
 }
 
