@@ -1,5 +1,6 @@
-// Private to the Qt backend: the handle tables, the window records, the program's queue and
-// the widgets that stand for windows. Nothing outside src/win/qt/ includes this.
+// Private to the Qt backend: the platform object that holds its state, and what each file of
+// src/win/qt/ offers the others, one section per file. Nothing outside src/win/qt/ includes
+// this (the test hooks in src/win/qt/testing/ are part of the backend).
 #pragma once
 
 #include <QBrush>
@@ -191,7 +192,7 @@ class HandleTable {
     WORD next_ = 1;
 };
 
-// ---- Windows -------------------------------------------------------------------------------
+// ---- The window record ---------------------------------------------------------------------
 
 // Dialog: a window made by DialogBox, answered by its dialog procedure. Button: a dialog's push
 // button. Control: any other dialog control, which answers nothing.
@@ -239,6 +240,34 @@ void MapWidget(const QObject* widget, HWND hwnd);
 
 // The colour a class background index (system colour + 1) stands for.
 QColor SystemColour(int indexPlusOne);
+
+// Takes a window made outside CreateWindow (a dialog, a dialog's control) into the table;
+// the record's handle is set. 0 when the table is full.
+HWND AddWindow(std::unique_ptr<Window> record);
+// The child windows of a window, oldest first.
+std::vector<Window*> ChildrenOf(HWND parent);
+// The top-level window a window belongs to (itself when it is one).
+HWND TopLevelOf(HWND hwnd);
+
+// The draw target of a Custom window: a backing image that paintEvent only copies out.
+class ClientWidget : public QWidget {
+  public:
+    ClientWidget(HWND hwnd, QColor background, QWidget* parent);
+    HWND Hwnd() const { return hwnd_; }
+    QImage& Image() { return image_; }
+    QColor Background() const { return background_; }
+    // Keeps what was drawn where the new size still covers it.
+    void ResizeImage(QSize size);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    HWND hwnd_;
+    QColor background_;
+    QImage image_;
+};
 
 // ---- The queue and timers (queue.cpp) ------------------------------------------------------
 
@@ -294,14 +323,6 @@ QObject* NewInputFilter();
 // and at least its height.
 void UseSystemFont();
 
-// Takes a window made outside CreateWindow (a dialog, a dialog's control) into the table;
-// the record's handle is set. 0 when the table is full.
-HWND AddWindow(std::unique_ptr<Window> record);
-// The child windows of a window, oldest first.
-std::vector<Window*> ChildrenOf(HWND parent);
-// The top-level window a window belongs to (itself when it is one).
-HWND TopLevelOf(HWND hwnd);
-
 // ---- Menus and accelerators (menus.cpp) ----------------------------------------------------
 
 // The menu bar's popup at that index, or none.
@@ -348,26 +369,6 @@ HWND InnermostDialog();
 bool HelpViewerShown();
 // The file name of the page the help viewer shows ("index.html"); empty when it is closed.
 std::string HelpViewerPage();
-
-// The draw target of a Custom window: a backing image that paintEvent only copies out.
-class ClientWidget : public QWidget {
-  public:
-    ClientWidget(HWND hwnd, QColor background, QWidget* parent);
-    HWND Hwnd() const { return hwnd_; }
-    QImage& Image() { return image_; }
-    QColor Background() const { return background_; }
-    // Keeps what was drawn where the new size still covers it.
-    void ResizeImage(QSize size);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-  private:
-    HWND hwnd_;
-    QColor background_;
-    QImage image_;
-};
 
 // ---- Built-in controls (controls.cpp) ------------------------------------------------------
 
