@@ -128,6 +128,8 @@ class Platform {
     std::vector<std::string> helpFolders;
     // GetDialogBaseUnits: the system font does not change while the program runs.
     LONG baseUnits = 0;
+    // The height of a top-level window's menu bar.
+    int menuBarHeight = 0;
 
   private:
     std::array<std::unique_ptr<Part>, static_cast<std::size_t>(PartId::Count)> parts_;
@@ -238,6 +240,7 @@ void NoteFocus(HWND hwnd);
 HWND HwndOfObject(const QObject* object);
 void MapWidget(const QObject* widget, HWND hwnd);
 
+int MeasureMenuBarHeight();
 // The colour a class background index (system colour + 1) stands for.
 QColor SystemColour(int indexPlusOne);
 

@@ -24,6 +24,7 @@ Platform::Platform() {
     }
     current = this;
     baseUnits = BaseUnitsOf(QApplication::font());
+    menuBarHeight = MeasureMenuBarHeight();
     parts_[static_cast<std::size_t>(PartId::Queue)] = NewQueuePart();
     parts_[static_cast<std::size_t>(PartId::Windows)] = NewWindowsPart();
     parts_[static_cast<std::size_t>(PartId::Gdi)] = NewGdiPart();

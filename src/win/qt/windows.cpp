@@ -49,15 +49,7 @@ Core& core() {
 }
 
 int MenuBarHeight() {
-    // The height a menu bar has with one item, so the client area does not move when the
-    // menu arrives.
-    static const int height = [] {
-        QMenuBar bar;
-        bar.setNativeMenuBar(false);
-        bar.addMenu(QStringLiteral("&File"));
-        return bar.sizeHint().height();
-    }();
-    return height;
+    return CurrentPlatform().menuBarHeight;
 }
 
 class TopLevelWidget : public QWidget {
@@ -230,6 +222,15 @@ Core::~Core() {
 
 std::unique_ptr<Part> NewWindowsPart() {
     return std::make_unique<Core>();
+}
+
+int MeasureMenuBarHeight() {
+    // The height a menu bar has with one item, so the client area does not move when the
+    // menu arrives.
+    QMenuBar bar;
+    bar.setNativeMenuBar(false);
+    bar.addMenu(QStringLiteral("&File"));
+    return bar.sizeHint().height();
 }
 
 void CloseWindows() {
