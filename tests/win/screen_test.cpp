@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
-#include <string>
 
+#include "support/case_name.h"
 #include "win/testing.h"
 #include "win/win.h"
 
@@ -46,12 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"on a monitor to the right", 20000, 40, false},
                       PlaceCase{"on a monitor below", 40, 20000, false},
                       PlaceCase{"far away", 30000, -30000, false}),
-    [](const ::testing::TestParamInfo<PlaceCase>& place) {
-        std::string name;
-        for (const char* p = place.param.what; *p; ++p) {
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        }
-        return name;
-    });
+    test_support::PrintedName());
 
 }  // namespace
