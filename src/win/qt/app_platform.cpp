@@ -1,4 +1,4 @@
-// Start-up, screen and font metrics, cursors, and message boxes.
+// Start-up (RunProgram makes the platform), screen and font metrics, and message boxes.
 
 #include <QAbstractButton>
 #include <QApplication>

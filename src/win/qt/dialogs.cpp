@@ -376,8 +376,8 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
     if (IsWindow(hwnd) && !running.ended) {
         AskColours(hwnd);
         widget->setWindowModality(ownerWidget ? Qt::WindowModal : Qt::ApplicationModal);
+        // A window just shown is on top already.
         widget->show();
-        widget->raise();
         widget->activateWindow();
         if (setFocus && IsWindow(first)) SetFocus(first);
     }

@@ -1,5 +1,5 @@
-// The common Open and Save As dialogs on QFileDialog, the wait cursor and mouse capture, and
-// the modal wait they share with the other waits for a person.
+// The common Open and Save As dialogs on QFileDialog (waiting for the person as every dialog
+// does, in the queue's modal wait), the wait cursor and mouse capture.
 //
 // A path travels as the file system's bytes (a name opens whatever it is spelt in); a file
 // title is shown and written by the program, so it comes in the Windows character set.

@@ -136,8 +136,9 @@ BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
     const QString contents = FindPage(ContentsPage());
     h.viewer->SetContents(contents.isEmpty() ? path : contents);
     h.viewer->Show(path);
+    // A viewer already open comes to the front; one just shown is on top already.
+    if (h.viewer->isVisible()) h.viewer->raise();
     h.viewer->show();
-    h.viewer->raise();
     h.viewer->activateWindow();
     return TRUE;
 }

@@ -441,7 +441,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     if (!wasVisible && window->IsTopLevel()) window->placing = true;
     window->widget->show();
     if (window->IsTopLevel()) {
-        window->widget->raise();
+        // One shown again comes to the front; one just shown is on top already.
+        if (wasVisible) window->widget->raise();
         window->widget->activateWindow();
         // An activated window with no focused child holds the focus itself.
         if (window->client && !window->widget->focusWidget()) SetFocus(hwnd);
