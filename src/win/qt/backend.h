@@ -135,9 +135,14 @@ class Platform {
     std::array<std::unique_ptr<Part>, static_cast<std::size_t>(PartId::Count)> parts_;
 };
 
-// The platform that runs; every call of `win` that keeps state needs one.
-Platform& CurrentPlatform();
-bool HasPlatform();
+// The platform that runs; every call of `win` that keeps state needs one. Inline, as every
+// call of `win` asks for it.
+extern Platform* runningPlatform;
+[[noreturn]] void NoPlatform();
+inline Platform& CurrentPlatform() {
+    if (!runningPlatform) NoPlatform();
+    return *runningPlatform;
+}
 
 // What the Platform does as it goes, while every part still exists: the windows and the
 // widgets Qt shows for the program go first.

@@ -29,10 +29,6 @@ int Index(WPARAM wParam) {
 
 }  // namespace
 
-std::size_t ListboxCapacity() {
-    return CurrentPlatform().listboxCapacity;
-}
-
 // ---- Static --------------------------------------------------------------------------------
 
 void CreateStaticControl(Window& window, QWidget* parent) {
@@ -229,7 +225,7 @@ void ListBox::SyncScrollBar() {
 LRESULT ListBox::Insert(int index, std::string_view text) {
     const int count = static_cast<int>(lines_.size());
     if (index < -1 || index > count) return LB_ERR;
-    if (lines_.size() >= ListboxCapacity()) {
+    if (lines_.size() >= CurrentPlatform().listboxCapacity) {
         Notify(LBN_ERRSPACE);
         return LB_ERRSPACE;
     }

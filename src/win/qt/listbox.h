@@ -66,7 +66,4 @@ class ListBox : public QAbstractScrollArea {
     bool syncing_ = false;
 };
 
-// How many lines a list box takes before it reports that it is full.
-std::size_t ListboxCapacity();
-
 }  // namespace win::qt

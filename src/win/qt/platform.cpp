@@ -11,18 +11,14 @@
 
 namespace win::qt {
 
-namespace {
-
-Platform* current = nullptr;
-
-}  // namespace
+Platform* runningPlatform = nullptr;
 
 Platform::Platform() {
-    if (current) {
+    if (runningPlatform) {
         std::fputs("hourmill: a second platform was made while one runs\n", stderr);
         std::abort();
     }
-    current = this;
+    runningPlatform = this;
     baseUnits = BaseUnitsOf(QApplication::font());
     menuBarHeight = MeasureMenuBarHeight();
     parts_[static_cast<std::size_t>(PartId::Queue)] = NewQueuePart();
@@ -49,19 +45,12 @@ Platform::~Platform() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) it->reset();
-    current = nullptr;
+    runningPlatform = nullptr;
 }
 
-Platform& CurrentPlatform() {
-    if (!current) {
-        std::fputs("hourmill: a window call was made before the platform was made\n", stderr);
-        std::abort();
-    }
-    return *current;
-}
-
-bool HasPlatform() {
-    return current != nullptr;
+void NoPlatform() {
+    std::fputs("hourmill: a window call was made before the platform was made\n", stderr);
+    std::abort();
 }
 
 LONG BaseUnitsOf(const QFont& font) {
