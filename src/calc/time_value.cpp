@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -121,7 +120,8 @@ void WriteTime(std::int32_t s, bool hasFraction, long c, char* out) {
     const long hours = s / 3600;
     const long minutes = (s / 60) % 60;
     const long seconds = s % 60;
-    const long size = std::labs(s);
+    // Wide enough for the size of −2,147,483,648 where long is 32 bits (Windows).
+    const std::int64_t size = s < 0 ? -static_cast<std::int64_t>(s) : s;
     if (hasFraction) {
         if (size >= 3600) {
             std::snprintf(out, kDisplayTextSize, "%ld:%02ld:%02ld.%02ld", hours, minutes, seconds,

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Cross-builds HourMill for Windows with MinGW-w64 into build-windows/ and runs its tests under
+# Wine (installing what is missing first). Until win has a Windows backend, that is the plain
+# libraries and their tests. Wine runs in a prefix of the build's own and on a private X
+# display, so neither ~/.wine nor the desktop is touched.
+set -euo pipefail
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+cd "$(dirname "$self")/.."
+build=build-windows
+
+if [ -z "${HOURMILL_WINDOWS_DISPLAY:-}" ]; then
+  packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth)
+  missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}"
+  fi
+  # Everything that starts Wine runs on a display of its own: a window Wine opens (a crash
+  # report, or a test's window) can neither reach the desktop nor wait for a person there.
+  HOURMILL_WINDOWS_DISPLAY=1 exec xvfb-run -a bash "$self" "$@"
+fi
+
+export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cmake --preset windows >/dev/null
+# One Wine server for the whole run, rather than one started (and timed out) per test.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Preparing the Wine prefix in $WINEPREFIX"
+  WINEARCH=win64 wineboot -i >"$build/wineboot.log" 2>&1 </dev/null ||
+    { cat "$build/wineboot.log"; exit 1; }
+  # No debugger for a program that crashes: it ends at once with a failing status, where
+  # Wine's debugger would open a dialog, or let the program end with status 0.
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+    /t REG_SZ /d '' /f >/dev/null 2>&1 </dev/null
+fi
+# Wine's own services start with the first program and outlive it. Started here, away from
+# any pipe, so that no test's output stays open (and the test "running") until the server ends.
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+cmake --build --preset windows
+ctest --preset windows
