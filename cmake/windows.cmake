@@ -46,6 +46,10 @@ endfunction()
 function(hourmill_no_qt)
 endfunction()
 
-foreach(name IN LISTS HOURMILL_PLAIN_FOLDERS)
+# The zone tests take the C library's UTC calendar (timegm, gmtime_r) and the machine's zone
+# database (TZ with zone names, tm_gmtoff) as their measure; the Windows C library has neither.
+set(HOURMILL_PLAIN_TESTS ${HOURMILL_PLAIN_FOLDERS})
+list(REMOVE_ITEM HOURMILL_PLAIN_TESTS zones)
+foreach(name IN LISTS HOURMILL_PLAIN_TESTS)
   add_subdirectory(tests/${name})
 endforeach()
