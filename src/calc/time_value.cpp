@@ -1,5 +1,6 @@
 #include "calc/time_value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +30,42 @@ bool IsExponentMarker(char ch) {
 
 // Caps an exponent far outside the double's range, so that its digits cannot overflow.
 constexpr int kExponentCap = 100'000;
+
+// Decimal digits [first, last) as a number; out of range reads as infinite (only a long
+// whole part can be, as no exponent is read).
+double ReadDigits(const char* first, const char* last) {
+    double value = 0.0;
+    if (std::from_chars(first, last, value).ec == std::errc::result_out_of_range) {
+        value = HUGE_VAL;
+    }
+    return value;
+}
+
+// The whole part [whole, point) and the fraction field after ".-", whose digits start at
+// `field`. The fraction fields the Display shows are hundredths (two wide) and millionths (six
+// wide); a short negative one gave a leading zero's place to its sign, so ‹.-5› is −0.05 and
+// ‹0.-01000› is −0.001. A field of more digits than six reads as they stand.
+double ReadSignedFraction(bool negative, const char* whole, const char* point, const char* field) {
+    const char* end = field;
+    while (IsDigit(*end)) ++end;
+    const std::size_t count = static_cast<std::size_t>(end - field);
+    const std::size_t width = count <= 2 ? 2 : count <= 6 ? 6 : count;
+    // Whole part and fraction joined as one decimal text, so that ‹-1.-29› is the very double
+    // that ‹-1.29› is.
+    std::string fraction = "0.";
+    fraction.append(width - count, '0');
+    fraction.append(field, end);
+    const bool wholeIsZero = std::all_of(whole, point, [](char ch) { return ch == '0'; });
+    if (negative || wholeIsZero) {
+        std::string text(whole, point);
+        if (text.empty()) text = "0";
+        text.append(fraction, 1);
+        return -ReadDigits(text.data(), text.data() + text.size());
+    }
+    // A positive whole and a negative fraction (not a Display text) add with their signs.
+    return ReadDigits(whole, point) -
+           ReadDigits(fraction.data(), fraction.data() + fraction.size());
+}
 
 // The longest start of `p` that reads as a decimal number; 0 when none does. Unlike strtod it
 // takes 'd' and 'D' as exponent markers (‹1d2› is 100), and takes no hexadecimal, "inf" or
@@ -61,6 +98,11 @@ double ReadNumber(const char* p) {
                 significant = *p != '0';
             }
         }
+    }
+    // ‹:-1.-50›: the Display gives each field of a negative value its own sign, the fraction
+    // field too, so a point followed by a signed field ends the number there.
+    if (p > mantissa && p[-1] == '.' && p[0] == '-' && IsDigit(p[1])) {
+        return ReadSignedFraction(negative, mantissa, p - 1, p + 1);
     }
     if (digits == 0) return 0.0;
 

@@ -16,7 +16,9 @@ constexpr std::size_t kDisplayTextSize = 128;
 
 // ‹1:30:15.5› → 5415.5. Colons split the text into pieces weighted 3600, 60, 1 from the left
 // (as many of those as there are pieces, the last always 1); a fourth piece and any after it
-// count nothing.
+// count nothing. A fraction field with its own minus sign, as the Display shows negative
+// values (‹:-1.-50›, ‹0.-500000›), reads as hundredths or millionths: every text FormatValue
+// writes reads back to the value it shows.
 TimeValue ParseTimeText(const char* text);
 
 // x rounded half away from zero to n decimal places; valid while x * 10^n fits 32 bits.

@@ -91,28 +91,60 @@ TEST_P(ParseTimeTextTest, ReadsSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     calc, ParseTimeTextTest,
-    testing::Values(ParseRow{"1:30", 90}, ParseRow{"1:30:00", 5400}, ParseRow{":05", 5},
-                    ParseRow{"90", 90}, ParseRow{"1:30.5", 90.5}, ParseRow{"2:", 120},
-                    ParseRow{":30:", 1800}, ParseRow{"::", 0}, ParseRow{"", 0}, ParseRow{"abc", 0},
-                    ParseRow{"1:2:3:4", 3723}, ParseRow{"1:1:1:1:1", 3661},
-                    ParseRow{"1:30:00 +", 5400}, ParseRow{"-5:00", -300}, ParseRow{"1e2", 100},
-                    ParseRow{"1d2", 100}, ParseRow{"90:90", 5490}, ParseRow{"1.5:30", 120},
-                    ParseRow{":-1:-30", -90},
-                    // The time forms read back to what they show.
-                    ParseRow{":01:30", 90}, ParseRow{"1:01:01.50", 3661.5}, ParseRow{".50", 0.5},
-                    ParseRow{"-1:-1:-40", -3700}, ParseRow{"27777:46:40.00", 100000000},
-                    // The number of each piece.
-                    ParseRow{"5.", 5}, ParseRow{"5.25", 5.25}, ParseRow{"0.57", 0.57},
-                    ParseRow{" \t+7", 7}, ParseRow{"- 7", 0}, ParseRow{".", 0}, ParseRow{"+.", 0},
-                    ParseRow{"5e", 5}, ParseRow{"5e+", 5}, ParseRow{"5.25E1", 52.5},
-                    ParseRow{"25D-1", 2.5}, ParseRow{"1e+2:", 6000}, ParseRow{"1.2.3", 1.2},
-                    ParseRow{"0x10", 0}, ParseRow{"inf", 0}, ParseRow{"nan", 0},
-                    ParseRow{"INF:30", 30}, ParseRow{"1e400", kInf}, ParseRow{"-1d400", -kInf},
-                    ParseRow{"1e-400", 0}, ParseRow{"0.000000000000000000001e421", kInf},
-                    ParseRow{"1:2:3:1e400", 3723}),
+    testing::Values(
+        ParseRow{"1:30", 90}, ParseRow{"1:30:00", 5400}, ParseRow{":05", 5}, ParseRow{"90", 90},
+        ParseRow{"1:30.5", 90.5}, ParseRow{"2:", 120}, ParseRow{":30:", 1800}, ParseRow{"::", 0},
+        ParseRow{"", 0}, ParseRow{"abc", 0}, ParseRow{"1:2:3:4", 3723}, ParseRow{"1:1:1:1:1", 3661},
+        ParseRow{"1:30:00 +", 5400}, ParseRow{"-5:00", -300}, ParseRow{"1e2", 100},
+        ParseRow{"1d2", 100}, ParseRow{"90:90", 5490}, ParseRow{"1.5:30", 120},
+        ParseRow{":-1:-30", -90},
+        // The time forms read back to what they show.
+        ParseRow{":01:30", 90}, ParseRow{"1:01:01.50", 3661.5}, ParseRow{".50", 0.5},
+        ParseRow{"-1:-1:-40", -3700}, ParseRow{"27777:46:40.00", 100000000},
+        // The number of each piece.
+        ParseRow{"5.", 5}, ParseRow{"5.25", 5.25}, ParseRow{"0.57", 0.57}, ParseRow{" \t+7", 7},
+        ParseRow{"- 7", 0}, ParseRow{".", 0}, ParseRow{"+.", 0}, ParseRow{"5e", 5},
+        ParseRow{"5e+", 5}, ParseRow{"5.25E1", 52.5}, ParseRow{"25D-1", 2.5},
+        ParseRow{"1e+2:", 6000}, ParseRow{"1.2.3", 1.2}, ParseRow{"0x10", 0}, ParseRow{"inf", 0},
+        ParseRow{"nan", 0}, ParseRow{"INF:30", 30}, ParseRow{"1e400", kInf},
+        ParseRow{"-1d400", -kInf}, ParseRow{"1e-400", 0},
+        ParseRow{"0.000000000000000000001e421", kInf}, ParseRow{"1:2:3:1e400", 3723},
+        // A fraction field with its own sign, as negative values show.
+        ParseRow{":-1.-50", -1.5}, ParseRow{".-50", -0.5}, ParseRow{".-5", -0.05},
+        ParseRow{":-1:-30.-50", -90.5}, ParseRow{":-1.-29", -1.29},
+        ParseRow{"-596523:-14:-8.-50", -2147483648.5}, ParseRow{"0.-500000", -0.5},
+        ParseRow{"-90.-500000", -90.5}, ParseRow{"0.-01000", -0.001}, ParseRow{"-1.-050000", -1.05},
+        ParseRow{"-.-5", -0.05}, ParseRow{"1.-50", 0.5}, ParseRow{"5.-", 5}, ParseRow{"5.-e2", 5},
+        ParseRow{"-1.-5e2", -1.05}, ParseRow{"-0.-1234567", -0.1234567}),
     [](const testing::TestParamInfo<ParseRow>& row) {
         return test_support::CaseName(row.param.text);
     });
+
+// Every text the Display shows reads back to the value shown: a value within half of the last
+// place shown, which shows the same text again unless its fraction rounded away.
+class ReadBackTest : public testing::TestWithParam<TimeValue> {};
+
+TEST_P(ReadBackTest, DisplayTextsReadBack) {
+    const TimeValue x = GetParam();
+    for (const bool asTime : {true, false}) {
+        char shown[kDisplayTextSize];
+        ASSERT_TRUE(FormatValue(x, asTime, shown));
+        const TimeValue back = ParseTimeText(shown);
+        EXPECT_NEAR(back, x, (asTime ? 0.005 : 0.0000005) + std::abs(x) * 1e-15) << shown;
+        if (back == std::trunc(back)) continue;
+        char again[kDisplayTextSize];
+        ASSERT_TRUE(FormatValue(back, asTime, again));
+        EXPECT_STREQ(again, shown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(calc, ReadBackTest,
+                         testing::Values(-1.5, -0.5, -0.05, -0.001, -0.004, -90.5, -90.05, -1.29,
+                                         -3661.99, -59.999, -0.996, -2147483648.5, -1e-9, 1.5, 0.05,
+                                         3661.5, 99999999.99, 1e-9, 0),
+                         [](const testing::TestParamInfo<TimeValue>& row) {
+                             return test_support::CaseName(row.param);
+                         });
 
 struct RoundRow {
     double x;
