@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang into build-fuzz/ and runs each on its corpus in
+# fuzz/corpus/NAME/ for SECONDS (default 5). New inputs go to build-fuzz/found/NAME/, crashes to
+# build-fuzz/crashes/; the run fails if any target fails.
+#   bash scripts/fuzz.sh [SECONDS] [TARGET...]
+#   FUZZ_ARGS="-runs=10000000" bash scripts/fuzz.sh 0 profile_fuzzer   (a long run)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-5}
+shift || true
+
+packages=(clang-14 libclang-rt-14-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+((jobs > 8)) && jobs=8
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DHOURMILL_FUZZERS=ON -DHOURMILL_TESTS=OFF -DHOURMILL_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target hourmill_fuzzers
+
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+fi
+mkdir -p build-fuzz/crashes
+status=0
+for name in "${targets[@]}"; do
+  mkdir -p "build-fuzz/found/$name"
+  limit=()
+  ((seconds > 0)) && limit=(-max_total_time="$seconds")
+  echo "== $name"
+  # shellcheck disable=SC2086
+  if ! "build-fuzz/fuzz/$name" "${limit[@]}" ${FUZZ_ARGS:-} -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/crashes/$name-" "build-fuzz/found/$name" "fuzz/corpus/$name" \
+      >"build-fuzz/$name.log" 2>&1; then
+    tail -n 40 "build-fuzz/$name.log"
+    status=1
+  else
+    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' \
+      "build-fuzz/$name.log" || true
+  fi
+done
+exit $status
