@@ -309,6 +309,9 @@ const MemoryRow kMemoryRows[] = {
     // A memory that cannot be shown leaves the entry as it was.
     {"99999999 MS M+ MR", "Overflow", "99999999", 199999998, true},
     {"1 - 2147483649 = M+ M+ MR", "Overflow", "", -4294967296.0, true},
+    // A negative result with a fraction is stored as shown, and recalled so.
+    {"1 - 2.5 = MS MR", ":-1.-50", ":-1.-50", -1.5, true},
+    {"1 - 91.25 = MS C MR +", ":-1:-30.-25", "", -90.25, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(calc, MemoryTest, testing::ValuesIn(kMemoryRows),
