@@ -57,11 +57,11 @@ bool HasAny(std::string_view s, std::string_view chars) {
     return s.find_first_of(chars) != std::string_view::npos;
 }
 
-// Names and values of the shape the program writes: one line, nothing to trim, and a key that
-// reads as a key.
+// Names of the shape the program writes: one line, nothing to trim, a key that reads as a key;
+// and a value on one line.
 bool IsPlain(std::string_view section, std::string_view key, std::string_view value) {
     if (section.empty() || key.empty()) return false;
-    if (Trim(section) != section || Trim(key) != key || Trim(value) != value) return false;
+    if (Trim(section) != section || Trim(key) != key) return false;
     if (HasAny(section, "\r\n]") || HasAny(key, "\r\n=") || HasAny(value, "\r\n")) return false;
     return key.front() != '[' && key.front() != ';';
 }
@@ -127,11 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool plain = IsPlain(section, key, value);
     const bool written = win::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(),
                                                         file.c_str()) != 0;
-    if (plain) {
-        FUZZ_CHECK(written, "[%s] %s=%s not written", section.c_str(), key.c_str(), value.c_str());
+    FUZZ_CHECK(written || !plain, "[%s] %s=%s not written", section.c_str(), key.c_str(),
+               value.c_str());
+    if (written) {
+        // Values are read trimmed, as names are.
         const std::string got = Read(section, key, room);
-        FUZZ_CHECK(got == value, "[%s] %s=%s reads back as \"%s\"", section.c_str(), key.c_str(),
-                   value.c_str(), got.c_str());
+        FUZZ_CHECK(got == Trim(value), "[%s] %s=%s reads back as \"%s\"", section.c_str(),
+                   key.c_str(), value.c_str(), got.c_str());
     }
     if (written) {
         for (const auto& [sk, was] : before) {

@@ -193,6 +193,41 @@ TEST(Profile, WriteChangesOnlyItsKeyAndKeepsEveryOtherLine) {
               "Clock1=43200\n");
 }
 
+struct MisreadName {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+class ProfileMisreadTest : public testing::TestWithParam<MisreadName> {};
+
+// A name the file would read back as another one is refused, and the file stays as it was.
+TEST_P(ProfileMisreadTest, IsRefusedAndLeavesTheFile) {
+    ConfigHomeGuard home;
+    const std::string before = "[hourMill]\nShowTape=0\n";
+    home.WriteSettings(before);
+    const MisreadName& row = GetParam();
+    EXPECT_EQ(win::WritePrivateProfileString(row.section, row.key, row.value, kFile), win::FALSE);
+    EXPECT_EQ(home.ReadSettings(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    win, ProfileMisreadTest,
+    testing::Values(MisreadName{"BlankSection", "\t", "K", "1 1"},
+                    MisreadName{"EmptySection", "", "ShowTape", "1"},
+                    MisreadName{"SectionWithLeadingBlank", " hourMill", "ShowTape", "1"},
+                    MisreadName{"SectionWithTrailingBlank", "hourMill\t", "ShowTape", "1"},
+                    MisreadName{"SectionWithBracket", "hour]Mill", "ShowTape", "1"},
+                    MisreadName{"SectionWithLineBreak", "hour\nMill", "ShowTape", "1"},
+                    MisreadName{"KeyWithBlanks", "hourMill", " ShowTape ", "1"},
+                    MisreadName{"KeyLikeASection", "hourMill", "[ShowTape", "1"},
+                    MisreadName{"KeyLikeAComment", "hourMill", ";ShowTape", "1"},
+                    MisreadName{"KeyWithEquals", "hourMill", "Show=Tape", "1"},
+                    MisreadName{"EmptyKey", "hourMill", "", "1"},
+                    MisreadName{"ValueWithLineBreak", "hourMill", "ShowTape", "1\r\n[x]"}),
+    [](const testing::TestParamInfo<MisreadName>& info) { return info.param.name; });
+
 TEST(Profile, WindowsLineEndsAreKept) {
     ConfigHomeGuard home;
     home.WriteSettings("[hourMill]\r\nShowTape=0\r\n");

@@ -251,6 +251,10 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return FALSE;
     if (std::strchr(section, ']') != nullptr) return FALSE;
     if (key != nullptr && (*key == '\0' || std::strchr(key, '=') != nullptr)) return FALSE;
+    // Names are read trimmed, and a key line starting with '[' or ';' reads as a section or a
+    // comment: "[\t]" would be read as the section "", not as "\t".
+    if (Trim(section) != section || Trim(section).empty()) return FALSE;
+    if (key != nullptr && (Trim(key) != key || *key == '[' || *key == ';')) return FALSE;
 
     const auto path = ProfilePath(file);
     if (!path) return FALSE;
