@@ -95,6 +95,8 @@ TEST_P(KeypadIdTest, ClickedKeyIsReportedAsItself) {
     Type("1");
     win::testing::RunFor(250, app::DeliverMessage);
     ASSERT_EQ(app::CurrentShell().keyFlash, 0);
+    // With the timer stopped no tick can end the flash before it is read, however slow the run.
+    win::KillTimer(shell.mainWindow, app::kMainTimerId);
     ClickKey(GetParam());
     EXPECT_EQ(app::CurrentShell().keyFlash, GetParam());
 }
