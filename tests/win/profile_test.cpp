@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -199,6 +200,7 @@ struct MisreadName {
     const char* key;
     const char* value;
 };
+void PrintTo(const MisreadName& row, std::ostream* os) { *os << row.name; }
 
 class ProfileMisreadTest : public testing::TestWithParam<MisreadName> {};
 
@@ -226,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MisreadName{"KeyWithEquals", "hourMill", "Show=Tape", "1"},
                     MisreadName{"EmptyKey", "hourMill", "", "1"},
                     MisreadName{"ValueWithLineBreak", "hourMill", "ShowTape", "1\r\n[x]"}),
-    [](const testing::TestParamInfo<MisreadName>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<MisreadName>& row) { return row.param.name; });
 
 TEST(Profile, WindowsLineEndsAreKept) {
     ConfigHomeGuard home;
