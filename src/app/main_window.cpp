@@ -8,6 +8,7 @@
 #include "app/keypad.h"
 #include "tape/conversions.h"
 #include "tape/files.h"
+#include "tape/print.h"
 
 namespace app {
 
@@ -41,6 +42,7 @@ struct Shell {
     HACCEL accelerators{};
     Keypad keypad;
     tape::Tape tape;
+    tape::TapePrinter printer;
     ShellEffects effects;
     calc::Engine engine{effects};
 };
@@ -215,6 +217,9 @@ const CommandHandler kCommandHandlers[] = {
     {kCmdOpenTape, [](HWND hwnd, WORD) { tape::OpenTapeCommand(hwnd, shell->tape); }},
     {kCmdSaveTape, [](HWND hwnd, WORD) { tape::SaveTapeCommand(hwnd, shell->tape, false); }},
     {kCmdSaveTapeAs, [](HWND hwnd, WORD) { tape::SaveTapeCommand(hwnd, shell->tape, true); }},
+    {kCmdPrintTape,
+     [](HWND hwnd, WORD) { shell->printer.PrintTapeCommand(hwnd, shell->instance, shell->tape); }},
+    {kCmdPrinterSetup, [](HWND, WORD) { shell->printer.PrinterSetupCommand(); }},
     {kCmdExit, [](HWND hwnd, WORD) { SendMessage(hwnd, WM_CLOSE, 0, 0); }},
     {kCmdCopy, [](HWND hwnd, WORD) { CopyCommand(hwnd, shell->tape, shell->engine); }},
     {kCmdPaste, [](HWND hwnd, WORD) { PasteCommand(hwnd, shell->engine); }},
@@ -356,6 +361,7 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
     s.tape.Attach(list);
     s.tape.NewTape();
     PlaceWindow(s);
+    s.printer.Prepare(s.mainWindow);
     ShowWindow(s.mainWindow, cmdShow);
     s.engine.Show("0");
 
@@ -415,6 +421,7 @@ ShellView CurrentShell() {
     v.displayFrame = s.displayFrame;
     v.engine = &s.engine;
     v.tapeState = &s.tape;
+    v.printer = &s.printer;
     v.keyFlash = s.keypad.KeyFlash();
     v.memoryIndicator = s.keypad.MemoryIndicator();
     return v;

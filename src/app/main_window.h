@@ -13,6 +13,7 @@
 #include "app/geometry.h"
 #include "calc/engine.h"
 #include "resources/commands.h"
+#include "tape/print.h"
 #include "tape/tape.h"
 #include "win/win.h"
 
@@ -49,6 +50,7 @@ struct ShellView {
     win::RECT displayFrame;
     const calc::Engine* engine = nullptr;
     const tape::Tape* tapeState = nullptr;
+    const tape::TapePrinter* printer = nullptr;
     int keyFlash = 0;
     win::RECT memoryIndicator;
 };

@@ -160,4 +160,52 @@ void WhenFileDialogShown(FileDialogPerson person);
 bool WaitCursorShown();
 HWND MouseCapture();
 
+// ---- Printing ------------------------------------------------------------------------------
+
+// What a print dialog opened with: the CUPS queue it offered, or the PDF file.
+struct PrintDialogRecord {
+    HWND owner{};
+    bool setup = false;  // Printer Setup
+    DWORD flags = 0;
+    std::string printer;
+    std::string file;
+};
+// A person's answer to a print dialog.
+struct PrintAnswer {
+    enum class Choice {
+        Cancel,
+        Accept,          // OK on what the dialog offers
+        PdfFile,         // print to `file`
+        DefaultPrinter,  // the desktop's default CUPS queue
+    };
+    Choice choice = Choice::Cancel;
+    std::string file;
+};
+// The answers in turn, instead of showing the dialogs; once they are used up, every dialog is
+// cancelled. Every request is recorded.
+void AnswerPrintDialogs(std::vector<PrintAnswer> answers);
+const std::vector<PrintDialogRecord>& PrintDialogs();
+// The desktop's default CUPS queue; empty when there is none (or no CUPS server).
+std::string DefaultPrinterName();
+
+// How a print job that was started ended.
+struct PrintJobRecord {
+    std::string document;
+    std::string printer;  // the CUPS queue, or empty for a PDF file
+    std::string file;     // the PDF file, or empty
+    int pageEnds = 0;     // NEWFRAME escapes taken
+    int linesDrawn = 0;
+    int vertRes = 0;     // GetDeviceCaps VERTRES
+    int lineHeight = 0;  // tmHeight + tmExternalLeading of the printer's font
+    enum class Outcome { Printed, Abandoned, Failed } outcome = Outcome::Abandoned;
+};
+const std::vector<PrintJobRecord>& PrintJobs();
+// Runs `action` at every page end (with the page's number, from 1), once the abort procedure
+// has let the page go: the moment a person sees the printing dialog between two pages.
+void WhenPageSpooled(std::function<void(int page)> action);
+
+// Whether the window takes a person's input, as the screen shows it (menu bar and client
+// area of a top-level window).
+bool WindowEnabled(HWND hwnd);
+
 }  // namespace win::testing

@@ -9,6 +9,7 @@
 // own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace win {
@@ -248,6 +249,9 @@ HWND SetFocus(HWND hwnd);  // returns the window that had the focus
 HWND GetFocus();
 HWND GetParent(HWND hwnd);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // rect nullptr: all of it
+// A disabled window takes no keyboard or mouse input and cannot be closed; the windows it owns
+// (a dialog) stay usable. Returns TRUE when the window was disabled before.
+BOOL EnableWindow(HWND hwnd, BOOL enable);
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Calls the window's procedure at once and returns its answer.
@@ -415,6 +419,11 @@ inline void FreeProcInstance(FARPROC) {}
 // the EndDialog result, or -1 when the dialog cannot be made.
 int DialogBox(HINSTANCE inst, const char* templateName, HWND owner, DialogProc proc);
 BOOL EndDialog(HWND dialog, int result);
+// A modeless dialog of the named template, owned by `owner`: made, initialised and left to the
+// program's own loop (which offers its messages to IsDialogMessage); shown only when the
+// template says WS_VISIBLE or the program shows it. 0 when it cannot be made. DestroyWindow
+// ends it.
+HWND CreateDialog(HINSTANCE inst, const char* templateName, HWND owner, DialogProc proc);
 // Enter (the default button), Escape (IDCANCEL) and Tab for a dialog; TRUE when used.
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 HWND GetDlgItem(HWND dialog, int id);
@@ -537,5 +546,94 @@ constexpr const char* IDC_WAIT = "#32514";
 HCURSOR SetCursor(HCURSOR cursor);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
+
+// ---- Printing ------------------------------------------------------------------------------
+// A printer's context draws on pages of the printer chosen in the print dialog: a CUPS queue or
+// a PDF file. What is drawn is held back until ENDDOC, so that a job abandoned before then
+// sends nothing at all.
+
+struct DEVMODE;  // a printer's settings, in a block of the platform's own making
+
+// The start of a DEVNAMES block: where its three terminated names begin, counted in bytes from
+// the start of the block.
+struct DEVNAMES {
+    WORD wDriverOffset = 0;
+    WORD wDeviceOffset = 0;
+    WORD wOutputOffset = 0;
+    WORD wDefault = 0;  // 1: the desktop's default printer
+};
+
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_PRINTSETUP = 0x00000040;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+
+struct PRINTDLG {
+    DWORD lStructSize = 52;
+    HWND hwndOwner{};
+    HGLOBAL hDevMode{};   // DEVMODE
+    HGLOBAL hDevNames{};  // DEVNAMES and its names
+    HDC hDC{};
+    DWORD Flags = 0;
+    WORD nFromPage = 0;
+    WORD nToPage = 0;
+    WORD nMinPage = 0;
+    WORD nMaxPage = 0;
+    WORD nCopies = 0;
+    HINSTANCE hInstance{};
+    LPARAM lCustData = 0;
+};
+// The print dialog, or with PD_PRINTSETUP the printer setup dialog; it starts on the printer
+// and settings of hDevNames and hDevMode when given, else on the default printer, and always
+// offers a PDF file. On OK it fills in new blocks (freeing those given), nCopies, and with
+// PD_RETURNDC a context for the printer chosen. FALSE when cancelled or when no dialog can be
+// had.
+BOOL PrintDlg(PRINTDLG* pd);
+// A printer's context from the names of a DEVNAMES block and its settings (devMode may be
+// null); 0 for a printer that is not there.
+HDC CreateDC(const char* driver, const char* device, const char* output, const DEVMODE* devMode);
+// Ends a printer's context; a job not yet ended with ENDDOC is abandoned.
+BOOL DeleteDC(HDC hdc);
+
+constexpr int VERTRES = 10;  // the printable height in device units (pixels on a screen)
+int GetDeviceCaps(HDC hdc, int index);
+
+struct TEXTMETRIC {
+    int tmHeight = 0;  // ascent + descent
+    int tmAscent = 0;
+    int tmDescent = 0;
+    int tmInternalLeading = 0;
+    int tmExternalLeading = 0;  // the space the font asks for between lines
+    int tmAveCharWidth = 0;
+    int tmMaxCharWidth = 0;
+};
+// Of the context's font: on a printer its default font, a fixed-pitch one.
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
+
+// Printer escapes, and their failures (negative results).
+constexpr int NEWFRAME = 1;
+constexpr int SETABORTPROC = 9;
+constexpr int STARTDOC = 10;
+constexpr int ENDDOC = 11;
+constexpr int SP_ERROR = -1;
+constexpr int SP_APPABORT = -2;  // the abort procedure answered FALSE: the job is abandoned
+constexpr int SP_USERABORT = -3;
+constexpr int SP_OUTOFDISK = -4;
+constexpr int SP_OUTOFMEMORY = -5;
+
+// Called at each page end while the page is spooled; FALSE abandons the job.
+using AbortProc = BOOL (*)(HDC hdc, int code);
+inline AbortProc MakeProcInstance(AbortProc proc, HINSTANCE) {
+    return proc;
+}
+inline void FreeProcInstance(AbortProc) {}
+// STARTDOC: `input` is the document's name (`count` bytes, the terminator included); NEWFRAME
+// and ENDDOC take none. A positive result is success.
+int Escape(HDC hdc, int escape, int count, const char* input, void* output);
+// SETABORTPROC.
+int Escape(HDC hdc, int escape, int count, AbortProc input, void* output);
+inline int Escape(HDC hdc, int escape, int count, std::nullptr_t, void* output) {
+    return Escape(hdc, escape, count, static_cast<const char*>(nullptr), output);
+}
 
 }  // namespace win

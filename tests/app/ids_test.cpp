@@ -17,9 +17,6 @@ namespace {
 
 using namespace resources;
 
-// Printing is still to come: its items are in the menu, and the main window lets them pass.
-const std::set<unsigned> kNotYetHandled = {kCmdPrintTape, kCmdPrinterSetup};
-
 void CollectMenuCommands(const MenuItem* items, int count, std::set<unsigned>& ids) {
     for (int i = 0; i < count; ++i) {
         if (items[i].popup) CollectMenuCommands(items[i].popup, items[i].popupCount, ids);
@@ -45,7 +42,6 @@ std::set<unsigned> SentCommands() {
 
 TEST(CommandIds, EveryMenuItemAcceleratorAndKeypadCommandIsHandled) {
     for (unsigned id : SentCommands()) {
-        if (kNotYetHandled.count(id)) continue;
         EXPECT_TRUE(app::HandlesCommand(static_cast<win::WORD>(id))) << "command " << id;
     }
 }
@@ -56,9 +52,6 @@ TEST(CommandIds, EveryHandledCommandCanBeSent) {
         if (app::HandlesCommand(static_cast<win::WORD>(id))) {
             EXPECT_TRUE(sent.count(id)) << "command " << id << " is handled but never sent";
         }
-    }
-    for (unsigned id : kNotYetHandled) {
-        EXPECT_FALSE(app::HandlesCommand(static_cast<win::WORD>(id))) << "command " << id;
     }
 }
 

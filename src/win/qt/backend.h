@@ -25,6 +25,7 @@
 
 class QAction;
 class QFileDialog;
+class QPaintDevice;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -81,6 +82,34 @@ struct FileDialogAsked {
     std::string file;  // the path it opens on
 };
 
+// What a print dialog was asked to open with.
+struct PrintDialogAsked {
+    HWND owner{};
+    bool setup = false;  // PD_PRINTSETUP
+    DWORD flags = 0;
+    std::string printer;  // the CUPS queue it opens on; empty for a PDF file
+    std::string file;     // the PDF file it opens on; empty for a queue
+};
+
+// How a print dialog is answered in place of a person.
+struct PrintDialogChoice {
+    enum class Kind { Cancel, Accept, PdfFile, DefaultPrinter };
+    Kind kind = Kind::Cancel;
+    std::string file;  // PdfFile
+};
+
+// What became of a print job, once its context is gone or its document ended.
+struct PrintJobEnded {
+    std::string document;
+    std::string printer;  // the CUPS queue, or empty for a PDF file
+    std::string file;     // the PDF file, or empty
+    int pageEnds = 0;     // NEWFRAME escapes taken
+    int linesDrawn = 0;   // TextOut calls on the job's pages
+    int vertRes = 0;
+    int lineHeight = 0;  // tmHeight + tmExternalLeading of the default font
+    enum class Outcome { Printed, Abandoned, Failed } outcome = Outcome::Abandoned;
+};
+
 // Someone other than the person at the screen may answer the program's waits and watch what
 // it asks for; each one left empty means the real thing happens (the dialog is shown). The
 // program sets none of them.
@@ -95,6 +124,14 @@ struct StandIns {
     std::function<void(QFileDialog&)> fileDialogShown;
     // Runs once, when the next dialog has been shown and its modal loop is idle.
     std::function<void(HWND dialog)> dialogShown;
+    // Hears every print dialog asked for, answered or shown.
+    std::function<void(const PrintDialogAsked&)> printDialogAsked;
+    // The person's choice, in place of showing the dialog.
+    std::function<PrintDialogChoice(const PrintDialogAsked&)> printDialog;
+    // Runs at each page end, once the abort procedure has let the page go (its number, from 1).
+    std::function<void(int page)> pageSpooled;
+    // Hears how every print job that was started ended.
+    std::function<void(const PrintJobEnded&)> printJobEnded;
     // Hears every WinHelp request.
     std::function<void(UINT command, const std::string& keyword)> helpAsked;
     // The next call of each fails once.
@@ -229,6 +266,8 @@ struct Window {
     bool placing = false;            // top-level: the window system's answer is on its way
     int ctlColour = -1;              // dialog control: the CTLCOLOR_ kind it is asked as
     bool defaultButton = false;      // dialog push button: the one Enter presses
+    bool enabled = true;             // EnableWindow
+    HWND focusWhenDisabled{};        // top-level: its window that had the focus then
 
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
 };
@@ -256,6 +295,9 @@ HWND AddWindow(std::unique_ptr<Window> record);
 std::vector<Window*> ChildrenOf(HWND parent);
 // The top-level window a window belongs to (itself when it is one).
 HWND TopLevelOf(HWND hwnd);
+// Whether a person's keys, clicks and close box may reach the window: it and its top-level
+// window are enabled.
+bool AcceptsInput(HWND hwnd);
 
 // The draw target of a Custom window: a backing image that paintEvent only copies out.
 class ClientWidget : public QWidget {
@@ -353,6 +395,22 @@ bool MenuKey(HWND topLevel, UINT msg, WPARAM wParam);
 bool QtBrush(HBRUSH brush, QBrush* out);
 // The text and background colours set on a context.
 bool DcColours(HDC hdc, COLORREF* text, COLORREF* background);
+
+// What a printer's context draws on (printing.cpp makes them).
+class PrinterSurface {
+  public:
+    virtual ~PrinterSurface() = default;
+    // Fonts are measured on it, in its device units.
+    virtual QPaintDevice* Device() = 0;
+    virtual QFont DefaultFont() const = 0;
+    virtual int PageHeight() const = 0;
+    // A text whose top-left corner stands at (x, y), with that ascent.
+    virtual void Text(int x, int y, int ascent, const QString& text) = 0;
+};
+// A context that draws on the printer; 0 when the table is full.
+HDC NewPrinterDc(std::unique_ptr<PrinterSurface> printer);
+// The printer of a printer's context, or none.
+PrinterSurface* PrinterOf(HDC hdc);
 
 // ---- Global memory, resources, icons (resources.cpp) ---------------------------------------
 

@@ -299,7 +299,10 @@ HWND FirstFocus(HWND dialog) {
 }  // namespace
 
 void DialogCloseRequested(HWND dialog) {
-    SendMessage(dialog, WM_CLOSE, 0, 0);
+    // A dialog procedure that leaves the close box alone has it act as Cancel.
+    if (!SendMessage(dialog, WM_CLOSE, 0, 0) && IsWindow(dialog)) {
+        Command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+    }
 }
 
 std::unique_ptr<Part> NewDialogsPart() {
@@ -315,9 +318,12 @@ HWND InnermostDialog() {
 
 using namespace qt;
 
-int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
-    const resources::DialogTemplate* tmpl = resources::FindDialog(templateName);
-    if (!tmpl || !proc || !QCoreApplication::instance()) return -1;
+namespace qt {
+namespace {
+
+// The dialog window of a template with its controls, not yet initialised or shown; 0 when it
+// cannot be made.
+HWND BuildDialog(const resources::DialogTemplate* tmpl, HWND owner, DialogProc proc) {
     const BaseUnits units = UnitsOf(*tmpl);
     Window* ownerWindow = LookupWindow(owner);
     QWidget* ownerWidget = ownerWindow ? ownerWindow->widget->window() : nullptr;
@@ -329,7 +335,7 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
     record->parent = ownerWindow ? owner : HWND{};
     record->text = tmpl->caption ? tmpl->caption : "";
     const HWND hwnd = AddWindow(std::move(record));
-    if (hwnd == HWND{}) return -1;
+    if (hwnd == HWND{}) return HWND{};
     Window& dialog = *LookupWindow(hwnd);
 
     auto* widget = new DialogWidget(hwnd, ownerWidget, (tmpl->style & resources::WS_SYSMENU) != 0);
@@ -365,6 +371,19 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
         PlaceControl(control, ToPixels(units, c.x, c.y, c.cx, c.cy));
         w->setVisible((c.style & resources::WS_VISIBLE) != 0);
     }
+    return hwnd;
+}
+
+}  // namespace
+}  // namespace qt
+
+int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
+    const resources::DialogTemplate* tmpl = resources::FindDialog(templateName);
+    if (!tmpl || !proc || !QCoreApplication::instance()) return -1;
+    const HWND hwnd = BuildDialog(tmpl, owner, proc);
+    if (hwnd == HWND{}) return -1;
+    QWidget* widget = LookupWindow(hwnd)->widget;
+    const bool owned = LookupWindow(hwnd)->parent != HWND{};
 
     Running running;
     running.dialog = hwnd;
@@ -375,7 +394,7 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
     const bool setFocus = SendMessage(hwnd, WM_INITDIALOG, HandleWord(first), 0) != 0;
     if (IsWindow(hwnd) && !running.ended) {
         AskColours(hwnd);
-        widget->setWindowModality(ownerWidget ? Qt::WindowModal : Qt::ApplicationModal);
+        widget->setWindowModality(owned ? Qt::WindowModal : Qt::ApplicationModal);
         // A window just shown is on top already.
         widget->show();
         widget->activateWindow();
@@ -397,6 +416,21 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
     DestroyWindow(hwnd);
     if (IsWindow(previousFocus)) SetFocus(previousFocus);
     return running.result;
+}
+
+HWND CreateDialog(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
+    const resources::DialogTemplate* tmpl = resources::FindDialog(templateName);
+    if (!tmpl || !proc || !QCoreApplication::instance()) return HWND{};
+    const HWND hwnd = BuildDialog(tmpl, owner, proc);
+    if (hwnd == HWND{}) return HWND{};
+    const HWND first = FirstFocus(hwnd);
+    const bool setFocus = SendMessage(hwnd, WM_INITDIALOG, HandleWord(first), 0) != 0;
+    if (!IsWindow(hwnd)) return HWND{};
+    AskColours(hwnd);
+    // Not shown yet, the dialog keeps the focus for when it is.
+    if (setFocus && IsWindow(first)) SetFocus(first);
+    if (tmpl->style & resources::WS_VISIBLE) ShowWindow(hwnd, SW_SHOWNORMAL);
+    return hwnd;
 }
 
 BOOL EndDialog(HWND dialog, int result) {
@@ -440,7 +474,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             }
         case WM_SYSKEYDOWN:
             if (msg->wParam == VK_F4) {
-                SendMessage(dialog, WM_CLOSE, 0, 0);
+                DialogCloseRequested(dialog);
                 return TRUE;
             }
             return button ? TRUE : FALSE;

@@ -28,6 +28,7 @@ struct DeviceContext {
     COLORREF bkColour = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     QFont font;
+    std::unique_ptr<PrinterSurface> printer;  // a printer's context: what it draws on
 };
 
 QColor Colour(COLORREF c) {
@@ -126,6 +127,11 @@ HDC NewDc(HWND hwnd, bool paint, QRect clip) {
     return HDC{gdi().dcs.Add(std::move(dc))};
 }
 
+// Fonts measure in the device units of what the context draws on.
+QFontMetrics MetricsOf(DeviceContext& dc) {
+    return dc.printer ? QFontMetrics(dc.font, dc.printer->Device()) : QFontMetrics(dc.font);
+}
+
 void Repaint(HWND hwnd) {
     Window* window = LookupWindow(hwnd);
     if (window && window->client) window->client->update();
@@ -221,6 +227,19 @@ bool DcColours(HDC hdc, COLORREF* text, COLORREF* background) {
     return true;
 }
 
+HDC NewPrinterDc(std::unique_ptr<PrinterSurface> printer) {
+    if (!printer) return HDC{};
+    auto dc = std::make_unique<DeviceContext>();
+    dc->font = printer->DefaultFont();
+    dc->printer = std::move(printer);
+    return HDC{gdi().dcs.Add(std::move(dc))};
+}
+
+PrinterSurface* PrinterOf(HDC hdc) {
+    const DeviceContext* dc = Dc(hdc);
+    return dc ? dc->printer.get() : nullptr;
+}
+
 std::unique_ptr<Part> NewGdiPart() {
     return std::make_unique<Gdi>();
 }
@@ -260,6 +279,19 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 HDC GetDC(HWND hwnd) {
     if (hwnd != HWND{} && !LookupWindow(hwnd)) return HDC{};
     return NewDc(hwnd, false, QRect());
+}
+
+BOOL DeleteDC(HDC hdc) {
+    const DeviceContext* dc = Dc(hdc);
+    if (!dc || !dc->printer) return FALSE;
+    gdi().dcs.Take(HandleWord(hdc));
+    return TRUE;
+}
+
+int GetDeviceCaps(HDC hdc, int index) {
+    DeviceContext* dc = Dc(hdc);
+    if (!dc || index != VERTRES) return 0;
+    return dc->printer ? dc->printer->PageHeight() : GetSystemMetrics(SM_CYSCREEN);
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
@@ -316,15 +348,35 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
     DeviceContext* dc = Dc(hdc);
     if (!dc || !text) return FALSE;
     const QString s = ToQString(Bytes(text, count));
-    const QFontMetrics metrics(dc->font);
+    const QFontMetrics metrics = MetricsOf(*dc);
+    if (dc->printer) {
+        dc->printer->Text(x, y, metrics.ascent(), s);
+        return TRUE;
+    }
     Draw(*dc, [&](QPainter& painter) { DrawTextAt(*dc, painter, QPoint(x, y), s, metrics); });
+    return TRUE;
+}
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
+    DeviceContext* dc = Dc(hdc);
+    if (!dc || !tm) return FALSE;
+    const QFontMetrics m = MetricsOf(*dc);
+    tm->tmAscent = m.ascent();
+    tm->tmDescent = m.descent();
+    tm->tmHeight = m.height();
+    // Qt's line spacing is the height and the leading; the part of the height above the
+    // letters' own height is not measured apart.
+    tm->tmInternalLeading = 0;
+    tm->tmExternalLeading = std::max(0, m.leading());
+    tm->tmAveCharWidth = m.averageCharWidth();
+    tm->tmMaxCharWidth = m.maxWidth();
     return TRUE;
 }
 
 DWORD GetTextExtent(HDC hdc, const char* text, int count) {
     DeviceContext* dc = Dc(hdc);
     if (!dc || !text) return 0;
-    const QFontMetrics metrics(dc->font);
+    const QFontMetrics metrics = MetricsOf(*dc);
     const int width = metrics.horizontalAdvance(ToQString(Bytes(text, count)));
     return static_cast<DWORD>(
         MAKELONG(static_cast<WORD>(width), static_cast<WORD>(metrics.height())));

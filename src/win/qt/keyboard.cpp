@@ -172,6 +172,8 @@ class InputFilter : public QObject {
                 if (!watched->isWidgetType()) return false;
                 const HWND hwnd = HwndOfObject(watched);
                 if (hwnd == HWND{}) return false;
+                // A disabled window hears no keys.
+                if (!AcceptsInput(hwnd)) return true;
                 const auto& key = *static_cast<QKeyEvent*>(event);
                 if (event->type() == QEvent::KeyPress) {
                     altAlone_ = key.key() == Qt::Key_Alt;

@@ -64,7 +64,7 @@ class TopLevelWidget : public QWidget {
     // The program decides what closing means.
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        PostMessage(hwnd_, WM_CLOSE, 0, 0);
+        if (AcceptsInput(hwnd_)) PostMessage(hwnd_, WM_CLOSE, 0, 0);
     }
     // The window's place is the one the program gave it, which the window system's answer to
     // that request does not change (it may nudge a window partly off the screen); a move the
@@ -103,12 +103,19 @@ void Destroy(HWND hwnd, bool notify) {
     for (HWND child : children) Destroy(child, notify);
     window = LookupWindow(hwnd);
     if (!window) return;
+    // An owned window that goes while it is active hands the activation back to its owner.
+    const HWND owner = window->IsTopLevel() && window->widget && window->widget->isActiveWindow()
+                           ? window->parent
+                           : HWND{};
     if (window->menu != HMENU{}) ReleaseMenu(window->menu);
     KillTimersOf(hwnd);
     UnmapWidgets(hwnd);
     if (core().lastFocus == hwnd) core().lastFocus = HWND{};
     std::unique_ptr<Window> record = core().windows.Take(HandleWord(hwnd));
     if (record) delete record->widget;
+    if (Window* ownerWindow = LookupWindow(owner); ownerWindow && ownerWindow->widget) {
+        ownerWindow->widget->window()->activateWindow();
+    }
 }
 
 void LayOutTopLevel(Window& window, int width, int height) {
@@ -189,6 +196,12 @@ HWND TopLevelOf(HWND hwnd) {
         window = parent;
     }
     return window ? window->handle : HWND{};
+}
+
+bool AcceptsInput(HWND hwnd) {
+    const Window* window = LookupWindow(hwnd);
+    const Window* top = LookupWindow(TopLevelOf(hwnd));
+    return window && window->enabled && (!top || top->enabled);
 }
 
 QColor SystemColour(int indexPlusOne) {
@@ -449,6 +462,29 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         if (!wasVisible) InvalidateRect(hwnd, nullptr, TRUE);
     }
     return wasVisible;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    Window* window = LookupWindow(hwnd);
+    if (!window) return FALSE;
+    const BOOL wasDisabled = window->enabled ? FALSE : TRUE;
+    const bool on = enable != FALSE;
+    if (window->enabled == on) return wasDisabled;
+    window->enabled = on;
+    if (window->IsTopLevel() && window->client) {
+        // Its own widgets only: a disabled Qt window would disable the dialogs it owns too.
+        if (!on) {
+            const HWND focus = GetFocus();
+            window->focusWhenDisabled = TopLevelOf(focus) == hwnd ? focus : HWND{};
+        }
+        if (window->menuBar) window->menuBar->setEnabled(on);
+        window->client->setEnabled(on);
+        // The focus a disabled window lost is back when it can take keys again.
+        if (on && IsWindow(window->focusWhenDisabled)) SetFocus(window->focusWhenDisabled);
+    } else {
+        window->widget->setEnabled(on);
+    }
+    return wasDisabled;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {

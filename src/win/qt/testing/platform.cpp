@@ -13,8 +13,10 @@
 #include <QFileSystemModel>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPrinterInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -38,6 +40,8 @@ struct Platform::State {
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<FileDialogRecord> fileDialogs;
     std::vector<HelpRecord> helpRequests;
+    std::vector<PrintDialogRecord> printDialogs;
+    std::vector<PrintJobRecord> printJobs;
 };
 
 namespace {
@@ -89,6 +93,15 @@ void Hear(Platform::State& state) {
     };
     standIns.helpAsked = [&state](UINT command, const std::string& keyword) {
         state.helpRequests.push_back({command, keyword});
+    };
+    standIns.printDialogAsked = [&state](const PrintDialogAsked& asked) {
+        state.printDialogs.push_back(
+            {asked.owner, asked.setup, asked.flags, asked.printer, asked.file});
+    };
+    standIns.printJobEnded = [&state](const PrintJobEnded& job) {
+        state.printJobs.push_back({job.document, job.printer, job.file, job.pageEnds,
+                                   job.linesDrawn, job.vertRes, job.lineHeight,
+                                   static_cast<PrintJobRecord::Outcome>(job.outcome)});
     };
 }
 
@@ -176,6 +189,8 @@ void Platform::Reset() {
     state_->messageBoxes.clear();
     state_->fileDialogs.clear();
     state_->helpRequests.clear();
+    state_->printDialogs.clear();
+    state_->printJobs.clear();
     state_->platform = std::make_unique<qt::Platform>();
     Hear(*state_);
 }
@@ -381,6 +396,46 @@ bool WaitCursorShown() {
 
 HWND MouseCapture() {
     return MouseCaptured();
+}
+
+// ---- Printing ------------------------------------------------------------------------------
+
+void AnswerPrintDialogs(std::vector<PrintAnswer> answers) {
+    auto queue = std::make_shared<std::vector<PrintAnswer>>(std::move(answers));
+    auto next = std::make_shared<std::size_t>(0);
+    Current().platform->standIns.printDialog = [queue, next](const PrintDialogAsked&) {
+        PrintDialogChoice choice;
+        if (*next >= queue->size()) return choice;
+        const PrintAnswer& answer = (*queue)[(*next)++];
+        choice.kind = static_cast<PrintDialogChoice::Kind>(answer.choice);
+        choice.file = answer.file;
+        return choice;
+    };
+}
+
+const std::vector<PrintDialogRecord>& PrintDialogs() {
+    return Current().printDialogs;
+}
+
+std::string DefaultPrinterName() {
+    return QPrinterInfo::defaultPrinterName().toStdString();
+}
+
+const std::vector<PrintJobRecord>& PrintJobs() {
+    return Current().printJobs;
+}
+
+void WhenPageSpooled(std::function<void(int page)> action) {
+    Current().platform->standIns.pageSpooled = std::move(action);
+}
+
+bool WindowEnabled(HWND hwnd) {
+    const Window* window = LookupWindow(hwnd);
+    if (!window || !window->widget) return false;
+    if (window->IsTopLevel() && window->client) {
+        return window->client->isEnabled() && (!window->menuBar || window->menuBar->isEnabled());
+    }
+    return window->widget->isEnabled();
 }
 
 }  // namespace win::testing

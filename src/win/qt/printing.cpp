@@ -1,0 +1,471 @@
+// The print dialogs on QPrintDialog, and printers' contexts on QPrinter: the desktop's CUPS
+// queues, or a PDF file.
+//
+// A job is spooled: each line drawn and each page end go to a temporary file, and only ENDDOC
+// plays them onto the printer. Qt cannot take back a document it has begun to send (a CUPS
+// job, a PDF file being written), so this is what lets an abandoned job send nothing, while
+// the memory a job takes stays the same however many pages it has.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDataStream>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "win/qt/backend.h"
+
+namespace win {
+
+// The settings of the print dialog that a job keeps; a plain record, so that the block holding
+// it can be copied and handed back as the program pleases.
+struct DEVMODE {
+    char dmDeviceName[32] = {};
+    WORD dmSize = sizeof(DEVMODE);
+    WORD dmOrientation = 1;  // 1 portrait, 2 landscape
+    WORD dmCopies = 1;
+    WORD dmColor = 2;   // 1 monochrome, 2 colour
+    WORD dmDuplex = 1;  // 1 one-sided, 2 long edge, 3 short edge
+    int pageSizeId = QPageSize::A4;
+    double pageWidthPt = 0;  // a custom page size
+    double pageHeightPt = 0;
+    double marginsPt[4] = {};  // left, top, right, bottom
+};
+
+namespace qt {
+
+namespace {
+
+constexpr const char* kCupsDriver = "CUPS";
+constexpr const char* kPdfDriver = "PDF";
+// The printer's default font: the 22-character column lines up only in a fixed pitch.
+constexpr double kDefaultFontPoints = 10;
+
+enum class Record : qint8 { Text = 1, PageEnd = 2 };
+
+QString FromPath(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+std::string ToPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+bool IsPdf(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat;
+}
+
+class PrinterJob final : public PrinterSurface {
+  public:
+    explicit PrinterJob(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
+        font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font_.setStyleHint(QFont::Monospace);
+        font_.setFixedPitch(true);
+        font_.setPointSizeF(kDefaultFontPoints);
+    }
+    ~PrinterJob() override {
+        if (state_ == State::Started) Finish(PrintJobEnded::Outcome::Abandoned);
+    }
+
+    QPaintDevice* Device() override { return printer_.get(); }
+    QFont DefaultFont() const override { return font_; }
+    int PageHeight() const override { return printer_->height(); }
+    void Text(int x, int y, int ascent, const QString& text) override {
+        if (state_ != State::Started) return;
+        out_ << static_cast<qint8>(Record::Text) << static_cast<qint32>(x)
+             << static_cast<qint32>(y + ascent) << text;
+        ++linesDrawn_;
+    }
+
+    int SetAbortProc(AbortProc proc) {
+        abortProc_ = proc;
+        return 1;
+    }
+
+    int StartDoc(std::string name) {
+        if (state_ != State::Idle || !Ready()) return SP_ERROR;
+        spool_ = std::make_unique<QTemporaryFile>();
+        if (!spool_->open()) {
+            spool_.reset();
+            return SP_OUTOFDISK;
+        }
+        out_.setDevice(spool_.get());
+        document_ = std::move(name);
+        printer_->setDocName(ToQString(document_));
+        state_ = State::Started;
+        return 1;
+    }
+
+    int NewFrame(HDC hdc) {
+        if (state_ != State::Started) return SP_ERROR;
+        out_ << static_cast<qint8>(Record::PageEnd);
+        const int page = ++pageEnds_;
+        if (out_.status() != QDataStream::Ok) {
+            Finish(PrintJobEnded::Outcome::Failed);
+            return SP_OUTOFDISK;
+        }
+        // The abort procedure runs the program's messages meanwhile, so `this` is looked up
+        // again: the program may have let the context go.
+        if (abortProc_ && !abortProc_(hdc, 0)) {
+            if (PrinterJob* job = Of(hdc)) job->Finish(PrintJobEnded::Outcome::Abandoned);
+            return SP_APPABORT;
+        }
+        if (!Of(hdc)) return SP_ERROR;
+        if (const auto spooled = CurrentPlatform().standIns.pageSpooled) spooled(page);
+        return 1;
+    }
+
+    int EndDoc(HDC hdc) {
+        if (state_ != State::Started) return SP_ERROR;
+        const bool sent = out_.status() == QDataStream::Ok && Play(hdc);
+        Finish(sent ? PrintJobEnded::Outcome::Printed : PrintJobEnded::Outcome::Failed);
+        return sent ? 1 : SP_ERROR;
+    }
+
+    static PrinterJob* Of(HDC hdc) { return dynamic_cast<PrinterJob*>(PrinterOf(hdc)); }
+
+  private:
+    enum class State { Idle, Started, Ended };
+
+    // Whether the printer can take a job: a PDF file that can be written, or a queue that is
+    // there.
+    bool Ready() const {
+        if (IsPdf(*printer_)) {
+            const QString path = printer_->outputFileName();
+            if (path.isEmpty()) return false;
+            const QFileInfo file(path);
+            if (file.exists()) return file.isFile() && file.isWritable();
+            const QFileInfo folder(file.absolutePath());
+            return folder.isDir() && folder.isWritable();
+        }
+        return !printer_->printerName().isEmpty() &&
+               !QPrinterInfo::printerInfo(printer_->printerName()).isNull();
+    }
+
+    // The spooled pages onto the printer. A cancel that comes now comes too late: the
+    // document was whole at ENDDOC. The abort procedure still runs between pages, so that the
+    // windows go on painting while a long document is sent.
+    bool Play(HDC hdc) {
+        out_.setDevice(nullptr);
+        if (!spool_->seek(0)) return false;
+        QDataStream in(spool_.get());
+        QPainter painter;
+        if (!painter.begin(printer_.get())) return false;
+        painter.setFont(font_);
+        painter.setPen(Qt::black);
+        bool pageEnded = false;  // the next text goes on a new page
+        while (!in.atEnd()) {
+            qint8 kind = 0;
+            in >> kind;
+            if (static_cast<Record>(kind) == Record::Text) {
+                qint32 x = 0;
+                qint32 baseline = 0;
+                QString text;
+                in >> x >> baseline >> text;
+                if (std::exchange(pageEnded, false)) printer_->newPage();
+                painter.drawText(QPoint(x, baseline), text);
+            } else {
+                // A page ended twice stands blank between.
+                if (pageEnded) printer_->newPage();
+                pageEnded = true;
+                if (abortProc_) abortProc_(hdc, 0);
+            }
+            if (in.status() != QDataStream::Ok) break;
+        }
+        const bool read = in.status() == QDataStream::Ok;
+        return painter.end() && read;
+    }
+
+    void Finish(PrintJobEnded::Outcome outcome) {
+        state_ = State::Ended;
+        out_.setDevice(nullptr);
+        spool_.reset();
+        if (const auto ended = CurrentPlatform().standIns.printJobEnded) {
+            PrintJobEnded record;
+            record.document = document_;
+            if (IsPdf(*printer_)) {
+                record.file = ToPath(printer_->outputFileName());
+            } else {
+                record.printer = printer_->printerName().toStdString();
+            }
+            record.pageEnds = pageEnds_;
+            record.linesDrawn = linesDrawn_;
+            record.vertRes = printer_->height();
+            const QFontMetrics metrics(font_, printer_.get());
+            record.lineHeight = metrics.height() + std::max(0, metrics.leading());
+            record.outcome = outcome;
+            ended(record);
+        }
+    }
+
+    std::unique_ptr<QPrinter> printer_;
+    QFont font_;
+    AbortProc abortProc_ = nullptr;
+    State state_ = State::Idle;
+    std::unique_ptr<QTemporaryFile> spool_;
+    QDataStream out_;
+    std::string document_;
+    int pageEnds_ = 0;
+    int linesDrawn_ = 0;
+};
+
+// ---- The blocks of a choice of printer -----------------------------------------------------
+
+std::string Name(const QPrinter& printer) {
+    return IsPdf(printer) ? std::string(kPdfDriver) : printer.printerName().toStdString();
+}
+
+HGLOBAL DevNamesBlock(const QPrinter& printer) {
+    const std::string driver = IsPdf(printer) ? kPdfDriver : kCupsDriver;
+    const std::string device = Name(printer);
+    const std::string output =
+        IsPdf(printer) ? ToPath(printer.outputFileName()) : printer.printerName().toStdString();
+    DEVNAMES names;
+    std::vector<unsigned char> bytes(sizeof names);
+    const auto append = [&bytes](const std::string& text) {
+        const auto at = static_cast<WORD>(bytes.size());
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+        return at;
+    };
+    names.wDriverOffset = append(driver);
+    names.wDeviceOffset = append(device);
+    names.wOutputOffset = append(output);
+    names.wDefault =
+        !IsPdf(printer) && printer.printerName() == QPrinterInfo::defaultPrinterName() ? 1 : 0;
+    std::memcpy(bytes.data(), &names, sizeof names);
+    return NewGlobalBlock(std::move(bytes));
+}
+
+HGLOBAL DevModeBlock(const QPrinter& printer) {
+    DEVMODE mode;
+    const std::string name = Name(printer);
+    std::strncpy(mode.dmDeviceName, name.c_str(), sizeof mode.dmDeviceName - 1);
+    const QPageLayout layout = printer.pageLayout();
+    mode.dmOrientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    mode.dmCopies = static_cast<WORD>(std::clamp(printer.copyCount(), 1, 0xFFFF));
+    mode.dmColor = printer.colorMode() == QPrinter::Color ? 2 : 1;
+    mode.dmDuplex = printer.duplex() == QPrinter::DuplexLongSide    ? 2
+                    : printer.duplex() == QPrinter::DuplexShortSide ? 3
+                                                                    : 1;
+    mode.pageSizeId = layout.pageSize().id();
+    const QSizeF points = layout.pageSize().size(QPageSize::Point);
+    mode.pageWidthPt = points.width();
+    mode.pageHeightPt = points.height();
+    const QMarginsF margins = layout.margins(QPageLayout::Point);
+    mode.marginsPt[0] = margins.left();
+    mode.marginsPt[1] = margins.top();
+    mode.marginsPt[2] = margins.right();
+    mode.marginsPt[3] = margins.bottom();
+    std::vector<unsigned char> bytes(sizeof mode);
+    std::memcpy(bytes.data(), &mode, sizeof mode);
+    return NewGlobalBlock(std::move(bytes));
+}
+
+// A printer for the names of a DEVNAMES block; none for a queue that is not there.
+std::unique_ptr<QPrinter> PrinterFor(const std::string& driver, const std::string& device,
+                                     const std::string& output) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (driver == kPdfDriver) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(FromPath(output));
+        return printer;
+    }
+    if (driver != kCupsDriver || QPrinterInfo::printerInfo(QString::fromStdString(device)).isNull())
+        return nullptr;
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    printer->setPrinterName(QString::fromStdString(device));
+    return printer;
+}
+
+void ApplyMode(QPrinter& printer, const DEVMODE& mode) {
+    QPageSize size(static_cast<QPageSize::PageSizeId>(mode.pageSizeId));
+    if (mode.pageSizeId == QPageSize::Custom || !size.isValid()) {
+        size = QPageSize(QSizeF(mode.pageWidthPt, mode.pageHeightPt), QPageSize::Point);
+    }
+    if (size.isValid()) printer.setPageSize(size);
+    printer.setPageOrientation(mode.dmOrientation == 2 ? QPageLayout::Landscape
+                                                       : QPageLayout::Portrait);
+    printer.setPageMargins(
+        QMarginsF(mode.marginsPt[0], mode.marginsPt[1], mode.marginsPt[2], mode.marginsPt[3]),
+        QPageLayout::Point);
+    printer.setCopyCount(std::max<int>(1, mode.dmCopies));
+    printer.setColorMode(mode.dmColor == 1 ? QPrinter::GrayScale : QPrinter::Color);
+    printer.setDuplex(mode.dmDuplex == 2   ? QPrinter::DuplexLongSide
+                      : mode.dmDuplex == 3 ? QPrinter::DuplexShortSide
+                                           : QPrinter::DuplexNone);
+}
+
+// The printer a dialog starts on: the blocks given, else the desktop's default.
+std::unique_ptr<QPrinter> StartingPrinter(const PRINTDLG& pd) {
+    std::unique_ptr<QPrinter> printer;
+    if (const std::vector<unsigned char>* names = GlobalBytes(pd.hDevNames);
+        names && names->size() > sizeof(DEVNAMES)) {
+        DEVNAMES header;
+        std::memcpy(&header, names->data(), sizeof header);
+        const auto text = [names](WORD offset) {
+            if (offset >= names->size()) return std::string();
+            const char* start = reinterpret_cast<const char*>(names->data()) + offset;
+            return std::string(start, strnlen(start, names->size() - offset));
+        };
+        printer = PrinterFor(text(header.wDriverOffset), text(header.wDeviceOffset),
+                             text(header.wOutputOffset));
+    }
+    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (const std::vector<unsigned char>* mode = GlobalBytes(pd.hDevMode);
+        mode && mode->size() >= sizeof(DEVMODE)) {
+        DEVMODE m;
+        std::memcpy(&m, mode->data(), sizeof m);
+        ApplyMode(*printer, m);
+    }
+    if (pd.nCopies > 0) printer->setCopyCount(pd.nCopies);
+    return printer;
+}
+
+QWidget* OwnerWidget(HWND owner) {
+    const Window* window = LookupWindow(owner);
+    return window && window->widget ? window->widget->window() : nullptr;
+}
+
+// The person chooses in Qt's print dialog, the program's queue running meanwhile.
+bool ShowPrintDialog(QPrinter& printer, const PRINTDLG& pd) {
+    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, OwnerWidget(pd.hwndOwner));
+    const bool setup = (pd.Flags & PD_PRINTSETUP) != 0;
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, !(pd.Flags & PD_NOSELECTION));
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, !(pd.Flags & PD_NOPAGENUMS));
+    dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog->setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (setup) {
+        // Setup only chooses: nothing is printed on its OK.
+        dialog->setWindowTitle(QStringLiteral("Print Setup"));
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                ok->setText(QStringLiteral("OK"));
+            }
+        }
+    }
+    bool done = false;
+    bool accepted = false;
+    QObject::connect(dialog, &QDialog::finished, dialog, [&](int result) {
+        done = true;
+        accepted = result == QDialog::Accepted;
+    });
+    QObject::connect(dialog, &QObject::destroyed, [&] { done = true; });
+    dialog->open();
+    RunModalWait(done);
+    delete dialog.data();
+    return accepted;
+}
+
+bool Choose(QPrinter& printer, const PRINTDLG& pd) {
+    const StandIns& standIns = CurrentPlatform().standIns;
+    PrintDialogAsked asked;
+    asked.owner = pd.hwndOwner;
+    asked.setup = (pd.Flags & PD_PRINTSETUP) != 0;
+    asked.flags = pd.Flags;
+    if (IsPdf(printer)) {
+        asked.file = ToPath(printer.outputFileName());
+    } else {
+        asked.printer = printer.printerName().toStdString();
+    }
+    // Copies: an answer may change what answers next.
+    if (const auto hear = standIns.printDialogAsked) hear(asked);
+    const auto answerer = standIns.printDialog;
+    if (!answerer) return ShowPrintDialog(printer, pd);
+    const PrintDialogChoice choice = answerer(asked);
+    switch (choice.kind) {
+        case PrintDialogChoice::Kind::Cancel:
+            return false;
+        case PrintDialogChoice::Kind::Accept:
+            return true;
+        case PrintDialogChoice::Kind::PdfFile:
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(FromPath(choice.file));
+            return true;
+        case PrintDialogChoice::Kind::DefaultPrinter: {
+            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+            if (info.isNull()) return false;
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(info.printerName());
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+}  // namespace qt
+
+using namespace qt;
+
+BOOL PrintDlg(PRINTDLG* pd) {
+    if (!pd || !QCoreApplication::instance()) return FALSE;
+    std::unique_ptr<QPrinter> printer = StartingPrinter(*pd);
+    if (!Choose(*printer, *pd)) return FALSE;
+    if (pd->hDevNames != HGLOBAL{}) GlobalFree(pd->hDevNames);
+    if (pd->hDevMode != HGLOBAL{}) GlobalFree(pd->hDevMode);
+    // The copies are the program's to make: the printer prints one.
+    pd->nCopies = static_cast<WORD>(std::clamp(printer->copyCount(), 1, 0xFFFF));
+    printer->setCopyCount(1);
+    pd->hDevNames = DevNamesBlock(*printer);
+    pd->hDevMode = DevModeBlock(*printer);
+    if (pd->Flags & PD_RETURNDC) {
+        pd->hDC = NewPrinterDc(std::make_unique<PrinterJob>(std::move(printer)));
+    }
+    return TRUE;
+}
+
+HDC CreateDC(const char* driver, const char* device, const char* output, const DEVMODE* devMode) {
+    if (!driver || !QCoreApplication::instance()) return HDC{};
+    std::unique_ptr<QPrinter> printer =
+        PrinterFor(driver, device ? device : "", output ? output : "");
+    if (!printer) return HDC{};
+    if (devMode) ApplyMode(*printer, *devMode);
+    return NewPrinterDc(std::make_unique<PrinterJob>(std::move(printer)));
+}
+
+int Escape(HDC hdc, int escape, int count, const char* input, void*) {
+    PrinterJob* job = PrinterJob::Of(hdc);
+    if (!job) return SP_ERROR;
+    switch (escape) {
+        case STARTDOC: {
+            const std::size_t length =
+                input ? strnlen(input, count > 0 ? static_cast<std::size_t>(count) : 0) : 0;
+            return job->StartDoc(std::string(input ? input : "", length));
+        }
+        case NEWFRAME:
+            return job->NewFrame(hdc);
+        case ENDDOC:
+            return job->EndDoc(hdc);
+        default:
+            return 0;  // not an escape this printer knows
+    }
+}
+
+int Escape(HDC hdc, int escape, int, AbortProc input, void*) {
+    PrinterJob* job = PrinterJob::Of(hdc);
+    if (!job) return SP_ERROR;
+    return escape == SETABORTPROC ? job->SetAbortProc(input) : 0;
+}
+
+}  // namespace win
