@@ -59,10 +59,49 @@ TEST(Dialogs, AboutBoxControls) {
     EXPECT_NE(about->controls[3].style & resources::WS_TABSTOP, 0u);
 }
 
+// The printing dialog is asked for as "AbortDlg"; it is shown only once the job has started.
+TEST(Dialogs, PrintingDialog) {
+    const DialogTemplate* dialog = FindDialog("AbortDlg");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(dialog->caption, "HourMill Printing");
+    const unsigned frame = resources::WS_CAPTION | resources::WS_SYSMENU | resources::DS_MODALFRAME;
+    EXPECT_EQ(dialog->style & frame, frame);
+    EXPECT_EQ(dialog->style & resources::WS_VISIBLE, 0u);
+    EXPECT_EQ(dialog->x, 20);
+    EXPECT_EQ(dialog->y, 20);
+    EXPECT_EQ(dialog->cx, 90);
+    EXPECT_EQ(dialog->cy, 64);
+    struct Expected {
+        int id;
+        ControlKind kind;
+        const char* text;
+        int x, y, cx, cy;
+    };
+    const Expected expected[] = {
+        {2, ControlKind::DefPushButton, "Cancel", 29, 44, 32, 14},
+        {-1, ControlKind::StaticCentred, "Sending", 0, 8, 90, 8},
+        {402, ControlKind::StaticCentred, "text", 0, 18, 90, 8},
+        {-1, ControlKind::StaticCentred, "to print spooler.", 0, 28, 90, 8},
+    };
+    ASSERT_EQ(dialog->count, static_cast<int>(std::size(expected)));
+    for (int i = 0; i < dialog->count; ++i) {
+        const DialogControl& c = dialog->controls[i];
+        const Expected& e = expected[i];
+        SCOPED_TRACE("control " + std::to_string(i));
+        EXPECT_EQ(c.id, e.id);
+        EXPECT_EQ(c.kind, e.kind);
+        EXPECT_STREQ(c.text, e.text);
+        EXPECT_EQ(c.x, e.x);
+        EXPECT_EQ(c.y, e.y);
+        EXPECT_EQ(c.cx, e.cx);
+        EXPECT_EQ(c.cy, e.cy);
+    }
+}
+
 // A control that reaches past the dialog's edge would be cut off on the screen, and an icon
 // control must name an icon that exists.
 TEST(Dialogs, ControlsFitTheirDialogAndIconsExist) {
-    for (const char* name : {"ABOUTBOX"}) {
+    for (const char* name : {"ABOUTBOX", "ABORTDLG"}) {
         const DialogTemplate* dialog = FindDialog(name);
         ASSERT_NE(dialog, nullptr) << name;
         for (int i = 0; i < dialog->count; ++i) {

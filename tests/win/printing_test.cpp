@@ -1,0 +1,262 @@
+// Printers' contexts on a PDF file: the escapes of a job and what each leaves on paper, the
+// abort procedure, the printer's font; and the modeless dialog and the disabled window that a
+// print job runs with.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform_fixture.h"
+#include "support/printed_pdf.h"
+#include "support/temp_dir.h"
+
+namespace wintest {
+namespace {
+
+namespace wt = win::testing;
+
+enum class Op { SetAbortNo, Start, Text, Frame, End, Delete };
+
+struct Step {
+    Op op;
+    int result;  // what the escape answers (not looked at for Text, Delete, SetAbortNo)
+};
+
+struct JobCase {
+    const char* name;
+    std::vector<Step> steps;
+    int pages;  // in the PDF; 0: no file at all
+};
+
+BOOL AbortNo(HDC, int) {
+    return FALSE;
+}
+
+class PrinterJob : public PlatformTest, public ::testing::WithParamInterface<JobCase> {
+  protected:
+    test_support::TempDir out{"hourmill-printer-"};
+};
+
+// A job sends nothing until ENDDOC; a page ended twice is a blank page; an abandoned or
+// unfinished job leaves no file.
+TEST_P(PrinterJob, SendsWhatEndDocCompletes) {
+    const std::string pdf = out.At("job.pdf");
+    HDC dc = CreateDC("PDF", "PDF", pdf.c_str(), nullptr);
+    ASSERT_NE(dc, HDC{});
+    int row = 1;
+    for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+        const Step& s = GetParam().steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        switch (s.op) {
+            case Op::SetAbortNo:
+                EXPECT_GT(Escape(dc, SETABORTPROC, 0, AbortNo, nullptr), 0);
+                break;
+            case Op::Start:
+                EXPECT_EQ(Escape(dc, STARTDOC, 5, "TAPE", nullptr), s.result);
+                break;
+            case Op::Text: {
+                const std::string text = "line " + std::to_string(row);
+                TextOut(dc, 0, row++ * 200, text.c_str(), static_cast<int>(text.size()));
+                break;
+            }
+            case Op::Frame:
+                EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), s.result);
+                EXPECT_FALSE(std::filesystem::exists(pdf)) << "sent before ENDDOC";
+                break;
+            case Op::End:
+                EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), s.result);
+                break;
+            case Op::Delete:
+                EXPECT_TRUE(DeleteDC(dc));
+                dc = HDC{};
+                break;
+        }
+    }
+    if (dc != HDC{}) DeleteDC(dc);
+    const int pages = static_cast<int>(test_support::ReadPrintedPdf(pdf).size());
+    EXPECT_EQ(std::filesystem::exists(pdf), GetParam().pages > 0);
+    EXPECT_EQ(pages, GetParam().pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterJob,
+    ::testing::Values(
+        JobCase{"TwoPages",
+                {{Op::Start, 1},
+                 {Op::Text, 0},
+                 {Op::Frame, 1},
+                 {Op::Text, 0},
+                 {Op::Frame, 1},
+                 {Op::End, 1}},
+                2},
+        JobCase{"BlankPageBetween",
+                {{Op::Start, 1},
+                 {Op::Text, 0},
+                 {Op::Frame, 1},
+                 {Op::Frame, 1},
+                 {Op::Text, 0},
+                 {Op::Frame, 1},
+                 {Op::End, 1}},
+                3},
+        JobCase{"AbortProcAbandonsAtThePageEnd",
+                {{Op::SetAbortNo, 0},
+                 {Op::Start, 1},
+                 {Op::Text, 0},
+                 {Op::Frame, SP_APPABORT},
+                 {Op::Frame, SP_ERROR},
+                 {Op::End, SP_ERROR}},
+                0},
+        JobCase{"DeletedBeforeEndDoc",
+                {{Op::Start, 1}, {Op::Text, 0}, {Op::Frame, 1}, {Op::Delete, 0}},
+                0},
+        JobCase{"EscapesWithoutStartDoc", {{Op::Frame, SP_ERROR}, {Op::End, SP_ERROR}}, 0},
+        JobCase{
+            "SecondStartDoc",
+            {{Op::Start, 1}, {Op::Start, SP_ERROR}, {Op::Text, 0}, {Op::Frame, 1}, {Op::End, 1}},
+            1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+class Printer : public PlatformTest {
+  protected:
+    test_support::TempDir out{"hourmill-printer-"};
+};
+
+TEST_F(Printer, StartDocRefusesAFileThatCannotBeWritten) {
+    const std::string missing = out.At("missing/job.pdf");
+    for (const std::string& path : {missing, out.Path()}) {
+        const HDC dc = CreateDC("PDF", "PDF", path.c_str(), nullptr);
+        ASSERT_NE(dc, HDC{});
+        EXPECT_EQ(Escape(dc, STARTDOC, 5, "TAPE", nullptr), SP_ERROR) << path;
+        DeleteDC(dc);
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// The 22-character column lines up only if every character is as wide as every other.
+TEST_F(Printer, DefaultFontIsFixedPitchInDeviceUnits) {
+    const HDC dc = CreateDC("PDF", "PDF", out.At("m.pdf").c_str(), nullptr);
+    ASSERT_NE(dc, HDC{});
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_GE(tm.tmExternalLeading, 0);
+    // Measured on the printer, not the screen: a 10-point line is far taller than 16 pixels.
+    EXPECT_GT(tm.tmHeight, 50);
+    EXPECT_GT(GetDeviceCaps(dc, VERTRES), 40 * tm.tmHeight);
+    EXPECT_EQ(LOWORD(GetTextExtent(dc, "iiii:", 5)), LOWORD(GetTextExtent(dc, "WWWW+", 5)));
+    EXPECT_EQ(tm.tmAveCharWidth, tm.tmMaxCharWidth);
+    DeleteDC(dc);
+}
+
+TEST_F(Printer, ContextsOfPrintersOnlyAreDeleted) {
+    const HWND main = MainWindow();
+    const HDC window = GetDC(main);
+    EXPECT_FALSE(DeleteDC(window));
+    ReleaseDC(main, window);
+    EXPECT_EQ(CreateDC("CUPS", "no-such-queue", "no-such-queue", nullptr), HDC{});
+    EXPECT_EQ(CreateDC("DISPLAY", nullptr, nullptr, nullptr), HDC{});
+}
+
+// ---- The window a job disables, and the dialog it shows ------------------------------------
+
+struct Modeless {
+    std::vector<UINT> messages;
+    std::vector<WPARAM> commands;
+    BOOL closeAnswer = FALSE;
+};
+
+Modeless& modeless() {
+    static Modeless m;
+    return m;
+}
+
+BOOL ModelessProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
+    modeless().messages.push_back(msg);
+    if (msg == WM_COMMAND) modeless().commands.push_back(wParam);
+    if (msg == WM_CLOSE) return modeless().closeAnswer;
+    return msg == WM_INITDIALOG || msg == WM_COMMAND;
+}
+
+class ModelessDialog : public PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        modeless() = Modeless{};
+        main_ = MainWindow();
+        wt::RunUntilIdle();
+    }
+    // The program's loop for a modeless dialog: its messages are offered to it first.
+    void Run() {
+        wt::RunUntilIdle([this](MSG& msg) {
+            if (IsWindow(dialog_) && IsDialogMessage(dialog_, &msg)) return;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        });
+    }
+    HWND main_{};
+    HWND dialog_{};
+};
+
+TEST_F(ModelessDialog, IsMadeHiddenAndAnswersWhileItsOwnerIsDisabled) {
+    dialog_ = CreateDialog(HINSTANCE{1}, "AbortDlg", main_, ModelessProc);
+    ASSERT_NE(dialog_, HWND{});
+    // Initialised, then asked for its colours, all before it returns.
+    ASSERT_FALSE(modeless().messages.empty());
+    EXPECT_EQ(modeless().messages.front(), WM_INITDIALOG);
+    EXPECT_EQ(std::count(modeless().messages.begin(), modeless().messages.end(), WM_CTLCOLOR),
+              static_cast<long>(modeless().messages.size()) - 1);
+    EXPECT_EQ(GetParent(dialog_), main_);
+    ShowWindow(dialog_, SW_SHOWNORMAL);
+    EXPECT_FALSE(EnableWindow(main_, FALSE));  // it was enabled
+    EXPECT_TRUE(EnableWindow(main_, FALSE));
+    Run();
+    EXPECT_FALSE(wt::WindowEnabled(main_));
+    EXPECT_TRUE(wt::WindowEnabled(dialog_));
+
+    // The disabled window hears neither keys nor its close box, even brought to the front.
+    recorder().seen.clear();
+    ShowWindow(main_, SW_SHOW);
+    Run();
+    SetFocus(main_);
+    wt::PressKey('7', '7');
+    wt::ClickCloseBox(main_);
+    Run();
+    EXPECT_TRUE(recorder().Only(WM_KEYDOWN).empty());
+    EXPECT_TRUE(recorder().Only(WM_CLOSE).empty());
+
+    // The dialog's button still works, and its close box is Cancel when the procedure leaves
+    // WM_CLOSE alone.
+    wt::Click(GetDlgItem(dialog_, IDCANCEL), 4, 4);
+    wt::ClickCloseBox(dialog_);
+    Run();
+    EXPECT_EQ(modeless().commands, (std::vector<WPARAM>{IDCANCEL, IDCANCEL}));
+    EXPECT_TRUE(IsWindow(dialog_));
+
+    EXPECT_TRUE(EnableWindow(main_, TRUE));
+    DestroyWindow(dialog_);
+    Run();
+    EXPECT_TRUE(wt::WindowEnabled(main_));
+    wt::PressKey('7', '7');
+    Run();
+    EXPECT_EQ(recorder().Only(WM_KEYDOWN).size(), 1u);
+}
+
+TEST_F(ModelessDialog, CloseBoxAnsweredByTheProcedureIsItsOwn) {
+    modeless().closeAnswer = TRUE;
+    dialog_ = CreateDialog(HINSTANCE{1}, "AbortDlg", main_, ModelessProc);
+    ASSERT_NE(dialog_, HWND{});
+    ShowWindow(dialog_, SW_SHOWNORMAL);
+    wt::ClickCloseBox(dialog_);
+    Run();
+    EXPECT_TRUE(modeless().commands.empty());
+    DestroyWindow(dialog_);
+}
+
+TEST_F(ModelessDialog, UnknownTemplateMakesNone) {
+    EXPECT_EQ(CreateDialog(HINSTANCE{1}, "NoSuchDialog", main_, ModelessProc), HWND{});
+    EXPECT_TRUE(modeless().messages.empty());
+}
+
+}  // namespace
+}  // namespace wintest
