@@ -50,8 +50,8 @@ struct Bench {
         wc.lpfnWndProc = ParentProc;
         wc.lpszClassName = "PrintBenchParent";
         RegisterClass(&wc);
-        parent = CreateWindow("PrintBenchParent", "Bench", WS_OVERLAPPED, 0, 0, 300, 300, HWND{},
-                              0, HINSTANCE{1});
+        parent = CreateWindow("PrintBenchParent", "Bench", WS_OVERLAPPED, 0, 0, 300, 300, HWND{}, 0,
+                              HINSTANCE{1});
         list = CreateWindow("Listbox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 4, 4, 192, 224,
                             parent, tape::kTapeId, HINSTANCE{1});
         ShowWindow(parent, SW_SHOW);

@@ -185,6 +185,17 @@ struct PrintAnswer {
 // cancelled. Every request is recorded.
 void AnswerPrintDialogs(std::vector<PrintAnswer> answers);
 const std::vector<PrintDialogRecord>& PrintDialogs();
+// What the real print dialog shows a person.
+struct PrintDialogView {
+    std::string title;
+    std::string okText;                 // its accepting button
+    std::vector<std::string> printers;  // the printer list, as shown
+};
+// Without answers the real dialog is shown. Once the next one is open, `person` sees it and
+// answers through it: Accept as it stands, a PDF file chosen and its name typed, the default
+// queue chosen, or Cancel. A picture of it is saved first when `screenshot` names a PNG.
+using PrintDialogPerson = std::function<PrintAnswer(const PrintDialogView&)>;
+void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screenshot = {});
 // The desktop's default CUPS queue; empty when there is none (or no CUPS server).
 std::string DefaultPrinterName();
 

@@ -3,6 +3,7 @@
 // cannot start, and the main window, which is disabled for the whole job and never after.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -277,6 +278,39 @@ TEST_F(PrintTapeTest, SetupChoosesThePrinterForTheNextPrintTapeOnly) {
     for (const auto& a : asked) EXPECT_EQ(a.owner, shell.mainWindow);
     ASSERT_EQ(wt::MessageBoxes().size(), 1u);
     EXPECT_EQ(wt::MessageBoxes()[0].text, "Cannot print tape");
+}
+
+// Qt's own dialog, as a person uses it: it always offers a PDF file, and as Printer Setup it
+// only chooses.
+TEST_F(PrintTapeTest, RealPrintDialogPrintsToTheFileTypedIntoIt) {
+    FillTape(20);
+    const std::string dir = HOURMILL_SCREENSHOT_DIR;
+    std::filesystem::create_directories(dir);
+    const std::string pdf = out.At("typed.pdf");
+    wt::PrintDialogView print;
+    wt::WhenPrintDialogShown(
+        [&](const wt::PrintDialogView& view) {
+            print = view;
+            return Pdf(pdf);
+        },
+        dir + "/print_dialog.png");
+    Choose(resources::kCmdPrintTape);
+    EXPECT_NE(std::find(print.printers.begin(), print.printers.end(), "Print to File (PDF)"),
+              print.printers.end());
+    EXPECT_EQ(test_support::ReadPrintedPdf(pdf).size(), 1u);
+
+    wt::PrintDialogView setup;
+    wt::WhenPrintDialogShown(
+        [&](const wt::PrintDialogView& view) {
+            setup = view;
+            return PrintAnswer{};
+        },
+        dir + "/print_setup_dialog.png");
+    Choose(resources::kCmdPrinterSetup);
+    EXPECT_EQ(setup.title, "Print Setup");
+    EXPECT_EQ(setup.okText, "OK");
+    EXPECT_NE(print.title, "Print Setup");
+    EXPECT_TRUE(wt::MessageBoxes().empty());
 }
 
 // ---- Pictures, for a person to look at -------------------------------------------------------

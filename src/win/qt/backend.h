@@ -26,6 +26,7 @@
 class QAction;
 class QFileDialog;
 class QPaintDevice;
+class QPrintDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -128,6 +129,8 @@ struct StandIns {
     std::function<void(const PrintDialogAsked&)> printDialogAsked;
     // The person's choice, in place of showing the dialog.
     std::function<PrintDialogChoice(const PrintDialogAsked&)> printDialog;
+    // Runs once, on the next print dialog shown, as soon as it is open.
+    std::function<void(QPrintDialog&)> printDialogShown;
     // Runs at each page end, once the abort procedure has let the page go (its number, from 1).
     std::function<void(int page)> pageSpooled;
     // Hears how every print job that was started ended.

@@ -371,6 +371,9 @@ bool ShowPrintDialog(QPrinter& printer, const PRINTDLG& pd) {
     });
     QObject::connect(dialog, &QObject::destroyed, [&] { done = true; });
     dialog->open();
+    if (auto shown = std::exchange(CurrentPlatform().standIns.printDialogShown, nullptr)) {
+        shown(*dialog);
+    }
     RunModalWait(done);
     delete dialog.data();
     return accepted;

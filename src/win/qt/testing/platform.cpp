@@ -6,17 +6,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -415,6 +420,49 @@ void AnswerPrintDialogs(std::vector<PrintAnswer> answers) {
 
 const std::vector<PrintDialogRecord>& PrintDialogs() {
     return Current().printDialogs;
+}
+
+// The dialog's printer list and file name box are found by the names Qt gives them; the
+// answer goes through them and accept, so the dialog's own reading of them applies.
+void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screenshot) {
+    Current().platform->standIns.printDialogShown = [person = std::move(person),
+                                                     screenshot](QPrintDialog& dialog) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!screenshot.empty()) dialog.grab().save(QString::fromStdString(screenshot), "PNG");
+        PrintDialogView view;
+        view.title = dialog.windowTitle().toStdString();
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                view.okText = ok->text().toStdString();
+            }
+        }
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        for (int i = 0; printers && i < printers->count(); ++i) {
+            view.printers.push_back(printers->itemText(i).toStdString());
+        }
+        const PrintAnswer answer = person(view);
+        const auto choose = [printers](const QString& text) {
+            const int at = printers ? printers->findText(text) : -1;
+            if (at >= 0) printers->setCurrentIndex(at);
+        };
+        switch (answer.choice) {
+            case PrintAnswer::Choice::Cancel:
+                QMetaObject::invokeMethod(&dialog, "reject", Qt::QueuedConnection);
+                return;
+            case PrintAnswer::Choice::Accept:
+                break;
+            case PrintAnswer::Choice::PdfFile:
+                if (printers) choose(printers->itemText(printers->count() - 1));
+                if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+                    name->setText(QFile::decodeName(QByteArray::fromStdString(answer.file)));
+                }
+                break;
+            case PrintAnswer::Choice::DefaultPrinter:
+                choose(QPrinterInfo::defaultPrinterName());
+                break;
+        }
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+    };
 }
 
 std::string DefaultPrinterName() {
