@@ -257,12 +257,21 @@ TEST_F(PrintTapeTest, SetupChoosesThePrinterForTheNextPrintTapeOnly) {
     const std::string chosen = out.At("chosen.pdf");
     wt::AnswerPrintDialogs(
         {Pdf(chosen), PrintAnswer{PrintAnswer::Choice::Accept, {}}, PrintAnswer{}});
-    Choose(resources::kCmdPrinterSetup);
     const win::PRINTDLG& settings = app::CurrentShell().printer->PrintSettings();
+    EXPECT_EQ(settings.lStructSize, 52u);
+    EXPECT_EQ(settings.hwndOwner, shell.mainWindow);
+    EXPECT_EQ(settings.nCopies, 1);
+    EXPECT_EQ(settings.hDevNames, HGLOBAL{});
+    EXPECT_EQ(settings.hDevMode, HGLOBAL{});
+    Choose(resources::kCmdPrinterSetup);
     EXPECT_EQ(settings.Flags, 0x010Cu);
     EXPECT_EQ(settings.hDC, HDC{});  // the setup's context is not kept
+    EXPECT_NE(settings.hDevNames, HGLOBAL{});
+    EXPECT_NE(settings.hDevMode, HGLOBAL{});
     Choose(resources::kCmdPrintTape);
     EXPECT_TRUE(Exists(chosen));
+    EXPECT_EQ(settings.hDevNames, HGLOBAL{});
+    EXPECT_EQ(settings.hDevMode, HGLOBAL{});
     Choose(resources::kCmdPrintTape);
 
     const auto& asked = wt::PrintDialogs();

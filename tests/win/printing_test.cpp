@@ -149,6 +149,54 @@ TEST_F(Printer, DefaultFontIsFixedPitchInDeviceUnits) {
     DeleteDC(dc);
 }
 
+// Without PD_RETURNDC the dialog's choice comes back as the two blocks alone, and a context
+// made from their names and settings prints where the person chose.
+TEST_F(Printer, ChoiceInBlocksMakesTheContext) {
+    const std::string pdf = out.At("chosen.pdf");
+    wt::AnswerPrintDialogs({{wt::PrintAnswer::Choice::PdfFile, pdf}});
+    PRINTDLG pd;
+    pd.nCopies = 3;
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(pd.hDC, HDC{});
+    EXPECT_EQ(pd.nCopies, 3);
+    ASSERT_NE(pd.hDevNames, HGLOBAL{});
+    ASSERT_NE(pd.hDevMode, HGLOBAL{});
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(pd.hDevNames));
+    const auto* mode = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode));
+    ASSERT_NE(names, nullptr);
+    const char* base = reinterpret_cast<const char*>(names);
+    EXPECT_STREQ(base + names->wOutputOffset, pdf.c_str());
+    const HDC dc = CreateDC(base + names->wDriverOffset, base + names->wDeviceOffset,
+                            base + names->wOutputOffset, mode);
+    GlobalUnlock(pd.hDevMode);
+    GlobalUnlock(pd.hDevNames);
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+    ASSERT_NE(dc, HDC{});
+    EXPECT_GT(Escape(dc, STARTDOC, 5, "TAPE", nullptr), 0);
+    TextOut(dc, 0, 100, "1:30 +", 6);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(dc);
+    const auto pages = test_support::ReadPrintedPdf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].size(), 1u);
+    EXPECT_EQ(pages[0][0].text, "1:30 +");
+    // The job is the one the blocks named.
+    ASSERT_EQ(wt::PrintJobs().size(), 1u);
+    EXPECT_EQ(wt::PrintJobs()[0].file, pdf);
+}
+
+TEST_F(Printer, CancelledDialogLeavesTheRecordAlone) {
+    wt::AnswerPrintDialogs({});
+    PRINTDLG pd;
+    pd.Flags = PD_RETURNDC;
+    EXPECT_FALSE(PrintDlg(&pd));
+    EXPECT_EQ(pd.hDC, HDC{});
+    EXPECT_EQ(pd.hDevNames, HGLOBAL{});
+    EXPECT_EQ(pd.hDevMode, HGLOBAL{});
+}
+
 TEST_F(Printer, ContextsOfPrintersOnlyAreDeleted) {
     const HWND main = MainWindow();
     const HDC window = GetDC(main);
