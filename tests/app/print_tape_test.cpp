@@ -250,6 +250,22 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The abort procedure runs the main window's messages between pages: a key flash ends on
+// time while the job is still being sent.
+TEST_F(PrintTapeTest, MainWindowKeepsItsTimerDuringTheJob) {
+    FillTape(3 * PageLines());
+    Type("1");
+    ASSERT_NE(app::CurrentShell().keyFlash, 0);
+    wt::AnswerPrintDialogs({Pdf(out.At("tape.pdf"))});
+    int flashAtSecondPage = -1;
+    wt::WhenPageSpooled([&](int page) {
+        if (page == 1) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (page == 2) flashAtSecondPage = app::CurrentShell().keyFlash;
+    });
+    Choose(resources::kCmdPrintTape);
+    EXPECT_EQ(flashAtSecondPage, 0);
+}
+
 // ---- The print dialog and Printer Setup ----------------------------------------------------
 
 TEST_F(PrintTapeTest, SetupChoosesThePrinterForTheNextPrintTapeOnly) {
