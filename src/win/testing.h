@@ -70,8 +70,11 @@ void PressKey(WPARAM vk, char ch = 0, Modifiers mods = {});
 // Types each character as the key that makes it (digits, letters, + - * / = : ; . space,
 // '\r' Return, '\b' Backspace, '\x1b' Escape).
 void TypeText(const char* text);
-// A real left-button press and release at client coordinates of the window.
+// A real left-button press and release at client coordinates of the window, to whatever is
+// shown on top there.
 void Click(HWND hwnd, int x, int y);
+// The same press, held down for `ms` milliseconds while the platform runs, then released.
+void HoldMouse(HWND hwnd, int x, int y, int ms);
 
 // What the window's client area shows now, as 0x00RRGGBB.
 DWORD PixelAt(HWND hwnd, int x, int y);

@@ -152,6 +152,7 @@ constexpr WPARAM SB_PAGEUP = 2;
 constexpr WPARAM SB_PAGEDOWN = 3;
 constexpr WPARAM SB_TOP = 6;
 constexpr WPARAM SB_BOTTOM = 7;
+constexpr WPARAM SB_ENDSCROLL = 8;  // the arrow let go
 
 // Virtual keys.
 constexpr WPARAM VK_BACK = 0x08;
@@ -427,6 +428,17 @@ HWND CreateDialog(HINSTANCE inst, const char* templateName, HWND owner, DialogPr
 // Enter (the default button), Escape (IDCANCEL) and Tab for a dialog; TRUE when used.
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 HWND GetDlgItem(HWND dialog, int id);
+// Sets the text of the dialog's control `id`; FALSE when there is none.
+BOOL SetDlgItemText(HWND dialog, int id, const char* text);
+
+constexpr int GWW_ID = -12;
+// GWW_ID: the control id of a child window; 0 for anything else asked.
+WORD GetWindowWord(HWND hwnd, int index);
+
+// A dialog's vertical scroll bar: a press on an arrow, and each repeat while it is held there,
+// sends WM_VSCROLL to the dialog, wParam SB_LINEUP (the upper arrow) or SB_LINEDOWN, the scroll
+// bar's handle in the high word of lParam; letting go sends SB_ENDSCROLL. With the focus, Up
+// and Down do the same, and Page Up, Page Down, Home and End send their own codes.
 
 // The kinds of control WM_CTLCOLOR asks about (high word of lParam; wParam is the HDC). The
 // answer is a brush handle, or 0 for the platform's own colours.

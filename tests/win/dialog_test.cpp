@@ -1,10 +1,13 @@
 // Modal dialogs from the templates: the procedure's messages, the dialog keys, colours from
 // WM_CTLCOLOR, and the program's queue running on meanwhile.
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
 
 #include "platform_fixture.h"
+#include "resources/dialogs.h"
 #include "resources/icon.h"
 
 namespace wintest {
@@ -242,6 +245,130 @@ TEST_F(WinDialogTest, TheProgramsQueueRunsOnWhileTheDialogWaits) {
 TEST_F(WinDialogTest, AMissingTemplateIsNoDialog) {
     EXPECT_EQ(DialogBox(HINSTANCE{1}, "NOSUCHBOX", main_, RecordingDialogProc), -1);
     EXPECT_TRUE(dialogLog().seen.empty());
+}
+
+// ---- The vertical scroll bar, the dialog's texts and control ids ---------------------------
+
+class WinScrollBarTest : public WinDialogTest {
+  protected:
+    // Runs the clock calculator's template with the recording procedure; `whenShown` ends it.
+    void RunClockTemplate(std::function<void(HWND)> whenShown) {
+        win::testing::WhenDialogShown(std::move(whenShown));
+        DialogBox(HINSTANCE{1}, "CLOCK", main_, RecordingDialogProc);
+    }
+
+    // The scroll codes the dialog heard, and from whom.
+    static std::vector<std::pair<WPARAM, WORD>> Scrolls() {
+        std::vector<std::pair<WPARAM, WORD>> out;
+        for (const MSG& m : dialogLog().Only(WM_VSCROLL))
+            out.emplace_back(m.wParam, HIWORD(m.lParam));
+        return out;
+    }
+
+    // A point of the arrow in the dialog's own coordinates, a quarter of the bar's width in
+    // from its end: what is on top there is what a person's click reaches.
+    static POINT ArrowPoint(HWND dialog, HWND bar, bool upper) {
+        RECT d;
+        RECT b;
+        GetWindowRect(dialog, &d);
+        GetWindowRect(bar, &b);
+        const int inset = (b.right - b.left) / 4;
+        return {(b.left + b.right) / 2 - d.left,
+                (upper ? b.top + inset : b.bottom - 1 - inset) - d.top};
+    }
+
+    static std::vector<int> ScrollBarIds() {
+        std::vector<int> ids;
+        const resources::DialogTemplate* clock = resources::FindDialog("CLOCK");
+        for (int i = 0; i < clock->count; ++i) {
+            if (clock->controls[i].kind == resources::ControlKind::ScrollBarVert) {
+                ids.push_back(clock->controls[i].id);
+            }
+        }
+        return ids;
+    }
+};
+
+TEST_F(WinScrollBarTest, EveryArrowOnTheScreenIsALineUpOrDownForTheDialog) {
+    const std::vector<int> ids = ScrollBarIds();
+    ASSERT_EQ(ids.size(), 8u);
+    RunClockTemplate([&](HWND dialog) {
+        for (int id : ids) {
+            for (bool upper : {true, false}) {
+                SCOPED_TRACE(std::to_string(id) + (upper ? " upper" : " lower"));
+                dialogLog().seen.clear();
+                HWND bar = GetDlgItem(dialog, id);
+                ASSERT_NE(bar, HWND{});
+                EXPECT_EQ(GetWindowWord(bar, GWW_ID), id);
+                const POINT at = ArrowPoint(dialog, bar, upper);
+                win::testing::Click(dialog, at.x, at.y);
+                win::testing::RunUntilIdle();
+                const WORD handle = HandleWord(bar);
+                const std::vector<std::pair<WPARAM, WORD>> expected{
+                    {upper ? SB_LINEUP : SB_LINEDOWN, handle}, {SB_ENDSCROLL, handle}};
+                EXPECT_EQ(Scrolls(), expected);
+            }
+        }
+        EndDialog(dialog, 0);
+    });
+}
+
+TEST_F(WinScrollBarTest, AnArrowHeldDownRepeatsUntilLetGo) {
+    RunClockTemplate([&](HWND dialog) {
+        HWND bar = GetDlgItem(dialog, 304);
+        const POINT at = ArrowPoint(dialog, bar, false);
+        win::testing::HoldMouse(dialog, at.x, at.y, 900);
+        win::testing::RunFor(200);
+        const std::vector<std::pair<WPARAM, WORD>> scrolls = Scrolls();
+        ASSERT_FALSE(scrolls.empty());
+        EXPECT_EQ(scrolls.back().first, SB_ENDSCROLL);
+        // One at once, a pause, then steady steps: far more than one, far fewer than a step
+        // for every turn of the loop.
+        const auto steps = std::count_if(scrolls.begin(), scrolls.end(),
+                                         [](const auto& s) { return s.first == SB_LINEDOWN; });
+        EXPECT_GE(steps, 4);
+        EXPECT_LE(steps, 30);
+        EXPECT_EQ(steps + 1, static_cast<long>(scrolls.size()));
+        EndDialog(dialog, 0);
+    });
+}
+
+TEST_F(WinScrollBarTest, WithTheFocusTheKeysScrollIt) {
+    struct KeyScroll {
+        WPARAM vk;
+        WPARAM code;
+    };
+    const KeyScroll kKeys[] = {{VK_UP, SB_LINEUP},    {VK_DOWN, SB_LINEDOWN},
+                               {VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN},
+                               {VK_HOME, SB_TOP},     {VK_END, SB_BOTTOM}};
+    RunClockTemplate([&](HWND dialog) {
+        HWND bar = GetDlgItem(dialog, 309);
+        SetFocus(bar);
+        EXPECT_EQ(GetFocus(), bar);
+        for (const KeyScroll& k : kKeys) {
+            SCOPED_TRACE(k.vk);
+            dialogLog().seen.clear();
+            win::testing::PressKey(k.vk);
+            win::testing::RunUntilIdle();
+            const std::vector<std::pair<WPARAM, WORD>> expected{{k.code, HandleWord(bar)}};
+            EXPECT_EQ(Scrolls(), expected);
+        }
+        EndDialog(dialog, 0);
+    });
+}
+
+TEST_F(WinScrollBarTest, TextsAreSetByControlIdAndOnlyChildrenHaveOne) {
+    RunClockTemplate([&](HWND dialog) {
+        EXPECT_TRUE(SetDlgItemText(dialog, 301, "12 : 00 : 00  PM"));
+        char text[40];
+        GetWindowText(GetDlgItem(dialog, 301), text, sizeof text);
+        EXPECT_STREQ(text, "12 : 00 : 00  PM");
+        EXPECT_FALSE(SetDlgItemText(dialog, 999, "nowhere"));
+        EXPECT_EQ(GetWindowWord(GetDlgItem(dialog, 313), GWW_ID), 313);
+        EXPECT_EQ(GetWindowWord(dialog, GWW_ID), 0);
+        EXPECT_EQ(GetWindowWord(HWND{}, GWW_ID), 0);
+        EndDialog(dialog, 0);
+    });
 }
 
 }  // namespace

@@ -242,8 +242,9 @@ class HandleTable {
 // ---- The window record ---------------------------------------------------------------------
 
 // Dialog: a window made by DialogBox, answered by its dialog procedure. Button: a dialog's push
-// button. Control: any other dialog control, which answers nothing.
-enum class Kind { Custom, Static, Listbox, Dialog, Button, Control };
+// button. ScrollBar: a dialog's vertical scroll bar. Control: any other dialog control, which
+// answers nothing.
+enum class Kind { Custom, Static, Listbox, Dialog, Button, ScrollBar, Control };
 
 class ClientWidget;
 class ListBox;
@@ -450,6 +451,12 @@ LRESULT StaticTextProc(Window& window, UINT msg, const char* text);
 LRESULT ListboxProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ListboxTextProc(Window& window, UINT msg, WPARAM wParam, const char* text);
 LRESULT ListboxBufferProc(Window& window, UINT msg, WPARAM wParam, char* buffer);
+
+// ---- The vertical scroll bar (scrollbar.cpp) ----------------------------------------------
+
+// Only its two arrows: the dialog hears each press and each repeat as WM_VSCROLL.
+QWidget* CreateScrollBarControl(Window& window, QWidget* parent);
+LRESULT ScrollBarProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // ---- File dialogs, the busy cursor (file_dialogs.cpp) --------------------------------------
 

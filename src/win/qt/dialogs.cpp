@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollBar>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -176,28 +175,8 @@ QWidget* MakeControl(Window& control, const resources::DialogControl& c, QWidget
             frame->setPalette(palette);
             return frame;
         }
-        case ControlKind::ScrollBarVert: {
-            auto* bar = new QScrollBar(Qt::Vertical, dialog);
-            control.kind = Kind::Control;
-            control.ctlColour = CTLCOLOR_SCROLLBAR;
-            const HWND self = control.handle;
-            // Only the arrows matter: each step is a line up or down for the dialog.
-            QObject::connect(
-                bar, &QAbstractSlider::actionTriggered, bar, [dialogHwnd, self](int action) {
-                    WPARAM code = 0;
-                    if (action == QAbstractSlider::SliderSingleStepSub) {
-                        code = SB_LINEUP;
-                    } else if (action == QAbstractSlider::SliderSingleStepAdd) {
-                        code = SB_LINEDOWN;
-                    } else {
-                        return;
-                    }
-                    SendMessage(dialogHwnd, WM_VSCROLL, code, MAKELONG(0, HandleWord(self)));
-                });
-            bar->setRange(-1, 1);
-            bar->setValue(0);
-            return bar;
-        }
+        case ControlKind::ScrollBarVert:
+            return CreateScrollBarControl(control, dialog);
     }
     return new QWidget(dialog);
 }
@@ -492,6 +471,17 @@ HWND GetDlgItem(HWND dialog, int id) {
         if (child->id == static_cast<WORD>(id)) return child->handle;
     }
     return HWND{};
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
+    const HWND control = GetDlgItem(dialog, id);
+    return control != HWND{} && SetWindowText(control, text) ? TRUE : FALSE;
+}
+
+WORD GetWindowWord(HWND hwnd, int index) {
+    const Window* window = LookupWindow(hwnd);
+    if (!window || index != GWW_ID || window->IsTopLevel()) return 0;
+    return window->id;
 }
 
 BOOL OffsetRect(RECT* rect, int dx, int dy) {

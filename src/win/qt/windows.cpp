@@ -418,6 +418,7 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
             break;
         case Kind::Dialog:
         case Kind::Button:
+        case Kind::ScrollBar:
         case Kind::Control:
             break;  // made by DialogBox only
     }
@@ -650,6 +651,8 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return StaticProc(*window, msg, wParam, lParam);
         case Kind::Listbox:
             return ListboxProc(*window, msg, wParam, lParam);
+        case Kind::ScrollBar:
+            return ScrollBarProc(*window, msg, wParam, lParam);
         case Kind::Button:
         case Kind::Control:
             return 0;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <cctype>
 #include <cstdlib>
@@ -109,26 +110,52 @@ void TypeText(const char* text) {
     }
 }
 
-void Click(HWND hwnd, int x, int y) {
+namespace {
+
+// The widget on top at client coordinates of the window, and the point in its own coordinates.
+QWidget* MouseTarget(HWND hwnd, int x, int y, QPoint* local) {
     const Window* window = LookupWindow(hwnd);
-    if (!window) return;
+    if (!window) return nullptr;
     QWidget* area = window->client    ? static_cast<QWidget*>(window->client)
                     : window->listbox ? window->listbox->viewport()
                                       : window->widget;
-    QPoint local(x, y);
-    QWidget* target = area->childAt(local);
+    *local = QPoint(x, y);
+    QWidget* target = area->childAt(*local);
     if (target) {
-        local = target->mapFrom(area, local);
+        *local = target->mapFrom(area, *local);
     } else {
         target = area;
     }
+    return target;
+}
+
+void SendButton(QWidget* target, QPoint local, bool press) {
     const QPointF global = target->mapToGlobal(QPointF(local));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
+    QMouseEvent event(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, QPointF(local),
+                      global, Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+void Click(HWND hwnd, int x, int y) {
+    QPoint local;
+    QWidget* target = MouseTarget(hwnd, x, y, &local);
+    if (!target) return;
+    const QPointer<QWidget> pressed(target);
+    SendButton(target, local, true);
+    if (pressed) SendButton(pressed, local, false);
+}
+
+void HoldMouse(HWND hwnd, int x, int y, int ms) {
+    QPoint local;
+    QWidget* target = MouseTarget(hwnd, x, y, &local);
+    if (!target) return;
+    const QPointer<QWidget> pressed(target);
+    SendButton(target, local, true);
+    RunFor(ms);
+    if (pressed) SendButton(pressed, local, false);
 }
 
 DWORD PixelAt(HWND hwnd, int x, int y) {
