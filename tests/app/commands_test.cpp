@@ -195,7 +195,6 @@ TEST_F(CommandsTest, HelpOpensOnContentsAndClosesWithTheProgram) {
 }
 
 TEST_F(CommandsTest, DialogsNotYetBuiltDoNothing) {
-    Command(resources::kCmdClockCalculator);
     Command(resources::kCmdTimeZones);
     EXPECT_TRUE(wt::MessageBoxes().empty());
     // The key flash still ends after the time-zone command restarted the timer.
