@@ -272,6 +272,7 @@ struct Window {
     bool defaultButton = false;      // dialog push button: the one Enter presses
     bool enabled = true;             // EnableWindow
     HWND focusWhenDisabled{};        // top-level: its window that had the focus then
+    bool transparent = false;        // draws only its lines and title: what lies beneath shows
 
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
 };
@@ -457,6 +458,10 @@ LRESULT ListboxBufferProc(Window& window, UINT msg, WPARAM wParam, char* buffer)
 // Only its two arrows: the dialog hears each press and each repeat as WM_VSCROLL.
 QWidget* CreateScrollBarControl(Window& window, QWidget* parent);
 LRESULT ScrollBarProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// ---- The group box (groupbox.cpp) ---------------------------------------------------------
+
+QWidget* CreateGroupBoxControl(Window& window, const QString& title, QWidget* parent);
 
 // ---- File dialogs, the busy cursor (file_dialogs.cpp) --------------------------------------
 

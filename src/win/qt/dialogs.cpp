@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -157,9 +156,7 @@ QWidget* MakeControl(Window& control, const resources::DialogControl& c, QWidget
             control.ctlColour = CTLCOLOR_LISTBOX;
             return new QComboBox(dialog);
         case ControlKind::GroupBox:
-            control.kind = Kind::Control;
-            control.ctlColour = CTLCOLOR_BTN;
-            return new QGroupBox(text, dialog);
+            return CreateGroupBoxControl(control, text, dialog);
         case ControlKind::Frame:
         case ControlKind::GreyRect: {
             auto* frame = new QFrame(dialog);
@@ -215,7 +212,7 @@ void AskColours(HWND dialog) {
             }
         }
         widget->setPalette(palette);
-        widget->setAutoFillBackground(true);
+        widget->setAutoFillBackground(!window->transparent);
     }
 }
 
