@@ -6,6 +6,7 @@
 #include "app/clipboard.h"
 #include "app/dialog_frame.h"
 #include "app/keypad.h"
+#include "clock/clock_dialog.h"
 #include "tape/conversions.h"
 #include "tape/files.h"
 #include "tape/print.h"
@@ -225,7 +226,7 @@ const CommandHandler kCommandHandlers[] = {
     {kCmdPaste, [](HWND hwnd, WORD) { PasteCommand(hwnd, shell->engine); }},
     {kCmdShowTape, [](HWND hwnd, WORD) { ShowTapeCommand(hwnd); }},
     {kCmdTimeZones, [](HWND, WORD) { TimeZonesCommand(); }},
-    {kCmdClockCalculator, [](HWND, WORD) { RunDialog("CLOCK", NoDialogYet); }},
+    {kCmdClockCalculator, [](HWND, WORD) { RunDialog("CLOCK", clocks::CLOCKMSGPROC); }},
     {kCmdConvertDays, ConvertCommand},
     {kCmdConvertFilmFrames, ConvertCommand},
     {kCmdConvertTvFrames, ConvertCommand},

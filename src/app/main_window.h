@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/geometry.h"
+#include "app/names.h"
 #include "calc/engine.h"
 #include "resources/commands.h"
 #include "tape/print.h"
@@ -19,12 +20,9 @@
 
 namespace app {
 
-constexpr const char* kProgramName = "hourMill";
-constexpr const char* kSettingsFile = "hourMill.ini";
 constexpr const char* kCaption = "HourMill";
 constexpr win::UINT kMainTimerId = 1;
 constexpr win::UINT kTimerPeriodMs = 100;
-constexpr const char* kHelpFile = "hourmill.hlp";
 
 int WinMain(win::HINSTANCE inst, win::HINSTANCE prevInst, const char* cmdLine, int cmdShow);
 

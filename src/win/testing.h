@@ -96,7 +96,7 @@ bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path);
 // Chooses the item as a person would with the mouse: WM_INITMENU first, then the item's
 // command if it is enabled.
 void ChooseMenuItem(HWND window, UINT id);
-// The dialog being run, or none.
+// The dialog being run, or none: one that EndDialog ended is no longer.
 HWND ActiveDialog();
 // Runs `action` once, when the next dialog has been shown and its modal loop runs: the place
 // for a test to look at it and answer it (PressKey, Click, SaveScreenshot).

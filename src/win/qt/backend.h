@@ -432,7 +432,7 @@ QImage IconImage(const char* name);
 
 // The close box of a dialog.
 void DialogCloseRequested(HWND dialog);
-// The dialog whose modal loop runs innermost, or none.
+// The dialog whose modal loop runs innermost and has not been ended, or none.
 HWND InnermostDialog();
 
 // ---- Help (help.cpp) -----------------------------------------------------------------------

@@ -69,22 +69,42 @@ Running* RunningOf(HWND dialog) {
     return nullptr;
 }
 
+// A dialog unit is a quarter of the font's average letter width across and an eighth of its
+// height down. The width is kept as the width of all 52 letters, so that a template in a font of
+// its own gets the room its texts take; the system font's is the classic whole-pixel average.
 struct BaseUnits {
-    int x = 8;
+    int letters = 8 * 52;
     int y = 16;
 };
 
+// A template's own font. "Helv" is the classic desktop's Helvetica: where it is missing, a
+// Helvetica of the same widths stands in, so the texts fit the template as they were meant to.
+QFont TemplateFont(const resources::DialogTemplate& tmpl) {
+    const QString name = QString::fromLatin1(tmpl.font);
+    QFont font(name, std::max(1, tmpl.pointSize));
+    if (name.compare(QLatin1String("Helv"), Qt::CaseInsensitive) == 0) {
+        font.setFamilies({name, QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"),
+                          QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    }
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
 BaseUnits UnitsOf(const resources::DialogTemplate& tmpl) {
-    // A template with a font of its own is measured in that font, as the system font is.
-    const LONG units =
-        tmpl.font ? BaseUnitsOf(QFont(QString::fromLatin1(tmpl.font), std::max(1, tmpl.pointSize)))
-                  : GetDialogBaseUnits();
-    return {std::max(1, static_cast<int>(LOWORD(units))),
+    if (tmpl.font) {
+        const QFontMetrics metrics(TemplateFont(tmpl));
+        const int letters = metrics.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        return {std::max(52, letters), std::max(1, metrics.height())};
+    }
+    const LONG units = GetDialogBaseUnits();
+    return {52 * std::max(1, static_cast<int>(LOWORD(units))),
             std::max(1, static_cast<int>(HIWORD(units)))};
 }
 
 QRect ToPixels(BaseUnits u, int x, int y, int cx, int cy) {
-    return QRect(x * u.x / 4, y * u.y / 8, cx * u.x / 4, cy * u.y / 8);
+    constexpr int kAcross = 4 * 52;
+    return QRect(x * u.letters / kAcross, y * u.y / 8, cx * u.letters / kAcross, cy * u.y / 8);
 }
 
 QPushButton* PushButtonOf(const Window* window) {
@@ -287,7 +307,10 @@ std::unique_ptr<Part> NewDialogsPart() {
 
 HWND InnermostDialog() {
     const auto& running = dialogs().running;
-    return running.empty() ? HWND{} : running.back()->dialog;
+    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+        if (!(*it)->ended) return (*it)->dialog;
+    }
+    return HWND{};
 }
 
 }  // namespace qt
@@ -318,7 +341,7 @@ HWND BuildDialog(const resources::DialogTemplate* tmpl, HWND owner, DialogProc p
     dialog.widget = widget;
     MapWidget(widget, hwnd);
     widget->setWindowTitle(ToQString(dialog.text));
-    if (tmpl->font) widget->setFont(QFont(QString::fromLatin1(tmpl->font), tmpl->pointSize));
+    if (tmpl->font) widget->setFont(TemplateFont(*tmpl));
     // The template's place is relative to the owner's client area.
     const QRect area = ToPixels(units, tmpl->x, tmpl->y, tmpl->cx, tmpl->cy);
     QPoint origin;

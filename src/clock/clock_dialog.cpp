@@ -1,0 +1,132 @@
+#include "clock/clock_dialog.h"
+
+#include <string>
+
+#include "app/dialog_frame.h"
+#include "app/names.h"
+#include "clock/clock.h"
+#include "resources/text.h"
+
+namespace clocks {
+
+using namespace win;
+
+namespace {
+
+// The two clocks outlive the dialog only through the settings: each opening reads them anew.
+ClockState state;
+
+constexpr DWORD kCopyBlockSize = 50;
+constexpr int kSettingRoom = 13;  // twelve characters and the terminator
+constexpr const char* kHelpKeyword = "Options Menu";
+
+std::int32_t ReadClock(const char* key, const char* def) {
+    char text[kSettingRoom];
+    GetPrivateProfileString(app::kProgramName, key, def, text, sizeof text, app::kSettingsFile);
+    return ReadClockSetting(text);
+}
+
+void WriteClock(const char* key, std::int32_t seconds) {
+    WritePrivateProfileString(app::kProgramName, key, FormatClockSetting(seconds).c_str(),
+                              app::kSettingsFile);
+}
+
+void Update(HWND dialog) {
+    const ClockTexts texts = UpdateClockTexts(state);
+    SetDlgItemText(dialog, kClock1Text, texts.clock1.c_str());
+    SetDlgItemText(dialog, kClock2Text, texts.clock2.c_str());
+    SetDlgItemText(dialog, kDifferenceText, texts.difference.c_str());
+}
+
+BOOL OnInitDialog(HWND dialog) {
+    app::CentreDialog(dialog);
+    state.clock1Seconds = ReadClock("Clock1", "43200");
+    state.clock2Seconds = ReadClock("Clock2", "21600");
+    Update(dialog);
+    return TRUE;
+}
+
+// Whatever the code or the sender, the texts are brought up to date.
+BOOL OnVScroll(HWND dialog, WPARAM code, LPARAM lParam) {
+    const HWND bar{HIWORD(lParam)};
+    ApplySpin(state, GetWindowWord(bar, GWW_ID), static_cast<int>(code));
+    Update(dialog);
+    return TRUE;
+}
+
+void Complain(const char* text) {
+    MessageBox(HWND{}, text, app::kProgramName, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CopyDifference(HWND dialog) {
+    const std::string text = FormatCopyText(state.difference);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, kCopyBlockSize);
+    if (block == HGLOBAL{}) {
+        Complain("Cannot allocate clipboard memory.");
+        return;
+    }
+    auto* bytes = static_cast<char*>(GlobalLock(block));
+    if (bytes == nullptr) {
+        Complain("Cannot lock clipboard memory.");
+        GlobalFree(block);
+        return;
+    }
+    resources::CopyText(bytes, kCopyBlockSize, text);
+    GlobalUnlock(block);
+    if (OpenClipboard(dialog)) {
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, block);
+        CloseClipboard();
+    } else {
+        GlobalFree(block);  // nobody took it
+    }
+}
+
+// OK, Cancel, Escape and the close box alike keep the clocks as last set.
+void Close(HWND dialog) {
+    WinHelp(dialog, app::kHelpFile, HELP_QUIT, 0u);
+    WriteClock("Clock1", state.clock1Seconds);
+    WriteClock("Clock2", state.clock2Seconds);
+    EndDialog(dialog, 1);
+}
+
+BOOL OnCommand(HWND dialog, WPARAM id) {
+    switch (id) {
+        case IDOK:
+        case IDCANCEL:
+            Close(dialog);
+            break;
+        case kCopyButton:
+            CopyDifference(dialog);
+            break;
+        case kHelpButton:
+            WinHelp(dialog, app::kHelpFile, HELP_KEY, kHelpKeyword);
+            break;
+        default:
+            break;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CLOCKMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return OnInitDialog(dialog);
+        case WM_VSCROLL:
+            return OnVScroll(dialog, wParam, lParam);
+        case WM_COMMAND:
+            return OnCommand(dialog, LOWORD(static_cast<LPARAM>(wParam)));
+        case WM_CLOSE:
+            PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            return TRUE;
+        case WM_CTLCOLOR:
+            return app::ColourDialogItem(app::kClockColours, HIWORD(lParam),
+                                         static_cast<HDC>(wParam));
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace clocks
