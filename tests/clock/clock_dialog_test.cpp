@@ -336,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyFailure{"OpenClipboard", wt::FailNextOpenClipboard, nullptr}),
     test_support::PrintedName());
 
-// The widest texts the dialog shows fit their controls, and a picture of it is kept.
+// The widest texts the dialog shows fit their controls, in the dialog's colours, and a picture
+// of it is kept.
 TEST_F(ClockDialogTest, TextsFitAndAPictureIsKept) {
     Close();
     WriteSettings("[hourMill]\nClock1=0\nClock2=86399\n");
@@ -355,6 +356,10 @@ TEST_F(ClockDialogTest, TextsFitAndAPictureIsKept) {
             EXPECT_LE(LOWORD(extent), r.right) << text;
             EXPECT_LE(HIWORD(extent), r.bottom) << text;
         }
+        // Grey texts on the stipple.
+        EXPECT_EQ(wt::PixelAt(GetDlgItem(d, clocks::kDifferenceText), 1, 1), 0xC0C0C0u);
+        EXPECT_EQ(wt::PixelAt(d, 1, 1), 0x808080u);
+        EXPECT_EQ(wt::PixelAt(d, 2, 1), 0xFFFFFFu);
         std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
         EXPECT_TRUE(wt::SaveScreenshot(d, HOURMILL_SCREENSHOT_DIR "/clock_dialog.png"));
         Key(d, VK_ESCAPE, '\x1b');
