@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/case_name.h"
 
 namespace clocks {
 namespace {
@@ -20,6 +23,7 @@ struct SettingRow {
     const char* name;
     const char* text;
     std::int32_t value;
+    friend void PrintTo(const SettingRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ReadClockSettingTest : public testing::TestWithParam<SettingRow> {};
@@ -42,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingRow{"HugePositive", "99999999999", kMax32},
                     SettingRow{"Endless", "99999999999999999999999999999999999999", kMax32},
                     SettingRow{"LeadingZeros", "0000000000000000000000000000042", 42}),
-    [](const testing::TestParamInfo<SettingRow>& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 struct Step {
     int scrollBar;
@@ -62,6 +66,7 @@ struct ClockRow {
     const char* text2;
     const char* difference;
     const char* copy;
+    friend void PrintTo(const ClockRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ClockDialogTest : public testing::TestWithParam<ClockRow> {};
@@ -291,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "-3 : -14 : -8  AM",
                  "1192998 hours, 28 minutes, 15 seconds",
                  "1192998:28:15"}),
-    [](const testing::TestParamInfo<ClockRow>& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 TEST(WrapIntoDay, CorrectsOneDayOnly) {
     const std::pair<std::int32_t, std::int32_t> rows[] = {{0, 0},

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "support/case_name.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ struct PerPageCase {
     int vertRes;
     int lineHeight;
     int expected;
+    friend void PrintTo(const PerPageCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class PrintLinesPerPage : public ::testing::TestWithParam<PerPageCase> {};
@@ -53,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PerPageCase{"NineLines", 999, 100, 1}, PerPageCase{"NoHeight", 0, 100, 1},
                       PerPageCase{"FontWithoutHeight", 6814, 0, 1},
                       PerPageCase{"NegativeHeight", 6814, -100, 1}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 // ---- The printed line ------------------------------------------------------------------------
 
@@ -61,6 +65,7 @@ struct LineCase {
     const char* name;
     std::string tapeLine;
     std::string expected;
+    friend void PrintTo(const LineCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class PrintedTapeLine : public ::testing::TestWithParam<LineCase> {};
@@ -82,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TwentyTwo", Blanks(3) + std::string(22, 'x'), std::string(22, 'x')},
         LineCase{"TwentyThree", std::string(23, 'x'), std::string(23, 'x')},
         LineCase{"FullTapeLine", Blanks(2) + std::string(47, 'x'), std::string(47, 'x')}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 // ---- Pages -----------------------------------------------------------------------------------
 
@@ -91,6 +96,7 @@ struct PagesCase {
     Lines tapeLines;
     int linesPerPage;
     Pages expected;
+    friend void PrintTo(const PagesCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class LayoutPrintedPages : public ::testing::TestWithParam<PagesCase> {};
@@ -155,6 +161,6 @@ INSTANTIATE_TEST_SUITE_P(
                   59,
                   {{std::string(30, 'x'), Blanks(19) + "1 +"}}},
         PagesCase{"EmptyTape", {}, 59, {}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 }  // namespace

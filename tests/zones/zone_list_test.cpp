@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "support/case_name.h"
 
 namespace zones {
 namespace {
@@ -34,6 +37,7 @@ struct ReadRow {
     const char* name;
     std::string bytes;
     Entries entries;
+    friend void PrintTo(const ReadRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ZoneLineReaderTest : public testing::TestWithParam<ReadRow> {};
@@ -70,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"NulFirstGivesNothing", std::string("\0xyz\nB\n", 7), {"B"}},
         ReadRow{"NulsOnly", std::string(300, '\0'), {}},
         ReadRow{"EightBitKept", "\xC9t\xE9 +2\n\xFF\n", {"\xC9t\xE9 +2", "\xFF"}}),
-    [](const testing::TestParamInfo<ReadRow>& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 // Generates `lines` copies of `line` without holding them.
 ByteSource RepeatSource(std::string line, std::size_t lines) {
@@ -128,6 +132,7 @@ struct OffsetRow {
     std::string text;
     float hours;
     std::int16_t minutes;
+    friend void PrintTo(const OffsetRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ZoneOffsetTest : public testing::TestWithParam<OffsetRow> {};
@@ -176,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         OffsetRow{"LongRuns",
                   "Z" + std::string(4'000'000, ' ') + std::string(4'000'000, '0') + " +3", 3.0f,
                   180}),
-    [](const testing::TestParamInfo<OffsetRow>& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 TEST(ZoneMinutesWithDaylight, AddsOneHourWhileChecked) {
     EXPECT_EQ(ZoneMinutesWithDaylight("India +5.5", true), 390);
@@ -192,6 +197,7 @@ struct IndexRow {
     int count;
     int defaultIndex;
     int chosen;
+    friend void PrintTo(const IndexRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ResolveZoneIndexTest : public testing::TestWithParam<IndexRow> {};
@@ -201,15 +207,18 @@ TEST_P(ResolveZoneIndexTest, NamesAnEntryOrNone) {
     EXPECT_EQ(ResolveZoneIndex(row.stored, row.count, row.defaultIndex), row.chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    zones, ResolveZoneIndexTest,
-    testing::Values(
-        IndexRow{"StoredFirst", 0, 3, 0, 0}, IndexRow{"StoredLast", 2, 3, 0, 2},
-        IndexRow{"PastEndZone1", 3, 3, 0, 0}, IndexRow{"PastEndZone2", 7, 3, 1, 1},
-        IndexRow{"NegativeZone1", -1, 3, 0, 0}, IndexRow{"HugeZone2", 99999999999, 3, 1, 1},
-        IndexRow{"Zone2OfOneEntry", 5, 1, 1, 0}, IndexRow{"Zone2StoredOfTwo", 1, 2, 1, 1},
-        IndexRow{"EmptyListZone1", 0, 0, 0, -1}, IndexRow{"EmptyListZone2", 1, 0, 1, -1}),
-    [](const testing::TestParamInfo<IndexRow>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(zones, ResolveZoneIndexTest,
+                         testing::Values(IndexRow{"StoredFirst", 0, 3, 0, 0},
+                                         IndexRow{"StoredLast", 2, 3, 0, 2},
+                                         IndexRow{"PastEndZone1", 3, 3, 0, 0},
+                                         IndexRow{"PastEndZone2", 7, 3, 1, 1},
+                                         IndexRow{"NegativeZone1", -1, 3, 0, 0},
+                                         IndexRow{"HugeZone2", 99999999999, 3, 1, 1},
+                                         IndexRow{"Zone2OfOneEntry", 5, 1, 1, 0},
+                                         IndexRow{"Zone2StoredOfTwo", 1, 2, 1, 1},
+                                         IndexRow{"EmptyListZone1", 0, 0, 0, -1},
+                                         IndexRow{"EmptyListZone2", 1, 0, 1, -1}),
+                         test_support::PrintedName());
 
 }  // namespace
 }  // namespace zones

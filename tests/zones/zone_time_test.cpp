@@ -5,9 +5,11 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "tz_guard.h"
 
 namespace zones {
@@ -36,6 +38,7 @@ struct TextsRow {
     const char* hour24;
     const char* weekday;
     const char* date;
+    friend void PrintTo(const TextsRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ZoneTextsTest : public testing::TestWithParam<TextsRow> {};
@@ -89,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "10:00", "Mon.", "Jan. 09, 1995"},
                     TextsRow{"LargestZone", Record(1994, 1, 9, 0, 0), 32767, "06:07 PM", "18:07",
                              "Mon.", "Jan. 31, 1994"}),
-    [](const testing::TestParamInfo<TextsRow>& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 // Normalising agrees with the C library's own UTC conversions (timegm and gmtime_r, which
 // read no time zone) across stray fields, leap years and both sides of 1970.
@@ -182,6 +185,7 @@ struct SpinRow {
     const char* zone1Hour24;
     const char* zone1Date;
     const char* zone2Hour24;
+    friend void PrintTo(const SpinRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ZoneSpinTest : public testing::TestWithParam<SpinRow> {};
@@ -250,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "10:00",
                         "Jan. 09, 1994",
                         "10:00"}),
-    [](const testing::TestParamInfo<SpinRow>& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 TEST(ApplyZoneSpin, FieldAtItsLimitStays) {
     std::tm base = Record(1994, 1, 9, INT_MAX, INT_MIN);
