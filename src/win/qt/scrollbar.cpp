@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
@@ -43,11 +44,13 @@ class SpinScrollBar : public QWidget {
         painter.fillRect(rect(), palette().brush(QPalette::Window));
         DrawArrow(painter, UpperArrow(), SB_LINEUP, QStyle::PE_IndicatorArrowUp);
         DrawArrow(painter, LowerArrow(), SB_LINEDOWN, QStyle::PE_IndicatorArrowDown);
+        // The middle may lie under a text: the focus shows on both arrows.
         if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = rect().adjusted(1, 1, -1, -1);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+            painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            for (const QRect& arrow : {UpperArrow(), LowerArrow()}) {
+                painter.drawRect(arrow.adjusted(2, 2, -3, -3));
+            }
         }
     }
 
