@@ -85,6 +85,12 @@ std::string ListboxLine(HWND listbox, int index);
 int ListboxTopIndex(HWND listbox);
 int ListboxVisibleLines(HWND listbox);
 
+// The entry a closed drop-down list shows, as the bytes it holds; empty for none.
+std::string ComboBoxText(HWND combo);
+// Opens the drop-down list and clicks its entry at `index`, as a person picks one; false when
+// there is no such entry or the list stayed open.
+bool ChooseComboBoxEntry(HWND combo, int index);
+
 // How many lines a list box takes before it reports that it is full.
 void SetListboxCapacity(std::size_t lines);
 

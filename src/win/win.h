@@ -145,6 +145,36 @@ constexpr int LBN_ERRSPACE = -2;
 constexpr int LBN_SELCHANGE = 1;
 constexpr int LBN_DBLCLK = 2;
 
+// Drop-down list (combo box) messages, in the same numbering; CB_ERR is -1, "none".
+constexpr UINT CB_ADDSTRING = WM_USER + 3;
+constexpr UINT CB_GETCOUNT = WM_USER + 6;
+constexpr UINT CB_GETCURSEL = WM_USER + 7;
+constexpr UINT CB_GETLBTEXT = WM_USER + 8;
+constexpr UINT CB_GETLBTEXTLEN = WM_USER + 9;
+constexpr UINT CB_INSERTSTRING = WM_USER + 10;
+constexpr UINT CB_RESETCONTENT = WM_USER + 11;
+constexpr UINT CB_SETCURSEL = WM_USER + 14;
+constexpr UINT CB_SHOWDROPDOWN = WM_USER + 15;
+constexpr UINT CB_GETDROPPEDSTATE = WM_USER + 23;
+constexpr LRESULT CB_OKAY = 0;
+constexpr LRESULT CB_ERR = -1;
+constexpr LRESULT CB_ERRSPACE = -2;
+// A drop-down list holds at most this many entries; one more is refused with CB_ERRSPACE. An
+// index must fit the 16-bit integer a dialog keeps it in.
+constexpr int kComboBoxCapacity = 32767;
+
+// Drop-down list notifications (high word of WM_COMMAND's lParam): a person chose another
+// entry (never sent for CB_SETCURSEL).
+constexpr int CBN_SELCHANGE = 1;
+
+// Check box messages and states. An automatic check box toggles itself when clicked (or on
+// Space), then tells its dialog with BN_CLICKED.
+constexpr UINT BM_GETCHECK = WM_USER + 0;
+constexpr UINT BM_SETCHECK = WM_USER + 1;
+constexpr WPARAM BST_UNCHECKED = 0;
+constexpr WPARAM BST_CHECKED = 1;
+constexpr int BN_CLICKED = 0;
+
 // Scroll codes (wParam of WM_VSCROLL).
 constexpr WPARAM SB_LINEUP = 0;
 constexpr WPARAM SB_LINEDOWN = 1;
@@ -258,8 +288,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Calls the window's procedure at once and returns its answer.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The messages that carry a string: WM_SETTEXT (to a "Static", which SetWindowText sends),
-// LB_ADDSTRING, LB_INSERTSTRING (read) and LB_GETTEXT (written; the buffer must hold
-// LB_GETTEXTLEN + 1 bytes).
+// LB_ADDSTRING, LB_INSERTSTRING, CB_ADDSTRING, CB_INSERTSTRING (read), LB_GETTEXT and
+// CB_GETLBTEXT (written; the buffer must hold LB_GETTEXTLEN + 1 or CB_GETLBTEXTLEN + 1 bytes).
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text);
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, char* buffer);
 // Appends to the program's queue; FALSE only if the queue is full.

@@ -242,9 +242,9 @@ class HandleTable {
 // ---- The window record ---------------------------------------------------------------------
 
 // Dialog: a window made by DialogBox, answered by its dialog procedure. Button: a dialog's push
-// button. ScrollBar: a dialog's vertical scroll bar. Control: any other dialog control, which
-// answers nothing.
-enum class Kind { Custom, Static, Listbox, Dialog, Button, ScrollBar, Control };
+// button. ComboBox, CheckBox: a dialog's drop-down list and automatic check box. ScrollBar: a
+// dialog's vertical scroll bar. Control: any other dialog control, which answers nothing.
+enum class Kind { Custom, Static, Listbox, Dialog, Button, ComboBox, CheckBox, ScrollBar, Control };
 
 class ClientWidget;
 class ListBox;
@@ -462,6 +462,26 @@ LRESULT ScrollBarProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
 // ---- The group box (groupbox.cpp) ---------------------------------------------------------
 
 QWidget* CreateGroupBoxControl(Window& window, const QString& title, QWidget* parent);
+
+// ---- Drop-down lists (combobox.cpp) --------------------------------------------------------
+
+QWidget* CreateComboBox(Window& window, QWidget* dialog);
+// `geometry` is the template's: the closed box's width, and the height of box and dropped list
+// together. The closed box takes the height its font needs.
+void PlaceComboBox(Window& window, QRect geometry);
+LRESULT ComboBoxProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxTextProc(Window& window, UINT msg, WPARAM wParam, const char* text);
+LRESULT ComboBoxBufferProc(Window& window, UINT msg, WPARAM wParam, char* buffer);
+// The entry the closed box shows, as its widget shows it; empty for none.
+std::string ComboBoxShownText(const Window& window);
+// Opens the list and picks the entry as a person's click on it does.
+bool ChooseComboBoxEntry(Window& window, int index);
+
+// ---- Check boxes (checkbox.cpp) ------------------------------------------------------------
+
+// A dialog's automatic check box: a click or Space toggles it, then the dialog hears BN_CLICKED.
+QWidget* CreateCheckBox(Window& window, const QString& text, QWidget* dialog, HWND dialogHwnd);
+LRESULT CheckBoxProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // ---- File dialogs, the busy cursor (file_dialogs.cpp) --------------------------------------
 

@@ -75,6 +75,8 @@ void CreateListboxControl(Window& window, QWidget* parent) {
 void PlaceControl(Window& window, QRect geometry) {
     if (window.listbox) {
         window.listbox->Place(geometry);
+    } else if (window.kind == Kind::ComboBox) {
+        PlaceComboBox(window, geometry);
     } else {
         window.widget->setGeometry(geometry);
     }

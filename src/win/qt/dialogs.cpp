@@ -7,9 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
@@ -144,21 +142,15 @@ QWidget* MakeControl(Window& control, const resources::DialogControl& c, QWidget
             control.ctlColour = CTLCOLOR_STATIC;
             return label;
         }
+        case ControlKind::CheckBox:
+            return CreateCheckBox(control, text, dialog, dialogHwnd);
         case ControlKind::PushButton:
-        case ControlKind::DefPushButton:
-        case ControlKind::CheckBox: {
-            QAbstractButton* button = nullptr;
-            if (c.kind == ControlKind::CheckBox) {
-                button = new QCheckBox(text, dialog);
-                control.kind = Kind::Control;
-            } else {
-                auto* push = new QPushButton(text, dialog);
-                push->setAutoDefault(false);
-                control.defaultButton = c.kind == ControlKind::DefPushButton;
-                push->setDefault(control.defaultButton);
-                button = push;
-                control.kind = Kind::Button;
-            }
+        case ControlKind::DefPushButton: {
+            auto* button = new QPushButton(text, dialog);
+            button->setAutoDefault(false);
+            control.defaultButton = c.kind == ControlKind::DefPushButton;
+            button->setDefault(control.defaultButton);
+            control.kind = Kind::Button;
             control.ctlColour = CTLCOLOR_BTN;
             const HWND self = control.handle;
             const int id = c.id;
@@ -172,9 +164,7 @@ QWidget* MakeControl(Window& control, const resources::DialogControl& c, QWidget
             control.ctlColour = CTLCOLOR_LISTBOX;
             return control.widget;
         case ControlKind::ComboDropDownList:
-            control.kind = Kind::Control;
-            control.ctlColour = CTLCOLOR_LISTBOX;
-            return new QComboBox(dialog);
+            return CreateComboBox(control, dialog);
         case ControlKind::GroupBox:
             return CreateGroupBoxControl(control, text, dialog);
         case ControlKind::Frame:
@@ -227,8 +217,13 @@ void AskColours(HWND dialog) {
             palette.setColor(QPalette::WindowText, ink);
             palette.setColor(QPalette::ButtonText, ink);
             palette.setColor(QPalette::Text, ink);
-            if (kind == CTLCOLOR_BTN && brush.style() == Qt::SolidPattern) {
+            if ((kind == CTLCOLOR_BTN || kind == CTLCOLOR_LISTBOX) &&
+                brush.style() == Qt::SolidPattern) {
                 palette.setBrush(QPalette::Button, brush);
+            }
+            // A drop-down list's entries are drawn on the list's base colour.
+            if (kind == CTLCOLOR_LISTBOX && brush.style() == Qt::SolidPattern) {
+                palette.setBrush(QPalette::Base, brush);
             }
         }
         widget->setPalette(palette);

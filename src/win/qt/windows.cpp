@@ -418,6 +418,8 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
             break;
         case Kind::Dialog:
         case Kind::Button:
+        case Kind::ComboBox:
+        case Kind::CheckBox:
         case Kind::ScrollBar:
         case Kind::Control:
             break;  // made by DialogBox only
@@ -651,6 +653,10 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return StaticProc(*window, msg, wParam, lParam);
         case Kind::Listbox:
             return ListboxProc(*window, msg, wParam, lParam);
+        case Kind::ComboBox:
+            return ComboBoxProc(*window, msg, wParam, lParam);
+        case Kind::CheckBox:
+            return CheckBoxProc(*window, msg, wParam, lParam);
         case Kind::ScrollBar:
             return ScrollBarProc(*window, msg, wParam, lParam);
         case Kind::Button:
@@ -665,6 +671,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
     if (!window) return 0;
     if (window->kind == Kind::Listbox) return ListboxTextProc(*window, msg, wParam, text);
     if (window->kind == Kind::Static) return StaticTextProc(*window, msg, text);
+    if (window->kind == Kind::ComboBox) return ComboBoxTextProc(*window, msg, wParam, text);
     return LB_ERR;
 }
 
@@ -672,6 +679,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, char* buffer) {
     Window* window = LookupWindow(hwnd);
     if (!window) return 0;
     if (window->kind == Kind::Listbox) return ListboxBufferProc(*window, msg, wParam, buffer);
+    if (window->kind == Kind::ComboBox) return ComboBoxBufferProc(*window, msg, wParam, buffer);
     return LB_ERR;
 }
 

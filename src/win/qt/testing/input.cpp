@@ -201,6 +201,16 @@ std::string ListboxLine(HWND listbox, int index) {
     return line ? *line : std::string();
 }
 
+std::string ComboBoxText(HWND combo) {
+    const Window* window = LookupWindow(combo);
+    return window ? ComboBoxShownText(*window) : std::string();
+}
+
+bool ChooseComboBoxEntry(HWND combo, int index) {
+    Window* window = LookupWindow(combo);
+    return window && qt::ChooseComboBoxEntry(*window, index);
+}
+
 int ListboxTopIndex(HWND listbox) {
     const Window* window = LookupWindow(listbox);
     return window && window->listbox ? window->listbox->Top() : 0;

@@ -1,0 +1,52 @@
+// The automatic check box of a dialog: it toggles itself when clicked or when Space is pressed
+// on it, then tells its dialog with BN_CLICKED, so the dialog reads a state that has already
+// changed. BM_SETCHECK sets the state without telling anyone.
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+
+#include "win/qt/backend.h"
+
+namespace win::qt {
+
+namespace {
+
+QCheckBox* CheckOf(const Window& window) {
+    return window.kind == Kind::CheckBox ? static_cast<QCheckBox*>(window.widget) : nullptr;
+}
+
+}  // namespace
+
+QWidget* CreateCheckBox(Window& window, const QString& text, QWidget* dialog, HWND dialogHwnd) {
+    window.kind = Kind::CheckBox;
+    window.ctlColour = CTLCOLOR_BTN;
+    auto* box = new QCheckBox(text, dialog);
+    box->setFocusPolicy(Qt::StrongFocus);
+    window.widget = box;
+    const HWND self = window.handle;
+    const WORD id = window.id;
+    QObject::connect(box, &QAbstractButton::clicked, box, [dialogHwnd, self, id] {
+        SendMessage(dialogHwnd, WM_COMMAND, id,
+                    MAKELONG(HandleWord(self), static_cast<WORD>(BN_CLICKED)));
+    });
+    return box;
+}
+
+LRESULT CheckBoxProc(Window& window, UINT msg, WPARAM wParam, LPARAM) {
+    QCheckBox* box = CheckOf(window);
+    if (!box) return 0;
+    switch (msg) {
+        case BM_GETCHECK:
+            return box->isChecked() ? static_cast<LRESULT>(BST_CHECKED)
+                                    : static_cast<LRESULT>(BST_UNCHECKED);
+        case BM_SETCHECK: {
+            const QSignalBlocker quiet(box);
+            box->setChecked(wParam != BST_UNCHECKED);
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+}  // namespace win::qt
