@@ -10,6 +10,7 @@
 #include "tape/conversions.h"
 #include "tape/files.h"
 #include "tape/print.h"
+#include "zones/tz_dialog.h"
 
 namespace app {
 
@@ -185,16 +186,6 @@ void RunDialog(const char* templateName, DialogProc proc) {
     FreeProcInstance(instance);
 }
 
-// Stands in for the procedures of dialogs still to come: whatever template turns up, it can
-// always be closed.
-BOOL NoDialogYet(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_CLOSE || (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL))) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    return FALSE;
-}
-
 void ConvertCommand(HWND hwnd, WORD id) {
     tape::ConvertCommand(hwnd, shell->tape, shell->engine.DisplayText(), id);
 }
@@ -203,7 +194,7 @@ void TimeZonesCommand() {
     Shell& s = *shell;
     // The time-zone dialog keeps its own minute timer; the key flash waits meanwhile.
     KillTimer(s.mainWindow, s.mainTimer);
-    RunDialog("TZTIME", NoDialogYet);
+    RunDialog("TZTIME", zones::TZTIMEMSGPROC);
     SetTimer(s.mainWindow, s.mainTimer, kTimerPeriodMs, nullptr);
 }
 

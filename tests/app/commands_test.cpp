@@ -194,15 +194,6 @@ TEST_F(CommandsTest, HelpOpensOnContentsAndClosesWithTheProgram) {
     EXPECT_FALSE(wt::HelpViewerOpen());
 }
 
-TEST_F(CommandsTest, DialogsNotYetBuiltDoNothing) {
-    Command(resources::kCmdTimeZones);
-    EXPECT_TRUE(wt::MessageBoxes().empty());
-    // The key flash still ends after the time-zone command restarted the timer.
-    Type("9");
-    wt::RunFor(250, app::DeliverMessage);
-    EXPECT_EQ(app::CurrentShell().keyFlash, 0);
-}
-
 TEST_F(CommandsTest, Screenshots) {
     std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
     const std::string dir = HOURMILL_SCREENSHOT_DIR;
