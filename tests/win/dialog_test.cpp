@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "platform_fixture.h"
 #include "resources/dialogs.h"
@@ -369,6 +371,211 @@ TEST_F(WinScrollBarTest, TextsAreSetByControlIdAndOnlyChildrenHaveOne) {
         EXPECT_EQ(GetWindowWord(HWND{}, GWW_ID), 0);
         EndDialog(dialog, 0);
     });
+}
+
+// ---- Drop-down lists, check boxes, dialog timers -------------------------------------------
+
+class WinZoneControlsTest : public WinDialogTest {
+  protected:
+    static constexpr int kList = 201;
+    static constexpr int kOtherList = 207;
+    static constexpr int kBox = 206;
+
+    // Runs the time-zone calculator's template with the recording procedure; `whenShown` ends it.
+    void RunZoneTemplate(std::function<void(HWND)> whenShown) {
+        win::testing::WhenDialogShown(std::move(whenShown));
+        DialogBox(HINSTANCE{1}, "TZTIME", main_, RecordingDialogProc);
+    }
+    static void Fill(HWND list, std::initializer_list<const char*> entries) {
+        for (const char* entry : entries) SendMessage(list, CB_ADDSTRING, 0, entry);
+    }
+    static std::string Entry(HWND list, int index) {
+        char text[100] = "";
+        if (SendMessage(list, CB_GETLBTEXT, static_cast<WPARAM>(index), text) == CB_ERR) return "?";
+        return text;
+    }
+    // The (control id, notification, control handle) of every WM_COMMAND the dialog heard.
+    static std::vector<std::tuple<WPARAM, int, WORD>> Commands() {
+        std::vector<std::tuple<WPARAM, int, WORD>> out;
+        for (const MSG& m : dialogLog().Only(WM_COMMAND)) {
+            out.emplace_back(m.wParam, static_cast<std::int16_t>(HIWORD(m.lParam)),
+                             LOWORD(m.lParam));
+        }
+        return out;
+    }
+};
+
+TEST_F(WinZoneControlsTest, ADropDownListKeepsItsEntriesInOrderAndOneSelectionOrNone) {
+    RunZoneTemplate([&](HWND dialog) {
+        const HWND list = GetDlgItem(dialog, kList);
+        EXPECT_EQ(SendMessage(list, CB_ADDSTRING, 0, "Oslo +1"), 0);
+        EXPECT_EQ(SendMessage(list, CB_INSERTSTRING, 0, "Lima -5"), 0);
+        EXPECT_EQ(SendMessage(list, CB_INSERTSTRING, static_cast<WPARAM>(-1), "Apia +13"), 2);
+        EXPECT_EQ(SendMessage(list, CB_INSERTSTRING, 4, "beyond the end"), CB_ERR);
+        EXPECT_EQ(SendMessage(list, CB_GETCOUNT, 0, 0), 3);
+        // Filling selects nothing.
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR);
+        EXPECT_EQ(win::testing::ComboBoxText(list), "");
+        EXPECT_EQ(SendMessage(list, CB_SETCURSEL, 1, 0), 1);
+        EXPECT_EQ(win::testing::ComboBoxText(list), "Oslo +1");
+        // An entry put before the selected one moves the selection with its entry.
+        EXPECT_EQ(SendMessage(list, CB_INSERTSTRING, 0, "Baku +4"), 0);
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 2);
+        EXPECT_EQ(Entry(list, 2), "Oslo +1");
+        EXPECT_EQ(SendMessage(list, CB_GETLBTEXTLEN, 3, 0), 8);
+        EXPECT_EQ(Entry(list, 3), "Apia +13");
+        EXPECT_EQ(Entry(list, 4), "?");
+        EXPECT_EQ(SendMessage(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(-1), 0), CB_ERR);
+        // An index that names no entry leaves none selected.
+        EXPECT_EQ(SendMessage(list, CB_SETCURSEL, 9, 0), CB_ERR);
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR);
+        EXPECT_EQ(win::testing::ComboBoxText(list), "");
+        SendMessage(list, CB_SETCURSEL, 0, 0);
+        EXPECT_EQ(SendMessage(list, CB_RESETCONTENT, 0, 0), CB_OKAY);
+        EXPECT_EQ(SendMessage(list, CB_GETCOUNT, 0, 0), 0);
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR);
+        // The program's own changes are no person's choice.
+        EXPECT_TRUE(Commands().empty());
+        // Each list is its own.
+        EXPECT_EQ(SendMessage(GetDlgItem(dialog, kOtherList), CB_GETCOUNT, 0, 0), 0);
+        EndDialog(dialog, 0);
+    });
+}
+
+// A person's pick: the new selection, and CBN_SELCHANGE only when it changed.
+struct PickCase {
+    const char* name;
+    std::function<void(HWND list)> pick;
+    int selected;
+    bool told;
+    friend void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WinDropDownPickTest : public WinZoneControlsTest,
+                            public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(WinDropDownPickTest, IsTheListsSelectionAndTellsTheDialog) {
+    const PickCase& c = GetParam();
+    RunZoneTemplate([&](HWND dialog) {
+        const HWND list = GetDlgItem(dialog, kList);
+        Fill(list, {"Lima -5", "Oslo +1", "Apia +13", "Baku +4"});
+        SendMessage(list, CB_SETCURSEL, 1, 0);
+        SetFocus(list);
+        c.pick(list);
+        // The dialog's loop takes the keys.
+        win::testing::RunUntilIdle([dialog](MSG& m) {
+            if (!IsDialogMessage(dialog, &m)) DispatchMessage(&m);
+        });
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), c.selected);
+        EXPECT_EQ(win::testing::ComboBoxText(list), Entry(list, c.selected));
+        using Heard = std::vector<std::tuple<WPARAM, int, WORD>>;
+        const Heard told{{kList, CBN_SELCHANGE, HandleWord(list)}};
+        EXPECT_EQ(Commands(), c.told ? told : Heard{});
+        EndDialog(dialog, 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WinDropDownPickTest,
+    ::testing::Values(
+        PickCase{"ClickOnAnEntry",
+                 [](HWND list) { EXPECT_TRUE(win::testing::ChooseComboBoxEntry(list, 3)); }, 3,
+                 true},
+        PickCase{"ClickOnTheSelectedEntry",
+                 [](HWND list) { EXPECT_TRUE(win::testing::ChooseComboBoxEntry(list, 1)); }, 1,
+                 false},
+        PickCase{"Down", [](HWND) { win::testing::PressKey(VK_DOWN); }, 2, true},
+        PickCase{"Up", [](HWND) { win::testing::PressKey(VK_UP); }, 0, true},
+        PickCase{"End", [](HWND) { win::testing::PressKey(VK_END); }, 3, true},
+        PickCase{"HomeTwice",
+                 [](HWND) {
+                     win::testing::PressKey(VK_HOME);
+                     win::testing::PressKey(VK_HOME);
+                 },
+                 0, true}),
+    [](const ::testing::TestParamInfo<PickCase>& p) { return p.param.name; });
+
+TEST_F(WinZoneControlsTest, AFullDropDownListRefusesTheNextEntry) {
+    RunZoneTemplate([&](HWND dialog) {
+        const HWND list = GetDlgItem(dialog, kList);
+        for (int i = 0; i < kComboBoxCapacity; ++i) SendMessage(list, CB_ADDSTRING, 0, "Zone");
+        EXPECT_EQ(SendMessage(list, CB_ADDSTRING, 0, "one more"), CB_ERRSPACE);
+        EXPECT_EQ(SendMessage(list, CB_INSERTSTRING, 0, "one more"), CB_ERRSPACE);
+        EXPECT_EQ(SendMessage(list, CB_GETCOUNT, 0, 0), kComboBoxCapacity);
+        EndDialog(dialog, 0);
+    });
+}
+
+TEST_F(WinZoneControlsTest, ACheckBoxTogglesItselfBeforeTellingTheDialog) {
+    std::vector<LRESULT> stateWhenTold;
+    dialogLog().answer = [&](HWND d, UINT m, WPARAM w, LPARAM) -> std::optional<BOOL> {
+        if (m != WM_COMMAND) return std::nullopt;
+        stateWhenTold.push_back(SendMessage(GetDlgItem(d, static_cast<int>(w)), BM_GETCHECK, 0, 0));
+        return TRUE;
+    };
+    RunZoneTemplate([&](HWND dialog) {
+        const HWND box = GetDlgItem(dialog, kBox);
+        EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+        EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_TRUE(Commands().empty());
+        RECT r;
+        GetClientRect(box, &r);
+        win::testing::Click(box, r.right / 2, r.bottom / 2);
+        SetFocus(box);
+        win::testing::PressKey(VK_SPACE, ' ');
+        win::testing::RunUntilIdle([dialog](MSG& m) {
+            if (!IsDialogMessage(dialog, &m)) DispatchMessage(&m);
+        });
+        EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+        using Heard = std::vector<std::tuple<WPARAM, int, WORD>>;
+        EXPECT_EQ(Commands(), (Heard{{kBox, BN_CLICKED, HandleWord(box)},
+                                     {kBox, BN_CLICKED, HandleWord(box)}}));
+        EndDialog(dialog, 0);
+    });
+    EXPECT_EQ(stateWhenTold, (std::vector<LRESULT>{BST_UNCHECKED, BST_CHECKED}));
+}
+
+TEST_F(WinZoneControlsTest, ADialogsTimerReachesItsProcedureAndGoesWithIt) {
+    HWND shown{};
+    RunZoneTemplate([&](HWND dialog) {
+        shown = dialog;
+        EXPECT_EQ(SetTimer(dialog, 1, 10, nullptr), 1u);
+        win::testing::RunFor(100);
+        EndDialog(dialog, 0);
+    });
+    const std::vector<MSG> ticks = dialogLog().Only(WM_TIMER);
+    ASSERT_GE(ticks.size(), 2u);
+    for (const MSG& tick : ticks) {
+        EXPECT_EQ(tick.hwnd, shown);
+        EXPECT_EQ(tick.wParam, 1u);
+    }
+    EXPECT_FALSE(KillTimer(shown, 1));
+}
+
+TEST_F(WinZoneControlsTest, ListsAndCheckBoxesAreAskedTheirColours) {
+    HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+    std::map<int, int> asked;  // kind, how often
+    dialogLog().answer = [&](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<BOOL> {
+        if (m != WM_CTLCOLOR) return std::nullopt;
+        ++asked[HIWORD(l)];
+        if (HIWORD(l) == CTLCOLOR_DLG) return FALSE;
+        SetTextColor(static_cast<HDC>(w), RGB(255, 255, 255));
+        SetBkColor(static_cast<HDC>(w), RGB(0, 160, 0));
+        return static_cast<BOOL>(static_cast<WORD>(green));
+    };
+    RunZoneTemplate([&](HWND dialog) {
+        // A check box's face beside its square.
+        const HWND box = GetDlgItem(dialog, kBox);
+        RECT r;
+        GetClientRect(box, &r);
+        EXPECT_EQ(win::testing::PixelAt(box, r.right - 2, r.bottom / 2), 0x00A000u);
+        EndDialog(dialog, 0);
+    });
+    EXPECT_EQ(asked[CTLCOLOR_LISTBOX], 2);
+    // The three push buttons, the two check boxes and the six group boxes.
+    EXPECT_EQ(asked[CTLCOLOR_BTN], 11);
+    DeleteObject(green);
 }
 
 }  // namespace
