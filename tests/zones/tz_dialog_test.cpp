@@ -14,6 +14,7 @@
 #include "app/shell_fixture.h"
 #include "resources/commands.h"
 #include "support/case_name.h"
+#include "tz_guard.h"
 #include "zones/tz_dialog.h"
 #include "zones/zone_list.h"
 #include "zones/zone_time.h"
@@ -41,10 +42,16 @@ int MinutesOfDay(const std::string& hour24) {
     return std::stoi(hour24.substr(0, 2)) * 60 + std::stoi(hour24.substr(3, 2));
 }
 
-// The 24-hour text a zone shows now, or a minute later should the minute turn meanwhile.
+// The 24-hour text of UTC plus the zone's minutes now, or a minute later should the minute turn
+// meanwhile.
 bool ShowsNow(const std::string& shown, int zoneMinutes, std::time_t before) {
     for (std::time_t t : {before, before + 60}) {
-        if (FormatZoneTimes(ZoneTime(UtcRecord(t), zoneMinutes)).hour24 == shown) return true;
+        const std::time_t there = t + zoneMinutes * 60;
+        std::tm utc{};
+        gmtime_r(&there, &utc);
+        char text[8];
+        std::strftime(text, sizeof text, "%H:%M", &utc);
+        if (shown == text) return true;
     }
     return false;
 }
@@ -60,6 +67,18 @@ wt::Deliver DialogLoop(HWND dialog) {
 
 void RunDialog(HWND dialog) {
     wt::RunUntilIdle(DialogLoop(dialog));
+}
+
+// A machine zone that keeps daylight-saving time at this moment, north or south.
+const char* MachineZoneInDaylightSaving() {
+    const std::time_t now = std::time(nullptr);
+    for (const char* zone : {"Europe/London", "Australia/Sydney"}) {
+        TzGuard guard(zone);
+        std::tm local{};
+        localtime_r(&now, &local);
+        if (local.tm_isdst > 0) return zone;
+    }
+    return "Europe/London";
 }
 
 int Selection(HWND dialog, int list) {
@@ -113,7 +132,9 @@ class TimeZoneDialogTest : public ShellTest {
 };
 
 TEST_F(TimeZoneDialogTest, OpensOnTheStoredZonesShowingUtcPlusEachOffset) {
-    StartWith("TimeZone1=1\nTimeZone2=2\nDSTZone2=1\n");
+    // The machine's own daylight-saving hour plays no part: London shows UTC.
+    TzGuard machine(MachineZoneInDaylightSaving());
+    StartWith("TimeZone1=0\nTimeZone2=2\nDSTZone2=1\n");
     const std::time_t before = std::time(nullptr);
     ASSERT_TRUE(Open([&](HWND d) {
         char caption[80];
@@ -125,15 +146,15 @@ TEST_F(TimeZoneDialogTest, OpensOnTheStoredZonesShowingUtcPlusEachOffset) {
             SendMessage(GetDlgItem(d, list), CB_GETLBTEXT, 2, entry);
             EXPECT_STREQ(entry, "Pacific Time -8");
         }
-        EXPECT_EQ(Selection(d, kZone1List), 1);
+        EXPECT_EQ(Selection(d, kZone1List), 0);
         EXPECT_EQ(Selection(d, kZone2List), 2);
-        EXPECT_EQ(wt::ComboBoxText(GetDlgItem(d, kZone1List)), "India +5.5");
+        EXPECT_EQ(wt::ComboBoxText(GetDlgItem(d, kZone1List)), "London 0");
         EXPECT_EQ(SendMessage(GetDlgItem(d, kZone1Daylight), BM_GETCHECK, 0, 0), 0);
         EXPECT_EQ(SendMessage(GetDlgItem(d, kZone2Daylight), BM_GETCHECK, 0, 0), 1);
-        // India at +5:30; Pacific at -8 with its daylight hour, -7.
-        EXPECT_TRUE(ShowsNow(Text(d, kZone1Calculated24), 330, before));
+        // London at UTC; Pacific at -8 with its daylight hour, -7.
+        EXPECT_TRUE(ShowsNow(Text(d, kZone1Calculated24), 0, before));
         EXPECT_TRUE(ShowsNow(Text(d, kZone2Calculated24), -420, before));
-        EXPECT_TRUE(ShowsNow(Text(d, kZone1Current24), 330, before));
+        EXPECT_TRUE(ShowsNow(Text(d, kZone1Current24), 0, before));
         EXPECT_TRUE(ShowsNow(Text(d, kZone2Current24), -420, before));
         for (int id : {kZone1Current12, kZone1CurrentDay, kZone1CurrentDate, kZone2Calculated12,
                        kZone2CalculatedDay, kZone2CalculatedDate}) {
