@@ -147,6 +147,7 @@ constexpr int LBN_DBLCLK = 2;
 
 // Drop-down list (combo box) messages, in the same numbering; CB_ERR is -1, "none".
 constexpr UINT CB_ADDSTRING = WM_USER + 3;
+constexpr UINT CB_DELETESTRING = WM_USER + 4;
 constexpr UINT CB_GETCOUNT = WM_USER + 6;
 constexpr UINT CB_GETCURSEL = WM_USER + 7;
 constexpr UINT CB_GETLBTEXT = WM_USER + 8;

@@ -158,8 +158,8 @@ bool LoadZoneList(HWND dialog, ZoneListEnd& end) {
     end = ReadZoneListFile(file, [&](const std::string& entry) {
         if (SendMessage(list1, CB_INSERTSTRING, next, entry.c_str()) < 0) return false;
         if (SendMessage(list2, CB_INSERTSTRING, next, entry.c_str()) < 0) {
-            // Both lists hold the same entries, or the indices would name different zones.
-            SendMessage(list1, CB_RESETCONTENT, 0, 0);
+            // Both lists hold the same entries, or an index would name two different zones.
+            SendMessage(list1, CB_DELETESTRING, next, 0);
             return false;
         }
         ++next;

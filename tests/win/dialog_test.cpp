@@ -426,6 +426,11 @@ TEST_F(WinZoneControlsTest, ADropDownListKeepsItsEntriesInOrderAndOneSelectionOr
         EXPECT_EQ(Entry(list, 3), "Apia +13");
         EXPECT_EQ(Entry(list, 4), "?");
         EXPECT_EQ(SendMessage(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(-1), 0), CB_ERR);
+        // Taking out an entry before the selected one keeps the selection on its entry.
+        EXPECT_EQ(SendMessage(list, CB_DELETESTRING, 0, 0), 3);
+        EXPECT_EQ(SendMessage(list, CB_DELETESTRING, 3, 0), CB_ERR);
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 1);
+        EXPECT_EQ(win::testing::ComboBoxText(list), "Oslo +1");
         // An index that names no entry leaves none selected.
         EXPECT_EQ(SendMessage(list, CB_SETCURSEL, 9, 0), CB_ERR);
         EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR);

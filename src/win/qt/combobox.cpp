@@ -69,6 +69,17 @@ class ComboBox : public QComboBox {
         Changed();
         return index;
     }
+    LRESULT Delete(int index) {
+        if (index < 0 || index >= Count()) return CB_ERR;
+        entries_.erase(entries_.begin() + index);
+        if (selection_ == index) {
+            selection_ = -1;
+        } else if (selection_ > index) {
+            --selection_;
+        }
+        Changed();
+        return Count();
+    }
     void Clear() {
         std::vector<std::string>().swap(entries_);
         selection_ = -1;
@@ -201,6 +212,8 @@ LRESULT ComboBoxProc(Window& window, UINT msg, WPARAM wParam, LPARAM) {
         case CB_RESETCONTENT:
             combo->Clear();
             return CB_OKAY;
+        case CB_DELETESTRING:
+            return combo->Delete(Index(wParam));
         case CB_SETCURSEL:
             return combo->SetSelection(Index(wParam));
         case CB_GETCURSEL:
