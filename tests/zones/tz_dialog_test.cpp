@@ -164,6 +164,24 @@ TEST_F(TimeZoneDialogTest, OpensOnTheStoredZonesShowingUtcPlusEachOffset) {
     }));
 }
 
+TEST_F(TimeZoneDialogTest, WithNoSettingsItOpensOnTheShippedZoneListWhereverItIsFound) {
+    // Found along the PATH, as it is beside an installed program.
+    const char* path = std::getenv("PATH");
+    test_support::ScopedEnv searched(
+        "PATH", std::string(HOURMILL_ZONE_LIST_DIR) + ":" + (path ? path : ""));
+    Start();
+    ASSERT_TRUE(Open([&](HWND d) {
+        char caption[80];
+        GetWindowText(d, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Time Zone Calculator - COUNTRY.TZT");
+        EXPECT_GT(SendMessage(GetDlgItem(d, kZone1List), CB_GETCOUNT, 0, 0), 100);
+        EXPECT_EQ(Selection(d, kZone1List), 0);
+        EXPECT_EQ(Selection(d, kZone2List), 1);
+        PressOk(d);
+    }));
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+}
+
 TEST_F(TimeZoneDialogTest, ArrowsMoveBothCalculatedTimesTogether) {
     StartWith("TimeZone1=1\nTimeZone2=2\n");
     ASSERT_TRUE(Open([&](HWND d) {
@@ -300,6 +318,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"Escape", [](HWND) { wt::PressKey(VK_ESCAPE, 27); }},
                       CloseCase{"CloseBox", [](HWND d) { wt::ClickCloseBox(d); }}),
     [](const ::testing::TestParamInfo<CloseCase>& p) { return p.param.name; });
+
+TEST_F(TimeZoneDialogTest, TabVisitsTheControlsInTheTemplatesOrder) {
+    StartWith();
+    ASSERT_TRUE(Open([&](HWND d) {
+        const int kOrder[] = {IDOK,
+                              kZoneButton,
+                              kHelpButton,
+                              kZone1List,
+                              kZone1HoursSpin,
+                              kZone1MinutesSpin,
+                              kZone1Daylight,
+                              kZone2List,
+                              kZone2HoursSpin,
+                              kZone2MinutesSpin,
+                              kZone2Daylight,
+                              IDOK};
+        EXPECT_EQ(GetFocus(), GetDlgItem(d, kOrder[0]));
+        for (std::size_t i = 1; i < std::size(kOrder); ++i) {
+            wt::PressKey(VK_TAB, '\t');
+            RunDialog(d);
+            EXPECT_EQ(GetFocus(), GetDlgItem(d, kOrder[i])) << "stop " << i;
+        }
+        PressOk(d);
+    }));
+}
 
 TEST_F(TimeZoneDialogTest, HelpAsksForTheOptionsMenuPage) {
     StartWith();
