@@ -56,6 +56,9 @@ class ComboBox : public QComboBox {
         setMinimumContentsLength(1);
         if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
         setFocusPolicy(Qt::StrongFocus);
+        // The list drops below the box, as tall as the template makes it, rather than over
+        // the box as some styles put it.
+        setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
         connect(this, &QComboBox::activated, this, [this](int row) { Choose(row, true); });
     }
 
