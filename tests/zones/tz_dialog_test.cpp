@@ -16,6 +16,7 @@
 #include "support/case_name.h"
 #include "tz_guard.h"
 #include "zones/tz_dialog.h"
+#include "zones/zone_file.h"
 #include "zones/zone_list.h"
 #include "zones/zone_time.h"
 
@@ -575,11 +576,57 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"MillionLines", [](auto& dir) { return Made(dir, ManyLines(1'000'000)); },
                  kComboBoxCapacity, "Zone +1",
                  "Only the first 32767 zones of ZONES.TZT are listed."},
+        FileCase{"PastSixteenMegabytes",
+                 [](auto& dir) {
+                     return Made(dir, "Early +1\n" + std::string(17 << 20, '\n') + "Late +2\n");
+                 },
+                 1, "Early +1", "Only the zones in the first 16 MB of ZONES.TZT are listed."},
         FileCase{"TenMegabyteLine",
                  [](auto& dir) { return Made(dir, std::string(10'000'000, 'x') + " +1\n"); },
                  kComboBoxCapacity, kNinetyNineXs,
                  "Only the first 32767 zones of ZONES.TZT are listed."}),
     [](const ::testing::TestParamInfo<FileCase>& p) { return p.param.name; });
+
+// Reading stops at the byte limit or when the lists are full, and says which.
+struct ReadCase {
+    std::size_t limit;
+    int room;  // entries the lists take
+    ZoneListEnd end;
+    std::vector<std::string> taken;
+    friend void PrintTo(const ReadCase& c, std::ostream* os) {
+        *os << c.limit << "BytesRoomFor" << c.room;
+    }
+};
+
+class ZoneListReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ZoneListReadTest, TakesWhatFitsAndSaysWhy) {
+    const ReadCase& c = GetParam();
+    test_support::TempDir dir;
+    WriteFile(dir.At("Z.TZT"), "A +1\nB +2\n");
+    OFSTRUCT of;
+    const HFILE file = OpenZoneListFile(dir.At("Z.TZT").c_str(), &of);
+    ASSERT_NE(file, HFILE_ERROR);
+    std::vector<std::string> taken;
+    const ZoneListEnd end = ReadZoneListFile(
+        file,
+        [&](const std::string& entry) {
+            if (static_cast<int>(taken.size()) == c.room) return false;
+            taken.push_back(entry);
+            return true;
+        },
+        c.limit);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(taken, c.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ZoneListReadTest,
+                         ::testing::Values(ReadCase{10, 9, ZoneListEnd::Whole, {"A +1", "B +2"}},
+                                           ReadCase{100, 9, ZoneListEnd::Whole, {"A +1", "B +2"}},
+                                           ReadCase{5, 9, ZoneListEnd::TooLarge, {"A +1"}},
+                                           ReadCase{10, 1, ZoneListEnd::Refused, {"A +1"}},
+                                           ReadCase{0, 9, ZoneListEnd::TooLarge, {}}),
+                         test_support::PrintedName{});
 
 TEST_F(TimeZoneDialogTest, Screenshot) {
     std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
