@@ -41,7 +41,11 @@ class SpinScrollBar : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), palette().brush(QPalette::Window));
+        // The shaft: the colour answered for it, else the system's scroll bar grey.
+        constexpr int kScrollBarColour = 0;
+        painter.fillRect(rect(), testAttribute(Qt::WA_SetPalette)
+                                     ? palette().brush(QPalette::Window)
+                                     : QBrush(SystemColour(kScrollBarColour + 1)));
         DrawArrow(painter, UpperArrow(), SB_LINEUP, QStyle::PE_IndicatorArrowUp);
         DrawArrow(painter, LowerArrow(), SB_LINEDOWN, QStyle::PE_IndicatorArrowDown);
         // The middle may lie under a text: the focus shows on both arrows.
