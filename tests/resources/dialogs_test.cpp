@@ -98,10 +98,63 @@ TEST(Dialogs, PrintingDialog) {
     }
 }
 
+// The clock calculator: each clock's four spin arrows, then its text across their middle; the
+// template's order is the Tab order, so the arrows and the three buttons are tab stops.
+TEST(Dialogs, ClockCalculatorTemplate) {
+    const DialogTemplate* clock = FindDialog("clock");
+    ASSERT_NE(clock, nullptr);
+    EXPECT_STREQ(clock->caption, "Clock Calculator");
+    EXPECT_STREQ(clock->font, "Helv");
+    EXPECT_EQ(clock->pointSize, 12);
+    EXPECT_EQ(clock->cx, 156);
+    EXPECT_EQ(clock->cy, 123);
+    const unsigned frame = resources::WS_CAPTION | resources::WS_SYSMENU | resources::DS_MODALFRAME;
+    EXPECT_EQ(clock->style & frame, frame);
+    struct Expected {
+        int id;
+        ControlKind kind;
+        bool tabStop;
+    };
+    constexpr ControlKind kSpin = ControlKind::ScrollBarVert;
+    const Expected expected[] = {
+        {302, kSpin, true},
+        {303, kSpin, true},
+        {304, kSpin, true},
+        {305, kSpin, true},
+        {301, ControlKind::StaticLeft, false},
+        {307, kSpin, true},
+        {308, kSpin, true},
+        {309, kSpin, true},
+        {310, kSpin, true},
+        {306, ControlKind::StaticLeft, false},
+        {-1, ControlKind::Frame, false},
+        {311, ControlKind::StaticCentred, false},
+        {1, ControlKind::DefPushButton, true},
+        {312, ControlKind::PushButton, true},
+        {313, ControlKind::PushButton, true},
+    };
+    ASSERT_EQ(clock->count, static_cast<int>(std::size(expected)));
+    for (int i = 0; i < clock->count; ++i) {
+        const DialogControl& c = clock->controls[i];
+        SCOPED_TRACE("control " + std::to_string(c.id));
+        EXPECT_EQ(c.id, expected[i].id);
+        EXPECT_EQ(c.kind, expected[i].kind);
+        EXPECT_EQ((c.style & resources::WS_TABSTOP) != 0, expected[i].tabStop);
+    }
+    // Each text lies between the upper and lower arrows of its row.
+    for (int text : {4, 9}) {
+        const DialogControl& t = clock->controls[text];
+        const DialogControl& bar = clock->controls[text - 4];
+        EXPECT_GT(t.y, bar.y);
+        EXPECT_LT(t.y + t.cy, bar.y + bar.cy);
+        EXPECT_EQ(t.x, bar.x);
+    }
+}
+
 // A control that reaches past the dialog's edge would be cut off on the screen, and an icon
 // control must name an icon that exists.
 TEST(Dialogs, ControlsFitTheirDialogAndIconsExist) {
-    for (const char* name : {"ABOUTBOX", "ABORTDLG"}) {
+    for (const char* name : {"ABOUTBOX", "ABORTDLG", "CLOCK"}) {
         const DialogTemplate* dialog = FindDialog(name);
         ASSERT_NE(dialog, nullptr) << name;
         for (int i = 0; i < dialog->count; ++i) {
