@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <ostream>
 #include <thread>
 #include <vector>
 
 #include "shell_fixture.h"
+#include "support/case_name.h"
 #include "support/printed_pdf.h"
 #include "tape/print.h"
 #include "tape/print_layout.h"
@@ -115,6 +117,7 @@ struct LengthCase {
     const char* name;
     int lines;         // Tape lines besides...
     int pagesOfLines;  // ...this many times L
+    friend void PrintTo(const LengthCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class PrintedLength : public PrintTapeTest, public ::testing::WithParamInterface<LengthCase> {};
@@ -146,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintedLength,
                                            LengthCase{"HundredLines", 100, 0},
                                            LengthCase{"ExactlyTwoPages", 0, 2},
                                            LengthCase{"OneLineOverTwoPages", 1, 2}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         test_support::PrintedName());
 
 // ---- How a job ends ------------------------------------------------------------------------
 
@@ -160,6 +163,7 @@ struct OutcomeCase {
     const char* shown;  // the message box, if any
     int pageEnds;       // of a job that started; 0: none started
     bool printed;
+    friend void PrintTo(const OutcomeCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class PrintOutcome : public PrintTapeTest, public ::testing::WithParamInterface<OutcomeCase> {};
@@ -248,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Unable to start print job", 0, false},
         OutcomeCase{"PrintDialogCancelled", Answer::Cancel, Stop::None, "Cannot print tape", 0,
                     false}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 // The abort procedure runs the main window's messages between pages: a key flash ends on
 // time while the job is still being sent.

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform_fixture.h"
+#include "support/case_name.h"
 #include "support/printed_pdf.h"
 #include "support/temp_dir.h"
 
@@ -27,6 +29,7 @@ struct JobCase {
     const char* name;
     std::vector<Step> steps;
     int pages;  // in the PDF; 0: no file at all
+    friend void PrintTo(const JobCase& row, std::ostream* os) { *os << row.name; }
 };
 
 BOOL AbortNo(HDC, int) {
@@ -115,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SecondStartDoc",
             {{Op::Start, 1}, {Op::Start, SP_ERROR}, {Op::Text, 0}, {Op::Frame, 1}, {Op::End, 1}},
             1}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test_support::PrintedName());
 
 class Printer : public PlatformTest {
   protected:
