@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "resources/text.h"
 #include "win/file_replacement.h"
@@ -56,31 +58,74 @@ class Busy {
     bool on_ = true;
 };
 
-// The whole file, in large reads, up to `limit` bytes. False on a failed read.
-bool ReadAll(HFILE file, std::string& out, std::size_t limit) {
-    std::FILE* stream = fdopen(file, "rb");
-    if (!stream) {
-        ::close(file);
-        return false;
-    }
+// One read(2), again when a signal broke into it.
+ssize_t ReadSome(HFILE file, char* into, std::size_t count) {
+    ssize_t got = 0;
+    do {
+        got = ::read(file, into, count);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+}  // namespace
+
+bool ReadAll(HFILE file, FileBytes& out, std::size_t limit) {
+    constexpr std::size_t kProbeBytes = std::size_t{1} << 16;
     struct stat info {};
+    std::size_t room = kProbeBytes;
     if (fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        out.reserve(std::min(static_cast<std::size_t>(info.st_size), limit) + 1);
+        room = static_cast<std::size_t>(info.st_size);
     }
+    room = std::min(room, limit);
+    out.data = std::make_unique_for_overwrite<char[]>(room);
+    out.size = 0;
     bool ok = true;
-    while (out.size() < limit) {
-        const std::size_t old = out.size();
-        const std::size_t want = std::min(kChunkBytes, limit - old);
-        out.resize(old + want);
-        const std::size_t got = std::fread(out.data() + old, 1, want, stream);
-        out.resize(old + got);
-        if (got < want) {
-            ok = std::ferror(stream) == 0;
+    while (out.size < limit) {
+        if (out.size < room) {
+            const ssize_t got = ReadSome(file, out.data.get() + out.size, room - out.size);
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            out.size += static_cast<std::size_t>(got);
+            continue;
+        }
+        // The buffer is full: whatever is left comes in through a small probe first, so that a
+        // file that ends here costs no larger buffer.
+        char probe[kProbeBytes];
+        const ssize_t got = ReadSome(file, probe, std::min(kProbeBytes, limit - out.size));
+        if (got <= 0) {
+            ok = got == 0;
             break;
         }
+        room = std::min(limit, std::max(room * 2, out.size + static_cast<std::size_t>(got)));
+        auto larger = std::make_unique_for_overwrite<char[]>(room);
+        std::memcpy(larger.get(), out.data.get(), out.size);
+        std::memcpy(larger.get() + out.size, probe, static_cast<std::size_t>(got));
+        out.data = std::move(larger);
+        out.size += static_cast<std::size_t>(got);
     }
-    std::fclose(stream);
+    ::close(file);
     return ok;
+}
+
+namespace {
+
+// Hands a piece of the bytes to the Tape as a terminated text: the byte after it is the
+// terminator for the moment of the insertion, the list box taking its own copy.
+bool LoadPiece(Tape& tape, char* text, std::size_t length, const char* end) {
+    if (text + length == end) {
+        // The last piece of a file without a last line end has no byte after it.
+        char last[kTapeLineSize];
+        std::memcpy(last, text, length);
+        last[length] = '\0';
+        return tape.LoadLine(last);
+    }
+    const char after = text[length];
+    text[length] = '\0';
+    const bool added = tape.LoadLine(text);
+    text[length] = after;
+    return added;
 }
 
 }  // namespace
@@ -137,40 +182,76 @@ int ChooseFile(HWND owner, char* path, char* title, UINT filterId, bool save) {
     return 1;
 }
 
-std::size_t SplitTapeFile(std::string_view bytes, std::size_t maxLines, std::string& lines) {
-    lines.clear();
-    lines.reserve(bytes.size() + bytes.size() / 8 + 64);
+namespace {
+
+// The first byte from `at` that is below 14, the value of a carriage return (line feed and NUL
+// are below it too), or `end`. Eight bytes at a time: a byte below 14 is the first whose value
+// less 14 borrows while its own top bit is clear.
+char* NextControl(char* at, char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kTops = 0x8080808080808080;
+        for (; end - at >= 8; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, sizeof word);
+            const std::uint64_t below = (word - kOnes * 14) & ~word & kTops;
+            if (below != 0) return at + std::countr_zero(below) / 8;
+        }
+    }
+    while (at < end && static_cast<unsigned char>(*at) >= 14) ++at;
+    return at;
+}
+
+}  // namespace
+
+std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
+                          const TapeLineSink& line) {
     std::size_t count = 0;
-    // False once the Tape could not hold another line.
-    const auto add = [&](std::string_view piece) {
-        piece = piece.substr(0, piece.find('\r'));
-        const std::size_t start = lines.size();
-        lines.append(piece);
-        std::replace(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end(), '\0', ' ');
-        lines.push_back('\0');
-        return ++count <= maxLines;
+    // False once no further line is wanted.
+    const auto add = [&](char* text, std::size_t length) {
+        ++count;
+        return line(text, length) && count <= maxLines;
     };
-    const char* const data = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t pos = 0;
-    while (pos < size) {
-        const auto* feed = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
-        const std::size_t end = feed ? static_cast<std::size_t>(feed - data) : size;
-        std::size_t textEnd = end;
-        if (textEnd > pos && data[textEnd - 1] == '\r') --textEnd;
-        const std::string_view text(data + pos, textEnd - pos);
-        pos = feed ? end + 1 : size;
-        if (text.empty()) {
-            if (!add(text)) break;
+    char* const end = bytes + size;
+    for (char* at = bytes; at < end;) {
+        // Most lines hold no control byte before their line end, and are ready as they are.
+        char* const stop = NextControl(at, end);
+        char* feed = nullptr;
+        char* textEnd = stop;
+        bool plain = true;
+        if (stop < end && *stop == '\n') {
+            feed = stop;
+        } else if (end - stop >= 2 && stop[0] == '\r' && stop[1] == '\n') {
+            feed = stop + 1;
+        } else if (stop < end) {
+            plain = false;
+            feed =
+                static_cast<char*>(std::memchr(stop, '\n', static_cast<std::size_t>(end - stop)));
+            textEnd = feed ? feed : end;
+            if (textEnd > at && textEnd[-1] == '\r') --textEnd;
+        }
+        const auto length = static_cast<std::size_t>(textEnd - at);
+        char* const text = at;
+        at = feed ? feed + 1 : end;
+        if (length == 0) {
+            if (!add(text, 0)) break;
             continue;
         }
-        bool room = true;
-        for (std::size_t offset = 0; room && offset < text.size(); offset += kPieceLength) {
-            room = add(text.substr(offset, kPieceLength));
+        bool wanted = true;
+        for (std::size_t offset = 0; wanted && offset < length; offset += kPieceLength) {
+            char* const piece = text + offset;
+            std::size_t pieceLength = std::min(kPieceLength, length - offset);
+            if (!plain) {
+                if (const void* cr = std::memchr(piece, '\r', pieceLength)) {
+                    pieceLength = static_cast<std::size_t>(static_cast<const char*>(cr) - piece);
+                }
+                std::replace(piece, piece + pieceLength, '\0', ' ');
+            }
+            wanted = add(piece, pieceLength);
         }
         // The line feed after a whole number of pieces is read as a piece of its own.
-        if (room && feed && text.size() % kPieceLength == 0) room = add({});
-        if (!room) break;
+        if (wanted && feed && length % kPieceLength == 0) wanted = add(textEnd, 0);
+        if (!wanted) break;
     }
     return count;
 }
@@ -201,22 +282,32 @@ void OpenTapeCommand(HWND mainWindow, Tape& tape) {
         return;
     }
     // The whole file is read before the Tape is touched, so a failed read loses nothing.
-    std::string lines;
+    FileBytes bytes;
     std::size_t count = 0;
+    std::size_t textBytes = 0;
     {
         Busy busy(mainWindow);
-        std::string bytes;
         if (!ReadAll(file, bytes, kMaxReadBytes)) {
             busy.End();
             ShowOpenFailure(tape.TapeTitle());
             return;
         }
-        count = SplitTapeFile(bytes, kMaxTapeLines, lines);
+        // Counted first, so that the list box takes room for all of them at once.
+        count = SplitTapeFile(bytes.data.get(), bytes.size, kMaxTapeLines,
+                              [&](char*, std::size_t length) {
+                                  textBytes += length;
+                                  return true;
+                              });
     }
     // Filling the Tape may bring up "Tape is full", which must get the mouse: the busy cursor
     // and the capture are gone by then. The first line that finds no room ends the loading,
     // so the message comes once.
-    tape.Load(lines.data(), count);
+    const char* const end = bytes.data.get() + bytes.size;
+    tape.BeginLoad(count, textBytes);
+    SplitTapeFile(bytes.data.get(), bytes.size, kMaxTapeLines, [&](char* text, std::size_t length) {
+        return LoadPiece(tape, text, length, end);
+    });
+    tape.EndLoad();
 }
 
 void SaveTapeCommand(HWND mainWindow, Tape& tape, bool saveAs) {
@@ -235,17 +326,30 @@ void SaveTapeCommand(HWND mainWindow, Tape& tape, bool saveAs) {
     bool saved = false;
     {
         Busy busy(mainWindow);
-        // The file gets the new title line; the Tape gets it only once the file is saved.
-        std::string line;
+        // The lines go out through one buffer in large writes. The file gets the new title
+        // line; the Tape gets it only once the file is saved.
+        const auto buffer = std::make_unique_for_overwrite<char[]>(kChunkBytes);
+        std::size_t used = 0;
+        const auto writeLine = [&](const auto& fill) {
+            if (kChunkBytes - used < kTapeLineSize + 1) {
+                file.Write({buffer.get(), used});
+                used = 0;
+            }
+            used += fill(buffer.get() + used);
+            buffer[used++] = '\n';
+        };
+        const auto title = [&](char* room) {
+            return resources::CopyText(room, kTapeLineSize, tape.TapeTitle());
+        };
         for (int i = 0; i < count && file.Ok(); ++i) {
             if (i == kTitleIndex) {
-                file.WriteLine(tape.TapeTitle());
+                writeLine(title);
             } else {
-                tape.ReadLine(i, line);
-                file.WriteLine(line);
+                writeLine([&](char* room) { return tape.CopyLine(i, room); });
             }
         }
-        if (count == kTitleIndex) file.WriteLine(tape.TapeTitle());
+        if (count == kTitleIndex) writeLine(title);
+        file.Write({buffer.get(), used});
         saved = file.Commit();
     }
     if (!saved) {

@@ -6,8 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
-#include <string_view>
 
 #include "tape/tape.h"
 #include "win/win.h"
@@ -42,14 +43,27 @@ void EndBusy();
 // Ends the text at its first carriage return or line feed.
 void StripLineEnd(char* text);
 
-// The Tape lines of a file's bytes, each followed by a terminator in `lines`; returns how
-// many. A line ends at a line feed, a carriage return just before it belonging to the line
-// end; the text of a line is cut into pieces of 49 characters, and a line of 49 (or 98 ...)
-// characters is followed by an empty line, its line feed being a piece of its own. Each
-// piece ends at its first carriage return. A last line without a line end counts like the
-// others. A NUL byte, which no Tape line can hold, becomes a blank, so that nothing after it
-// is lost. Stops once more than `maxLines` lines are found.
-std::size_t SplitTapeFile(std::string_view bytes, std::size_t maxLines, std::string& lines);
+// A file's bytes, read once into a buffer that is not cleared first.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+};
+// The whole file, up to `limit` bytes, and the file closed. A regular file is read straight
+// into a buffer of its size; one that grows meanwhile, or whose size is not known, moves to a
+// larger buffer as often as it needs. False on a failed read.
+bool ReadAll(win::HFILE file, FileBytes& out, std::size_t limit);
+
+// Finds the Tape lines in a file's bytes and hands each to `line` as it stands in the bytes:
+// a line ends at a line feed, a carriage return just before it belonging to the line end; the
+// text of a line is cut into pieces of 49 characters, and a line of 49 (or 98 ...) characters
+// is followed by an empty line, its line feed being a piece of its own. Each piece ends at its
+// first carriage return. A last line without a line end counts like the others. A NUL byte,
+// which no Tape line can hold, is made a blank in the bytes, so that nothing after it is
+// lost. Stops once more than `maxLines` lines are found, or once `line` answers false.
+// Returns how many lines were found.
+using TapeLineSink = std::function<bool(char* text, std::size_t length)>;
+std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
+                          const TapeLineSink& line);
 
 // The File menu's Open Tape, Save Tape (saveAs false) and Save Tape As commands.
 void OpenTapeCommand(win::HWND mainWindow, Tape& tape);

@@ -42,11 +42,9 @@ int Tape::NewTape() {
     title_.clear();
     path_.clear();
     SendMessage(list_, LB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < kLeadInLines; ++i) {
-        SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(i), kLeadIn);
-    }
+    for (int i = 0; i < kLeadInLines; ++i) Insert(i, kLeadIn);
     // The title pushes the last lead-in line down to 15, where the first step will go.
-    SendMessage(list_, LB_INSERTSTRING, kTitleIndex, "UNTITLED");
+    Insert(kTitleIndex, "UNTITLED");
     SendMessage(list_, LB_SETTOPINDEX, 2, 0);
     count_ = kNewTapeCount;
     return count_;
@@ -54,23 +52,34 @@ int Tape::NewTape() {
 
 void Tape::AppendTapeLine(const char* text, char symbol) {
     HDC dc = GetDC(list_);
-    std::string line = LayoutTapeLine(text, symbol, Extent(dc, text), Extent(dc, " "));
+    if (blankWidth_ < 0) blankWidth_ = Extent(dc, " ");
+    const std::string line = LayoutTapeLine(text, symbol, Extent(dc, text), blankWidth_);
     // Past the end the deletion does nothing and the insertion appends.
     SendMessage(list_, LB_DELETESTRING, static_cast<WPARAM>(count_), 0);
-    SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(count_), line.c_str());
+    Insert(count_, line.c_str());
     ScrollToLine(count_);
     ReleaseDC(list_, dc);
     ++count_;
 }
 
 void Tape::Load(const char* lines, std::size_t count) {
+    BeginLoad(count, 0);
+    for (std::size_t i = 0; i < count && LoadLine(lines); ++i) lines += std::strlen(lines) + 1;
+    EndLoad();
+}
+
+void Tape::BeginLoad(std::size_t, std::size_t) {
     SendMessage(list_, LB_RESETCONTENT, 0, 0);
     count_ = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(count_), lines) < 0) break;
-        ++count_;
-        lines += std::strlen(lines) + 1;
-    }
+}
+
+bool Tape::LoadLine(const char* text) {
+    if (Insert(count_, text) < 0) return false;
+    ++count_;
+    return true;
+}
+
+void Tape::EndLoad() {
     ScrollToLine(count_);
 }
 
@@ -78,7 +87,7 @@ void Tape::WriteTitleLine() {
     if (LineCount() >= kTitleIndex) {
         // The old title line goes first, so that a full Tape still has room for the new one.
         SendMessage(list_, LB_DELETESTRING, kTitleIndex, 0);
-        SendMessage(list_, LB_INSERTSTRING, kTitleIndex, title_.c_str());
+        Insert(kTitleIndex, title_.c_str());
     }
     ScrollToLine(LineCount());
 }
@@ -97,6 +106,26 @@ bool Tape::ReadLine(int index, std::string& line) const {
     SendMessage(list_, LB_GETTEXT, static_cast<WPARAM>(index), line.data());
     line.resize(static_cast<std::size_t>(length));
     return true;
+}
+
+std::size_t Tape::CopyLine(int index, char* room) const {
+    const LRESULT length = SendMessage(list_, LB_GETTEXT, static_cast<WPARAM>(index), room);
+    if (length < 0) {
+        room[0] = '\0';
+        return 0;
+    }
+    return static_cast<std::size_t>(length);
+}
+
+LRESULT Tape::Insert(int index, const char* text) {
+    const std::size_t length = strnlen(text, kTapeLineSize);
+    if (length == kTapeLineSize) {
+        char cut[kTapeLineSize];
+        std::memcpy(cut, text, kMaxLine);
+        cut[kMaxLine] = '\0';
+        return SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(index), cut);
+    }
+    return SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(index), text);
 }
 
 void Tape::ScrollToLine(int index) {

@@ -15,7 +15,7 @@ namespace tape {
 
 // Control id of the Tape list box.
 constexpr win::WORD kTapeId = 253;
-// Room for a line: 49 characters and the terminator.
+// Room for a line: 49 characters and the terminator. No Tape line is longer.
 constexpr std::size_t kTapeLineSize = 50;
 constexpr int kTitleIndex = 14;
 // TapeCount on a new Tape: the lead-in line after the title is the first to be written over.
@@ -30,7 +30,10 @@ std::string LayoutTapeLine(const char* text, char symbol, int textWidth, int bla
 class Tape {
   public:
     // The list box that holds the lines; set once it exists, before any other call.
-    void Attach(win::HWND list) { list_ = list; }
+    void Attach(win::HWND list) {
+        list_ = list;
+        blankWidth_ = -1;
+    }
     win::HWND List() const { return list_; }
 
     // Where the next line is written. A full Tape does not stop the count: later lines name
@@ -49,10 +52,17 @@ class Tape {
     // Lays out one line and writes it at TapeCount (replacing what stood there), counts it,
     // and brings it to the bottom of the visible lines.
     void AppendTapeLine(const char* text, char symbol);
-    // Replaces every line with the `count` terminated texts at `lines`, as they are; the first
-    // one the list box has no room for ends the loading. TapeCount becomes the number loaded,
-    // and the last lines are brought into view.
+    // Replaces every line with the `count` terminated texts at `lines`; the first one the list
+    // box has no room for ends the loading. TapeCount becomes the number loaded, and the last
+    // lines are brought into view.
     void Load(const char* lines, std::size_t count);
+    // The same, a line at a time, for lines that are not side by side: BeginLoad empties the
+    // Tape, expecting about `lines` lines of `bytes` characters in all; LoadLine adds the text
+    // at TapeCount and counts it, and answers false, adding nothing, once the list box has no
+    // room; EndLoad brings the last lines into view.
+    void BeginLoad(std::size_t lines, std::size_t bytes);
+    bool LoadLine(const char* text);
+    void EndLoad();
     // The title line becomes TapeTitle (a Tape too short to have one keeps its lines), and the
     // last lines are brought into view.
     void WriteTitleLine();
@@ -60,6 +70,9 @@ class Tape {
     int LineCount() const;
     // The line's bytes; false, `line` empty, for an index with no line.
     bool ReadLine(int index, std::string& line) const;
+    // The line's bytes and a terminator into `room` (kTapeLineSize bytes), with one message;
+    // returns the length, 0 for an index with no line. For reading every line in turn.
+    std::size_t CopyLine(int index, char* room) const;
 
     // The keys that browse the Tape (WM_KEYDOWN of the main window). Returns true for a key
     // that is the Tape's; VK_DELETE is not and is left to the calculator.
@@ -75,8 +88,13 @@ class Tape {
     // Scrolls so that line `index` is the bottom visible line.
     void ScrollToLine(int index);
     void Select(int index);
+    // Where a line goes in: every line is cut to kTapeLineSize - 1 characters, so that one
+    // always fits the room of CopyLine.
+    win::LRESULT Insert(int index, const char* text);
 
     win::HWND list_{};
+    // The width of a blank in the list's font, which is never changed: measured once.
+    int blankWidth_ = -1;
     int count_ = 0;
     bool browsing_ = false;
     int cursor_ = 0;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -45,14 +46,14 @@ bool IsRoot() {
     return geteuid() == 0;
 }
 
-Lines Split(const std::string& bytes, std::size_t maxLines = tape::kMaxTapeLines) {
-    std::string joined;
-    const std::size_t count = tape::SplitTapeFile(bytes, maxLines, joined);
+Lines Split(std::string bytes, std::size_t maxLines = tape::kMaxTapeLines) {
     Lines lines;
-    for (std::size_t i = 0, pos = 0; i < count; ++i) {
-        lines.emplace_back(joined.c_str() + pos);
-        pos += lines.back().size() + 1;
-    }
+    const std::size_t count = tape::SplitTapeFile(bytes.data(), bytes.size(), maxLines,
+                                                  [&](char* text, std::size_t length) {
+                                                      lines.emplace_back(text, length);
+                                                      return true;
+                                                  });
+    EXPECT_EQ(count, lines.size());
     return lines;
 }
 
@@ -103,6 +104,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TapeFileSplitLimit, StopsOneLinePastTheLimit) {
     EXPECT_EQ(Split("a\nb\nc\nd\n", 2), (Lines{"a", "b", "c"}));
+}
+
+TEST(TapeFileSplitLimit, StopsAtTheFirstLineNotWanted) {
+    std::string bytes = "a\nb\nc\n";
+    Lines seen;
+    const auto count = tape::SplitTapeFile(bytes.data(), bytes.size(), tape::kMaxTapeLines,
+                                           [&](char* text, std::size_t length) {
+                                               seen.emplace_back(text, length);
+                                               return seen.size() < 2;
+                                           });
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(seen, (Lines{"a", "b"}));
+}
+
+// Bytes whose amount is not known until the end, from a pipe, arrive whole however the reads
+// fall.
+TEST(TapeFileRead, ReadsAllOfAFileOfUnknownSize) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300'000; ++i) bytes += std::to_string(i) + "\n";
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t put =
+                write(ends[1], bytes.data() + at, std::min<std::size_t>(5000, bytes.size() - at));
+            if (put <= 0) break;
+            at += static_cast<std::size_t>(put);
+        }
+        close(ends[1]);
+    });
+    tape::FileBytes read;
+    const bool ok = tape::ReadAll(ends[0], read, bytes.size() + 10);
+    writer.join();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(std::string(read.data.get(), read.size), bytes);
 }
 
 // ---- Shared operations ---------------------------------------------------------------------
@@ -352,6 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
                                std::string(60, 'y') + "\n",
                                {std::string(49, 'y'), std::string(11, 'y')}},
                       LoadCase{"FortyNineCharacters", k49 + "\n", {k49, ""}},
+                      LoadCase{"SixtyCharactersWithoutLineEnd",
+                               "a\n" + std::string(60, 'y'),
+                               {"a", std::string(49, 'y'), std::string(11, 'y')}},
                       LoadCase{"NulBytes", std::string("ab\0cd\nef\n", 9), {"ab cd", "ef"}},
                       LoadCase{"WindowsBytes", "Z\xfcrich\n", {"Z\xfcrich"}}),
     [](const ::testing::TestParamInfo<LoadCase>& param) { return param.param.name; });
