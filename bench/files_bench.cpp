@@ -5,10 +5,11 @@
 // allocator below.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,40 +26,46 @@
 
 // ---- Counting allocator --------------------------------------------------------------------
 
+// Every block carries the size asked for just before it, so that what is counted is what the
+// program asked for, whatever the allocator rounds it up to.
 namespace {
 
 std::atomic<std::int64_t> liveBytes{0};
 std::atomic<std::int64_t> peakBytes{0};
 
-void* Counted(void* p) {
-    if (!p) return p;
-    const auto now = liveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)),
-                                         std::memory_order_relaxed) +
-                     static_cast<std::int64_t>(malloc_usable_size(p));
-    auto peak = peakBytes.load(std::memory_order_relaxed);
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* Counted(void* block, std::size_t header, std::size_t size) {
+    if (!block) return nullptr;
+    char* p = static_cast<char*>(block) + header;
+    std::memcpy(p - sizeof size, &size, sizeof size);
+    const auto now =
+        liveBytes.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
+    auto peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
     }
     return p;
 }
 
-void* Allocate(std::size_t size) {
-    void* p = Counted(std::malloc(size == 0 ? 1 : size));
+void* TryAllocate(std::size_t size, std::size_t align = kHeader) {
+    const std::size_t header = std::max(align, kHeader);
+    void* block = nullptr;
+    if (posix_memalign(&block, header, header + size) != 0) return nullptr;
+    return Counted(block, header, size);
+}
+
+void* Allocate(std::size_t size, std::size_t align = kHeader) {
+    void* p = TryAllocate(size, align);
     if (!p) throw std::bad_alloc();
     return p;
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    void* p = nullptr;
-    const auto alignment = std::max(static_cast<std::size_t>(align), sizeof(void*));
-    if (posix_memalign(&p, alignment, size == 0 ? 1 : size) != 0) throw std::bad_alloc();
-    return Counted(p);
-}
-
-void Release(void* p) {
+void Release(void* p, std::size_t align = kHeader) {
     if (!p) return;
-    liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)),
-                        std::memory_order_relaxed);
-    std::free(p);
+    std::size_t size;
+    std::memcpy(&size, static_cast<char*>(p) - sizeof size, sizeof size);
+    liveBytes.fetch_sub(static_cast<std::int64_t>(size));
+    std::free(static_cast<char*>(p) - std::max(align, kHeader));
 }
 
 }  // namespace
@@ -70,16 +77,16 @@ void* operator new[](std::size_t size) {
     return Allocate(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Counted(std::malloc(size == 0 ? 1 : size));
+    return TryAllocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Counted(std::malloc(size == 0 ? 1 : size));
+    return TryAllocate(size);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
+    return Allocate(size, static_cast<std::size_t>(align));
 }
 void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
+    return Allocate(size, static_cast<std::size_t>(align));
 }
 void operator delete(void* p) noexcept {
     Release(p);
@@ -93,17 +100,17 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     Release(p);
 }
-void operator delete(void* p, std::align_val_t) noexcept {
-    Release(p);
+void operator delete(void* p, std::align_val_t align) noexcept {
+    Release(p, static_cast<std::size_t>(align));
 }
-void operator delete[](void* p, std::align_val_t) noexcept {
-    Release(p);
+void operator delete[](void* p, std::align_val_t align) noexcept {
+    Release(p, static_cast<std::size_t>(align));
 }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
+void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+    Release(p, static_cast<std::size_t>(align));
 }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
+void operator delete[](void* p, std::size_t, std::align_val_t align) noexcept {
+    Release(p, static_cast<std::size_t>(align));
 }
 
 // ---- The Tape under test -------------------------------------------------------------------

@@ -32,8 +32,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const std::string name = run.benchmark_name();
+            if (run.error_occurred) continue;
+            // With repetitions, the median stands for the benchmark; it comes after the runs.
+            std::string name = run.benchmark_name();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name != "median") continue;
+                name.resize(name.size() - std::string("_median").size());
+            }
             times_[name] = run.GetAdjustedRealTime();
             for (const auto& [key, counter] : run.counters) counters_[name + "/" + key] = counter;
         }
@@ -66,7 +71,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     static bool Line(const std::string& label, bool known, double value, double limit) {
         const bool met = !known || value <= limit;
         if (known) {
-            std::printf("%-66s %9.2f %9.2f%s\n", label.c_str(), value, limit,
+            std::printf("%-66s %9.3f %9.2f%s\n", label.c_str(), value, limit,
                         met ? "" : "  MISSED");
         } else {
             std::printf("%-66s %9s %9.2f  NOT MEASURED\n", label.c_str(), "-", limit);

@@ -68,9 +68,13 @@ void Tape::Load(const char* lines, std::size_t count) {
     EndLoad();
 }
 
-void Tape::BeginLoad(std::size_t, std::size_t) {
+void Tape::BeginLoad(std::size_t lines, std::size_t bytes) {
     SendMessage(list_, LB_RESETCONTENT, 0, 0);
     count_ = 0;
+    // A hint: a list box that cannot take the room still takes the lines one by one.
+    constexpr std::size_t kLargest = 0x7FFFFFFF;
+    SendMessage(list_, LB_INITSTORAGE, static_cast<WPARAM>(std::min(lines, kLargest)),
+                static_cast<LPARAM>(std::min(bytes, kLargest)));
 }
 
 bool Tape::LoadLine(const char* text) {

@@ -136,6 +136,10 @@ constexpr UINT LB_GETTEXTLEN = WM_USER + 11;
 constexpr UINT LB_GETCOUNT = WM_USER + 12;
 constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
 constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
+// Room for wParam more lines of lParam characters in all, taken before a large fill so that
+// the fill moves nothing; answers the lines there is room for, or LB_ERRSPACE. A message of
+// later Windows versions, numbered in the same series as the others here.
+constexpr UINT LB_INITSTORAGE = WM_USER + 41;
 constexpr LRESULT LB_OKAY = 0;
 constexpr LRESULT LB_ERR = -1;
 constexpr LRESULT LB_ERRSPACE = -2;

@@ -1,6 +1,9 @@
 // The "Listbox" control: its messages, their edge cases, and running out of room.
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform_fixture.h"
 
@@ -78,6 +81,8 @@ const EditCase kEdits[] = {
     {"nothing selected", LB_GETCURSEL, 0, nullptr, LB_ERR, 3},
     {"count", LB_GETCOUNT, 0, nullptr, 3, 3},
     {"reset", LB_RESETCONTENT, 0, nullptr, LB_OKAY, 0},
+    {"storage answers the lines there is room for", LB_INITSTORAGE, 10, nullptr, 13, 3},
+    {"storage for fewer than no lines is refused", LB_INITSTORAGE, -1, nullptr, LB_ERRSPACE, 3},
 };
 
 TEST_F(WinListboxTest, MessagesAnswerAsTheProgramExpects) {
@@ -102,6 +107,41 @@ TEST_F(WinListboxTest, TextComesBackAsTheBytesThatWentIn) {
     EXPECT_EQ(std::string(buffer), line);
     EXPECT_EQ(win::testing::ListboxLine(list_, 0), line);
     EXPECT_EQ(SendMessage(list_, LB_GETTEXT, 1, buffer), LB_ERR);
+}
+
+// Lines put in and taken out anywhere, short, empty and longer than a length byte counts, and
+// often enough that the room of the lines taken out is packed away again and again: every line
+// stays what it was, where it was.
+TEST_F(WinListboxTest, EditsAnywhereKeepEveryOtherLine) {
+    std::vector<std::string> model;
+    std::mt19937 random(12);
+    SendMessage(list_, LB_INITSTORAGE, 100, 1000);
+    for (int step = 0; step < 6000; ++step) {
+        const auto count = static_cast<int>(model.size());
+        const int index = static_cast<int>(random() % static_cast<unsigned>(count + 1));
+        if (count > 0 && random() % 5 < 2) {
+            const int gone = std::min(index, count - 1);
+            ASSERT_EQ(Send(LB_DELETESTRING, gone), count - 1);
+            model.erase(model.begin() + gone);
+        } else {
+            const std::size_t length = step % 97 == 0 ? 300 : random() % 50;
+            std::string line(length, static_cast<char>('a' + step % 26));
+            if (!line.empty()) line.back() = static_cast<char>('0' + step % 10);
+            ASSERT_EQ(SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(index), line.c_str()),
+                      index);
+            model.insert(model.begin() + index, line);
+        }
+        if (step % 500 == 0 || step == 5999) {
+            ASSERT_EQ(Send(LB_GETCOUNT, 0), static_cast<LRESULT>(model.size()));
+            for (std::size_t i = 0; i < model.size(); ++i) {
+                ASSERT_EQ(Send(LB_GETTEXTLEN, static_cast<int>(i)),
+                          static_cast<LRESULT>(model[i].size()))
+                    << "step " << step << " line " << i;
+                ASSERT_EQ(win::testing::ListboxLine(list_, static_cast<int>(i)), model[i])
+                    << "step " << step << " line " << i;
+            }
+        }
+    }
 }
 
 TEST_F(WinListboxTest, SelectionStaysOnItsLineAndGoesWithIt) {
@@ -182,6 +222,7 @@ TEST_F(WinListboxTest, SelectingALineOutOfViewBringsItIntoView) {
 TEST_F(WinListboxTest, AFullListRefusesTheLineAndTellsItsParentOnce) {
     win::testing::SetListboxCapacity(3);
     Fill(3);
+    EXPECT_EQ(Send(LB_INITSTORAGE, 10), 3);
     recorder().seen.clear();
     EXPECT_EQ(SendMessage(list_, LB_ADDSTRING, 0, "x"), LB_ERRSPACE);
     EXPECT_EQ(SendMessage(list_, LB_INSERTSTRING, 3, "x"), LB_ERRSPACE);

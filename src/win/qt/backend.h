@@ -218,25 +218,39 @@ class HandleTable {
         return handle;
     }
     T* Get(WORD handle) const {
+        // A message loop or a file of a million lines names the same window again and again.
+        if (handle == lastHandle_ && handle != 0) return last_;
         const auto it = items_.find(handle);
-        return it == items_.end() ? nullptr : it->second.get();
+        if (it == items_.end()) return nullptr;
+        lastHandle_ = handle;
+        last_ = it->second.get();
+        return last_;
     }
     std::unique_ptr<T> Take(WORD handle) {
         const auto it = items_.find(handle);
         if (it == items_.end()) return nullptr;
+        if (handle == lastHandle_) Forget();
         std::unique_ptr<T> item = std::move(it->second);
         items_.erase(it);
         return item;
     }
     void Clear() {
+        Forget();
         items_.clear();
         next_ = 1;
     }
     const std::map<WORD, std::unique_ptr<T>>& Items() const { return items_; }
 
   private:
+    void Forget() const {
+        lastHandle_ = 0;
+        last_ = nullptr;
+    }
+
     std::map<WORD, std::unique_ptr<T>> items_;
     WORD next_ = 1;
+    mutable WORD lastHandle_ = 0;
+    mutable T* last_ = nullptr;
 };
 
 // ---- The window record ---------------------------------------------------------------------

@@ -108,6 +108,8 @@ LRESULT ListboxProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam) {
             return LB_OKAY;
         case LB_GETTOPINDEX:
             return list.Top();
+        case LB_INITSTORAGE:
+            return list.InitStorage(Index(wParam), lParam);
         case WM_VSCROLL:
             list.Scroll(wParam, static_cast<std::int16_t>(LOWORD(lParam)));
             return 0;
@@ -196,43 +198,44 @@ QRect ListBox::ClientRect() const {
 }
 
 int ListBox::MaxTop() const {
-    return std::max(0, static_cast<int>(lines_.size()) - visible_);
+    return std::max(0, static_cast<int>(lines_.Size()) - visible_);
 }
 
 void ListBox::Changed() {
     top_ = std::clamp(top_, 0, MaxTop());
-    ScheduleScrollBarSync();
-    viewport()->update();
+    ScheduleRefresh();
 }
 
-// Setting the scroll bar's range makes QAbstractScrollArea queue a relayout each time; once per
-// turn of the event loop is enough, however many lines were added meanwhile.
-void ListBox::ScheduleScrollBarSync() {
-    if (syncPending_) return;
-    syncPending_ = true;
+// Setting the scroll bar's range makes QAbstractScrollArea queue a relayout each time, and each
+// repaint request costs its share too; once per turn of the event loop is enough for both,
+// however many lines were added meanwhile: a file of a million lines asks for one repaint.
+void ListBox::ScheduleRefresh() {
+    if (refreshPending_) return;
+    refreshPending_ = true;
     QMetaObject::invokeMethod(
-        this, [this] { SyncScrollBar(); }, Qt::QueuedConnection);
+        this, [this] { Refresh(); }, Qt::QueuedConnection);
 }
 
-void ListBox::SyncScrollBar() {
-    syncPending_ = false;
+void ListBox::Refresh() {
+    refreshPending_ = false;
     syncing_ = true;
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, MaxTop());
     bar->setPageStep(visible_);
     bar->setValue(top_);
     syncing_ = false;
+    viewport()->update();
 }
 
 LRESULT ListBox::Insert(int index, std::string_view text) {
-    const int count = static_cast<int>(lines_.size());
+    const int count = static_cast<int>(lines_.Size());
     if (index < -1 || index > count) return LB_ERR;
-    if (lines_.size() >= CurrentPlatform().listboxCapacity) {
+    if (index == -1) index = count;
+    if (lines_.Size() >= CurrentPlatform().listboxCapacity ||
+        !lines_.Insert(static_cast<std::size_t>(index), text)) {
         Notify(LBN_ERRSPACE);
         return LB_ERRSPACE;
     }
-    if (index == -1) index = count;
-    lines_.insert(lines_.begin() + index, std::string(text));
     if (selection_ >= index) ++selection_;
     if (caret_ >= index && count > 0) ++caret_;
     Changed();
@@ -240,29 +243,39 @@ LRESULT ListBox::Insert(int index, std::string_view text) {
 }
 
 LRESULT ListBox::Delete(int index) {
-    if (index < 0 || index >= static_cast<int>(lines_.size())) return LB_ERR;
-    lines_.erase(lines_.begin() + index);
+    if (index < 0 || index >= static_cast<int>(lines_.Size())) return LB_ERR;
+    lines_.Erase(static_cast<std::size_t>(index));
     if (selection_ == index) {
         selection_ = -1;
     } else if (selection_ > index) {
         --selection_;
     }
     if (caret_ > index) --caret_;
-    caret_ = std::clamp(caret_, 0, std::max(0, static_cast<int>(lines_.size()) - 1));
+    caret_ = std::clamp(caret_, 0, std::max(0, static_cast<int>(lines_.Size()) - 1));
     Changed();
     return Count();
 }
 
 void ListBox::Clear() {
-    std::vector<std::string>().swap(lines_);
+    lines_.Clear();
     selection_ = -1;
     caret_ = 0;
     top_ = 0;
     Changed();
 }
 
+LRESULT ListBox::InitStorage(int lines, LPARAM bytes) {
+    if (lines < 0 || bytes < 0) return LB_ERRSPACE;
+    const std::size_t capacity = CurrentPlatform().listboxCapacity;
+    const std::size_t room = capacity - std::min(capacity, lines_.Size());
+    lines_.Reserve(std::min(room, static_cast<std::size_t>(lines)),
+                   static_cast<std::size_t>(bytes));
+    return static_cast<LRESULT>(
+        std::min(capacity, lines_.Size() + static_cast<std::size_t>(lines)));
+}
+
 LRESULT ListBox::SetSelection(int index) {
-    if (index < 0 || index >= static_cast<int>(lines_.size())) {
+    if (index < 0 || index >= static_cast<int>(lines_.Size())) {
         Select(-1, false);
         return LB_ERR;
     }
@@ -280,27 +293,26 @@ void ListBox::Select(int index, bool notify) {
 }
 
 LRESULT ListBox::TextLength(int index) const {
-    const std::string* line = Line(index);
+    const auto line = Line(index);
     return line ? static_cast<LRESULT>(line->size()) : LB_ERR;
 }
 
 LRESULT ListBox::CopyText(int index, char* buffer) const {
-    const std::string* line = Line(index);
-    if (!line || !buffer) return LB_ERR;
-    std::memcpy(buffer, line->data(), line->size());
-    buffer[line->size()] = '\0';
-    return static_cast<LRESULT>(line->size());
+    if (index < 0 || index >= static_cast<int>(lines_.Size()) || !buffer) return LB_ERR;
+    const auto line = static_cast<std::size_t>(index);
+    const std::size_t length = lines_.Length(line);
+    std::memcpy(buffer, lines_.Text(line), length + 1);
+    return static_cast<LRESULT>(length);
 }
 
-const std::string* ListBox::Line(int index) const {
-    if (index < 0 || index >= static_cast<int>(lines_.size())) return nullptr;
-    return &lines_[static_cast<std::size_t>(index)];
+std::optional<std::string_view> ListBox::Line(int index) const {
+    if (index < 0 || index >= static_cast<int>(lines_.Size())) return std::nullopt;
+    return lines_.Line(static_cast<std::size_t>(index));
 }
 
 void ListBox::SetTop(int index) {
     top_ = std::clamp(index, 0, MaxTop());
-    ScheduleScrollBarSync();
-    viewport()->update();
+    ScheduleRefresh();
 }
 
 void ListBox::EnsureVisible(int index) {
@@ -355,7 +367,7 @@ void ListBox::OnLButtonDown(int x, int y) {
     SetFocus(self_);
     if (y < 0 || !LookupWindow(self_)) return;
     const int index = top_ + y / rowHeight_;
-    if (index >= static_cast<int>(lines_.size())) return;
+    if (index >= static_cast<int>(lines_.Size())) return;
     Select(index, true);
 }
 
@@ -369,7 +381,7 @@ void ListBox::OnKeyDown(WPARAM vk) {
         }
         return;
     }
-    const int last = static_cast<int>(lines_.size()) - 1;
+    const int last = static_cast<int>(lines_.Size()) - 1;
     if (last < 0) return;
     int target = selection_;
     switch (vk) {
@@ -403,7 +415,7 @@ void ListBox::paintEvent(QPaintEvent* event) {
     const QPalette& pal = palette();
     const QRect area = event->rect();
     painter.fillRect(area, pal.base());
-    const int count = static_cast<int>(lines_.size());
+    const int count = static_cast<int>(lines_.Size());
     const int first = top_ + std::max(0, area.top()) / rowHeight_;
     const int last = std::min(count, top_ + (area.top() + area.height()) / rowHeight_ + 1);
     const int width = viewport()->width();
@@ -417,7 +429,7 @@ void ListBox::paintEvent(QPaintEvent* event) {
         }
         painter.drawText(row.adjusted(kTextMargin, 0, 0, 0),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         ToQString(lines_[static_cast<std::size_t>(i)]));
+                         ToQString(lines_.Line(static_cast<std::size_t>(i))));
     }
 }
 

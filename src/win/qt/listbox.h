@@ -4,10 +4,10 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <string>
+#include <optional>
 #include <string_view>
-#include <vector>
 
+#include "win/qt/line_store.h"
 #include "win/win.h"
 
 namespace win::qt {
@@ -28,8 +28,9 @@ class ListBox : public QAbstractScrollArea {
     LRESULT Selection() const { return selection_ < 0 ? LB_ERR : selection_; }
     LRESULT TextLength(int index) const;
     LRESULT CopyText(int index, char* buffer) const;
-    LRESULT Count() const { return static_cast<LRESULT>(lines_.size()); }
-    const std::string* Line(int index) const;
+    LRESULT Count() const { return static_cast<LRESULT>(lines_.Size()); }
+    std::optional<std::string_view> Line(int index) const;
+    LRESULT InitStorage(int lines, LPARAM bytes);
 
     int Top() const { return top_; }
     void SetTop(int index);
@@ -48,21 +49,21 @@ class ListBox : public QAbstractScrollArea {
   private:
     int MaxTop() const;
     void Changed();
-    void ScheduleScrollBarSync();
-    void SyncScrollBar();
+    void ScheduleRefresh();
+    void Refresh();
     void EnsureVisible(int index);
     void Notify(int code);
     void Select(int index, bool notify);
 
     HWND self_;
     DWORD style_;
-    std::vector<std::string> lines_;
+    LineStore lines_;
     int selection_ = -1;
     int caret_ = 0;
     int top_ = 0;
     int rowHeight_ = 1;
     int visible_ = 1;
-    bool syncPending_ = false;
+    bool refreshPending_ = false;
     bool syncing_ = false;
 };
 

@@ -197,8 +197,8 @@ void ClickCloseBox(HWND window) {
 std::string ListboxLine(HWND listbox, int index) {
     const Window* window = LookupWindow(listbox);
     if (!window || !window->listbox) return {};
-    const std::string* line = window->listbox->Line(index);
-    return line ? *line : std::string();
+    const auto line = window->listbox->Line(index);
+    return line ? std::string(*line) : std::string();
 }
 
 std::string ComboBoxText(HWND combo) {
