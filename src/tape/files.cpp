@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "resources/text.h"
 #include "win/file_replacement.h"
@@ -111,22 +112,51 @@ bool ReadAll(HFILE file, FileBytes& out, std::size_t limit) {
 
 namespace {
 
-// Hands a piece of the bytes to the Tape as a terminated text: the byte after it is the
-// terminator for the moment of the insertion, the list box taking its own copy.
-bool LoadPiece(Tape& tape, char* text, std::size_t length, const char* end) {
-    if (text + length == end) {
-        // The last piece of a file without a last line end has no byte after it.
-        char last[kTapeLineSize];
-        std::memcpy(last, text, length);
-        last[length] = '\0';
-        return tape.LoadLine(last);
+// Hands the pieces of a file to the Tape as terminated texts. A piece shorter than 49 that
+// does not end the bytes is followed by a byte no later piece needs (its line end, or the
+// text after a carriage return), which becomes its terminator for good; any other piece is
+// copied out. The texts go in a batch at a time, their terminators all written first, so that
+// reading a text never waits for the write that ended it.
+class TapeLoader {
+  public:
+    TapeLoader(Tape& tape, const char* end) : tape_(tape), end_(end) {}
+
+    bool Add(char* text, std::size_t length) {
+        if (length == 0) return Batch("", 0);
+        if (length < kPieceLength && text + length < end_) {
+            text[length] = '\0';
+            return Batch(text, length);
+        }
+        if (!Flush()) return false;
+        char own[kTapeLineSize];
+        std::memcpy(own, text, length);
+        own[length] = '\0';
+        return tape_.LoadLine(own, length);
     }
-    const char after = text[length];
-    text[length] = '\0';
-    const bool added = tape.LoadLine(text);
-    text[length] = after;
-    return added;
-}
+    // False when the Tape had no room for one of them: that one and the rest are not added.
+    bool Flush() {
+        const std::size_t count = std::exchange(count_, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!tape_.LoadLine(texts_[i], lengths_[i])) return false;
+        }
+        return true;
+    }
+
+  private:
+    static constexpr std::size_t kBatch = 64;
+
+    bool Batch(const char* text, std::size_t length) {
+        texts_[count_] = text;
+        lengths_[count_] = length;
+        return ++count_ < kBatch || Flush();
+    }
+
+    Tape& tape_;
+    const char* const end_;
+    const char* texts_[kBatch];
+    std::size_t lengths_[kBatch];
+    std::size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -302,11 +332,11 @@ void OpenTapeCommand(HWND mainWindow, Tape& tape) {
     // Filling the Tape may bring up "Tape is full", which must get the mouse: the busy cursor
     // and the capture are gone by then. The first line that finds no room ends the loading,
     // so the message comes once.
-    const char* const end = bytes.data.get() + bytes.size;
     tape.BeginLoad(count, textBytes);
-    SplitTapeFile(bytes.data.get(), bytes.size, kMaxTapeLines, [&](char* text, std::size_t length) {
-        return LoadPiece(tape, text, length, end);
-    });
+    TapeLoader loader(tape, bytes.data.get() + bytes.size);
+    SplitTapeFile(bytes.data.get(), bytes.size, kMaxTapeLines,
+                  [&](char* text, std::size_t length) { return loader.Add(text, length); });
+    loader.Flush();
     tape.EndLoad();
 }
 

@@ -64,7 +64,11 @@ void Tape::AppendTapeLine(const char* text, char symbol) {
 
 void Tape::Load(const char* lines, std::size_t count) {
     BeginLoad(count, 0);
-    for (std::size_t i = 0; i < count && LoadLine(lines); ++i) lines += std::strlen(lines) + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t length = std::strlen(lines);
+        if (!LoadLine(lines, length)) break;
+        lines += length + 1;
+    }
     EndLoad();
 }
 
@@ -77,8 +81,12 @@ void Tape::BeginLoad(std::size_t lines, std::size_t bytes) {
                 static_cast<LPARAM>(std::min(bytes, kLargest)));
 }
 
-bool Tape::LoadLine(const char* text) {
-    if (Insert(count_, text) < 0) return false;
+bool Tape::LoadLine(const char* text, std::size_t length) {
+    // A text that fits goes in as it is, without being measured again.
+    const LRESULT added =
+        length <= kMaxLine ? SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(count_), text)
+                           : Insert(count_, text);
+    if (added < 0) return false;
     ++count_;
     return true;
 }

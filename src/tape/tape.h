@@ -58,10 +58,11 @@ class Tape {
     void Load(const char* lines, std::size_t count);
     // The same, a line at a time, for lines that are not side by side: BeginLoad empties the
     // Tape, expecting about `lines` lines of `bytes` characters in all; LoadLine adds the text
-    // at TapeCount and counts it, and answers false, adding nothing, once the list box has no
-    // room; EndLoad brings the last lines into view.
+    // of `length` characters (text[length] is its terminator) at TapeCount and counts it, and
+    // answers false, adding nothing, once the list box has no room; EndLoad brings the last
+    // lines into view.
     void BeginLoad(std::size_t lines, std::size_t bytes);
-    bool LoadLine(const char* text);
+    bool LoadLine(const char* text, std::size_t length);
     void EndLoad();
     // The title line becomes TapeTitle (a Tape too short to have one keeps its lines), and the
     // last lines are brought into view.

@@ -197,13 +197,9 @@ QRect ListBox::ClientRect() const {
     return QRect(0, 0, std::max(0, width() - 2 * frame), std::max(0, height() - 2 * frame));
 }
 
-int ListBox::MaxTop() const {
-    return std::max(0, static_cast<int>(lines_.Size()) - visible_);
-}
-
 void ListBox::Changed() {
     top_ = std::clamp(top_, 0, MaxTop());
-    ScheduleRefresh();
+    if (!refreshPending_) ScheduleRefresh();
 }
 
 // Setting the scroll bar's range makes QAbstractScrollArea queue a relayout each time, and each

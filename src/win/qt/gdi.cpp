@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -67,10 +68,22 @@ struct Gdi : Part {
     HandleTable<Brush> brushes;
     HandleTable<Region> regions;
     HBRUSH blackBrush{};
+    // The screen metrics of the font last measured in: every Tape line is measured in it.
+    std::optional<QFontMetrics> metrics;
+    QFont metricsFont;
 };
 
 Gdi& gdi() {
     return CurrentPlatform().Get<Gdi>(PartId::Gdi);
+}
+
+const QFontMetrics& ScreenMetrics(const QFont& font) {
+    Gdi& g = gdi();
+    if (!g.metrics || !(g.metricsFont == font)) {
+        g.metricsFont = font;
+        g.metrics.emplace(font);
+    }
+    return *g.metrics;
 }
 
 QRect ToQRect(const RECT& r) {
@@ -129,7 +142,7 @@ HDC NewDc(HWND hwnd, bool paint, QRect clip) {
 
 // Fonts measure in the device units of what the context draws on.
 QFontMetrics MetricsOf(DeviceContext& dc) {
-    return dc.printer ? QFontMetrics(dc.font, dc.printer->Device()) : QFontMetrics(dc.font);
+    return dc.printer ? QFontMetrics(dc.font, dc.printer->Device()) : ScreenMetrics(dc.font);
 }
 
 void Repaint(HWND hwnd) {
@@ -324,7 +337,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
     DeviceContext* dc = Dc(hdc);
     if (!dc || !text || !rect) return 0;
     const QString s = ToQString(Bytes(text, count));
-    const QFontMetrics metrics(dc->font);
+    const QFontMetrics& metrics = ScreenMetrics(dc->font);
     const int width = metrics.horizontalAdvance(s);
     const int height = metrics.height();
     const QRect box = ToQRect(*rect);

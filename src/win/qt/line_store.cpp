@@ -39,8 +39,12 @@ bool LineStore::Insert(std::size_t index, std::string_view text) {
     at[0] = static_cast<char>(std::min(text.size(), kLongLine));
     std::memcpy(at + 1, text.data(), text.size());
     at[1 + text.size()] = '\0';
-    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(index),
-                   static_cast<std::uint32_t>(used_));
+    const auto start = static_cast<std::uint32_t>(used_);
+    if (index == starts_.size()) {
+        starts_.push_back(start);
+    } else {
+        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(index), start);
+    }
     used_ += bytes;
     return true;
 }

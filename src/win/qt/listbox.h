@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -47,7 +48,7 @@ class ListBox : public QAbstractScrollArea {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    int MaxTop() const;
+    int MaxTop() const { return std::max(0, static_cast<int>(lines_.Size()) - visible_); }
     void Changed();
     void ScheduleRefresh();
     void Refresh();
