@@ -12,6 +12,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "resources/text.h"
 #include "win/file_replacement.h"
 
@@ -214,23 +218,53 @@ int ChooseFile(HWND owner, char* path, char* title, UINT filterId, bool save) {
 
 namespace {
 
-// The first byte from `at` that is below 14, the value of a carriage return (line feed and NUL
-// are below it too), or `end`. Eight bytes at a time: a byte below 14 is the first whose value
-// less 14 borrows while its own top bit is clear.
-char* NextControl(char* at, char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101;
-        constexpr std::uint64_t kTops = 0x8080808080808080;
-        for (; end - at >= 8; at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, at, sizeof word);
-            const std::uint64_t below = (word - kOnes * 14) & ~word & kTops;
-            if (below != 0) return at + std::countr_zero(below) / 8;
+// Finds the bytes below 14, the value of a carriage return (line feed and NUL are below it
+// too), sixteen at a time, and keeps what it found of a block for the next question, so that
+// the short lines of a Tape cost about one look at the bytes each.
+class ControlBytes {
+  public:
+    explicit ControlBytes(char* end) : end_(end) {}
+
+    // The first such byte at or after `from`, or the end. Bytes before `from` may have changed
+    // since they were looked at; the ones after it must not have.
+    char* From(char* from) {
+        if (from >= end_) return end_;
+        if (from < block_ || from >= block_ + kBlock) Load(from);
+        std::uint32_t found = mask_ & (~std::uint32_t{0} << (from - block_));
+        while (found == 0) {
+            if (end_ - block_ <= static_cast<std::ptrdiff_t>(kBlock)) return end_;
+            Load(block_ + kBlock);
+            found = mask_;
+        }
+        return block_ + std::countr_zero(found);
+    }
+
+  private:
+    static constexpr std::size_t kBlock = 16;
+
+    void Load(char* block) {
+        block_ = block;
+        mask_ = 0;
+#if defined(__SSE2__)
+        if (end_ - block >= static_cast<std::ptrdiff_t>(kBlock)) {
+            // A byte is below 14 where its unsigned minimum with 13 is itself.
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+            const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(13)), bytes);
+            mask_ = static_cast<std::uint32_t>(_mm_movemask_epi8(below));
+            return;
+        }
+#endif
+        const std::size_t size =
+            std::min<std::size_t>(kBlock, static_cast<std::size_t>(end_ - block));
+        for (std::size_t i = 0; i < size; ++i) {
+            if (static_cast<unsigned char>(block[i]) < 14) mask_ |= std::uint32_t{1} << i;
         }
     }
-    while (at < end && static_cast<unsigned char>(*at) >= 14) ++at;
-    return at;
-}
+
+    char* const end_;
+    char* block_ = nullptr;
+    std::uint32_t mask_ = 0;
+};
 
 }  // namespace
 
@@ -243,9 +277,10 @@ std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
         return line(text, length) && count <= maxLines;
     };
     char* const end = bytes + size;
+    ControlBytes controls(end);
     for (char* at = bytes; at < end;) {
         // Most lines hold no control byte before their line end, and are ready as they are.
-        char* const stop = NextControl(at, end);
+        char* const stop = controls.From(at);
         char* feed = nullptr;
         char* textEnd = stop;
         bool plain = true;
@@ -263,8 +298,8 @@ std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
         const auto length = static_cast<std::size_t>(textEnd - at);
         char* const text = at;
         at = feed ? feed + 1 : end;
-        if (length == 0) {
-            if (!add(text, 0)) break;
+        if (length < kPieceLength && (plain || length == 0)) {
+            if (!add(text, length)) break;
             continue;
         }
         bool wanted = true;
