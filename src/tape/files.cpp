@@ -219,51 +219,68 @@ int ChooseFile(HWND owner, char* path, char* title, UINT filterId, bool save) {
 namespace {
 
 // Finds the bytes below 14, the value of a carriage return (line feed and NUL are below it
-// too), sixteen at a time, and keeps what it found of a block for the next question, so that
-// the short lines of a Tape cost about one look at the bytes each.
+// too), and tells line feeds from the others, for blocks of 64 bytes at a time: the short
+// lines of a Tape then cost a few steps each, however many there are in a block.
 class ControlBytes {
   public:
-    explicit ControlBytes(char* end) : end_(end) {}
+    ControlBytes(char* begin, char* end) : begin_(begin), end_(end) {}
 
-    // The first such byte at or after `from`, or the end. Bytes before `from` may have changed
-    // since they were looked at; the ones after it must not have.
-    char* From(char* from) {
+    // The first such byte at or after `from`, or the end; `feed` says whether it is a line
+    // feed. Bytes before `from` may have changed since they were looked at; later ones must
+    // not have.
+    char* From(char* from, bool& feed) {
+        feed = false;
         if (from >= end_) return end_;
-        if (from < block_ || from >= block_ + kBlock) Load(from);
-        std::uint32_t found = mask_ & (~std::uint32_t{0} << (from - block_));
+        const auto offset = static_cast<std::size_t>(from - begin_);
+        if (offset / kBlock != block_) Load(offset / kBlock);
+        std::uint64_t found = controls_ & (~std::uint64_t{0} << (offset % kBlock));
         while (found == 0) {
-            if (end_ - block_ <= static_cast<std::ptrdiff_t>(kBlock)) return end_;
-            Load(block_ + kBlock);
-            found = mask_;
+            if ((block_ + 1) * kBlock >= static_cast<std::size_t>(end_ - begin_)) return end_;
+            Load(block_ + 1);
+            found = controls_;
         }
-        return block_ + std::countr_zero(found);
+        const int bit = std::countr_zero(found);
+        feed = (feeds_ >> bit) & 1;
+        return begin_ + block_ * kBlock + bit;
     }
 
   private:
-    static constexpr std::size_t kBlock = 16;
+    static constexpr std::size_t kBlock = 64;
 
-    void Load(char* block) {
+    void Load(std::size_t block) {
         block_ = block;
-        mask_ = 0;
+        controls_ = feeds_ = 0;
+        const char* const at = begin_ + block * kBlock;
+        const auto size = std::min<std::size_t>(kBlock, static_cast<std::size_t>(end_ - at));
 #if defined(__SSE2__)
-        if (end_ - block >= static_cast<std::ptrdiff_t>(kBlock)) {
-            // A byte is below 14 where its unsigned minimum with 13 is itself.
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-            const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(13)), bytes);
-            mask_ = static_cast<std::uint32_t>(_mm_movemask_epi8(below));
+        if (size == kBlock) {
+            for (std::size_t part = 0; part < kBlock; part += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + part));
+                // A byte is below 14 where its unsigned minimum with 13 is itself.
+                const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(13)), bytes);
+                const __m128i feed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+                controls_ |=
+                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(below)))
+                    << part;
+                feeds_ |=
+                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(feed)))
+                    << part;
+            }
             return;
         }
 #endif
-        const std::size_t size =
-            std::min<std::size_t>(kBlock, static_cast<std::size_t>(end_ - block));
         for (std::size_t i = 0; i < size; ++i) {
-            if (static_cast<unsigned char>(block[i]) < 14) mask_ |= std::uint32_t{1} << i;
+            const auto byte = static_cast<unsigned char>(at[i]);
+            if (byte < 14) controls_ |= std::uint64_t{1} << i;
+            if (byte == '\n') feeds_ |= std::uint64_t{1} << i;
         }
     }
 
+    char* const begin_;
     char* const end_;
-    char* block_ = nullptr;
-    std::uint32_t mask_ = 0;
+    std::size_t block_ = static_cast<std::size_t>(-1);
+    std::uint64_t controls_ = 0;
+    std::uint64_t feeds_ = 0;
 };
 
 }  // namespace
@@ -277,14 +294,15 @@ std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
         return line(text, length) && count <= maxLines;
     };
     char* const end = bytes + size;
-    ControlBytes controls(end);
+    ControlBytes controls(bytes, end);
     for (char* at = bytes; at < end;) {
         // Most lines hold no control byte before their line end, and are ready as they are.
-        char* const stop = controls.From(at);
+        bool atFeed = false;
+        char* const stop = controls.From(at, atFeed);
         char* feed = nullptr;
         char* textEnd = stop;
         bool plain = true;
-        if (stop < end && *stop == '\n') {
+        if (atFeed) {
             feed = stop;
         } else if (end - stop >= 2 && stop[0] == '\r' && stop[1] == '\n') {
             feed = stop + 1;
