@@ -63,6 +63,19 @@ class Busy {
     bool on_ = true;
 };
 
+std::size_t CountLineFeeds(const char* at, std::size_t size) {
+    const char* const end = at + size;
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        count += static_cast<std::size_t>(std::popcount(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))))));
+    }
+#endif
+    return count + static_cast<std::size_t>(std::count(at, end, '\n'));
+}
+
 // One read(2), again when a signal broke into it.
 ssize_t ReadSome(HFILE file, char* into, std::size_t count) {
     ssize_t got = 0;
@@ -76,6 +89,8 @@ ssize_t ReadSome(HFILE file, char* into, std::size_t count) {
 
 bool ReadAll(HFILE file, FileBytes& out, std::size_t limit) {
     constexpr std::size_t kProbeBytes = std::size_t{1} << 16;
+    // Reads small enough that their bytes are still in the cache when they are counted.
+    constexpr std::size_t kReadBytes = std::size_t{1} << 18;
     struct stat info {};
     std::size_t room = kProbeBytes;
     if (fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
@@ -85,14 +100,17 @@ bool ReadAll(HFILE file, FileBytes& out, std::size_t limit) {
     out.data = std::make_unique_for_overwrite<char[]>(room);
     out.size = 0;
     bool ok = true;
+    out.lineFeeds = 0;
     while (out.size < limit) {
         if (out.size < room) {
-            const ssize_t got = ReadSome(file, out.data.get() + out.size, room - out.size);
+            char* const into = out.data.get() + out.size;
+            const ssize_t got = ReadSome(file, into, std::min(room - out.size, kReadBytes));
             if (got <= 0) {
                 ok = got == 0;
                 break;
             }
             out.size += static_cast<std::size_t>(got);
+            out.lineFeeds += CountLineFeeds(into, static_cast<std::size_t>(got));
             continue;
         }
         // The buffer is full: whatever is left comes in through a small probe first, so that a
@@ -109,6 +127,7 @@ bool ReadAll(HFILE file, FileBytes& out, std::size_t limit) {
         std::memcpy(larger.get() + out.size, probe, static_cast<std::size_t>(got));
         out.data = std::move(larger);
         out.size += static_cast<std::size_t>(got);
+        out.lineFeeds += CountLineFeeds(probe, static_cast<std::size_t>(got));
     }
     ::close(file);
     return ok;
@@ -366,8 +385,7 @@ void OpenTapeCommand(HWND mainWindow, Tape& tape) {
     }
     // The whole file is read before the Tape is touched, so a failed read loses nothing.
     FileBytes bytes;
-    std::size_t count = 0;
-    std::size_t textBytes = 0;
+    std::size_t lines = 0;
     {
         Busy busy(mainWindow);
         if (!ReadAll(file, bytes, kMaxReadBytes)) {
@@ -375,17 +393,13 @@ void OpenTapeCommand(HWND mainWindow, Tape& tape) {
             ShowOpenFailure(tape.TapeTitle());
             return;
         }
-        // Counted first, so that the list box takes room for all of them at once.
-        count = SplitTapeFile(bytes.data.get(), bytes.size, kMaxTapeLines,
-                              [&](char*, std::size_t length) {
-                                  textBytes += length;
-                                  return true;
-                              });
+        // About one Tape line a line feed: the list box takes room for all of them at once.
+        lines = std::min(bytes.lineFeeds + 1, kMaxTapeLines + 1);
     }
     // Filling the Tape may bring up "Tape is full", which must get the mouse: the busy cursor
     // and the capture are gone by then. The first line that finds no room ends the loading,
     // so the message comes once.
-    tape.BeginLoad(count, textBytes);
+    tape.BeginLoad(lines, bytes.size);
     TapeLoader loader(tape, bytes.data.get() + bytes.size);
     SplitTapeFile(bytes.data.get(), bytes.size, kMaxTapeLines,
                   [&](char* text, std::size_t length) { return loader.Add(text, length); });

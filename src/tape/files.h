@@ -43,14 +43,16 @@ void EndBusy();
 // Ends the text at its first carriage return or line feed.
 void StripLineEnd(char* text);
 
-// A file's bytes, read once into a buffer that is not cleared first.
+// A file's bytes, read once into a buffer that is not cleared first, and its line feeds.
 struct FileBytes {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
+    std::size_t lineFeeds = 0;
 };
 // The whole file, up to `limit` bytes, and the file closed. A regular file is read straight
 // into a buffer of its size; one that grows meanwhile, or whose size is not known, moves to a
-// larger buffer as often as it needs. False on a failed read.
+// larger buffer as often as it needs. The line feeds are counted as the bytes come in, while
+// they are at hand. False on a failed read.
 bool ReadAll(win::HFILE file, FileBytes& out, std::size_t limit);
 
 // Finds the Tape lines in a file's bytes and hands each to `line` as it stands in the bytes:

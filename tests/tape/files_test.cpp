@@ -119,7 +119,7 @@ TEST(TapeFileSplitLimit, StopsAtTheFirstLineNotWanted) {
 }
 
 // Bytes whose amount is not known until the end, from a pipe, arrive whole however the reads
-// fall.
+// fall, their line feeds counted.
 TEST(TapeFileRead, ReadsAllOfAFileOfUnknownSize) {
     std::string bytes;
     for (int i = 0; bytes.size() < 300'000; ++i) bytes += std::to_string(i) + "\n";
@@ -139,6 +139,8 @@ TEST(TapeFileRead, ReadsAllOfAFileOfUnknownSize) {
     writer.join();
     ASSERT_TRUE(ok);
     EXPECT_EQ(std::string(read.data.get(), read.size), bytes);
+    EXPECT_EQ(read.lineFeeds,
+              static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
 }
 
 // ---- Shared operations ---------------------------------------------------------------------

@@ -264,8 +264,8 @@ LRESULT ListBox::InitStorage(int lines, LPARAM bytes) {
     if (lines < 0 || bytes < 0) return LB_ERRSPACE;
     const std::size_t capacity = CurrentPlatform().listboxCapacity;
     const std::size_t room = capacity - std::min(capacity, lines_.Size());
-    lines_.Reserve(std::min(room, static_cast<std::size_t>(lines)),
-                   static_cast<std::size_t>(bytes));
+    // The bytes take room a segment at a time as they come: only the starts are made room for.
+    lines_.Reserve(std::min(room, static_cast<std::size_t>(lines)));
     return static_cast<LRESULT>(
         std::min(capacity, lines_.Size() + static_cast<std::size_t>(lines)));
 }

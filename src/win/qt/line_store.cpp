@@ -1,96 +1,84 @@
 #include "win/qt/line_store.h"
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 #include <new>
+#include <utility>
 
 namespace win::qt {
 
-namespace {
-
-// Starts are 32-bit.
-constexpr std::size_t kMaxArena = std::numeric_limits<std::uint32_t>::max();
-constexpr std::size_t kMinArena = 4096;
-constexpr std::size_t kSteadyArena = std::size_t{1} << 20;
-
-}  // namespace
-
-bool LineStore::Grow(std::size_t needed) {
-    if (needed <= capacity_) return true;
-    if (needed > kMaxArena) return false;
-    // A large arena grows by an eighth, so that a Tape just loaded into room of its own size
-    // takes little more for the lines written after it.
-    const std::size_t grown = capacity_ < kSteadyArena ? capacity_ * 2 : capacity_ + capacity_ / 8;
-    const std::size_t room = std::clamp(grown, std::max(needed, kMinArena), kMaxArena);
-    // Out of memory is a full list, which the program knows how to tell.
-    std::unique_ptr<char[]> larger(new (std::nothrow) char[room]);
-    if (!larger) return false;
-    if (used_ > 0) std::memcpy(larger.get(), arena_.get(), used_);
-    arena_ = std::move(larger);
-    capacity_ = room;
+bool LineStore::Place(std::size_t bytes, std::uint32_t& start) {
+    const std::size_t room = segments_.size() == 1 ? firstRoom_ : kSegment;
+    if (segments_.empty() || used_ + bytes > room) {
+        if (segments_.size() == 1 && firstRoom_ < kSegment && used_ + bytes <= kSegment) {
+            // The first segment grows by doubling: a small list stays small.
+            const std::size_t grown = std::min(kSegment, std::max(firstRoom_ * 2, used_ + bytes));
+            std::unique_ptr<char[]> larger(new (std::nothrow) char[grown]);
+            if (!larger) return false;
+            std::memcpy(larger.get(), segments_[0].get(), used_);
+            segments_[0] = std::move(larger);
+            firstRoom_ = grown;
+        } else {
+            if (segments_.size() == kMaxSegments) return false;
+            const std::size_t size = segments_.empty() ? std::max(kFirstRoom, bytes) : kSegment;
+            std::unique_ptr<char[]> segment(new (std::nothrow) char[size]);
+            if (!segment) return false;
+            segments_.push_back(std::move(segment));
+            if (segments_.size() == 1) firstRoom_ = size;
+            used_ = 0;
+        }
+    }
+    start = static_cast<std::uint32_t>(((segments_.size() - 1) << kSegmentBits) | used_);
+    used_ += bytes;
     return true;
 }
 
-bool LineStore::Insert(std::size_t index, std::string_view text) {
+bool LineStore::InsertSlowly(std::size_t index, std::string_view text) {
     const std::size_t bytes = Footprint(text.size());
-    if (!Grow(used_ + bytes)) return false;
-    char* const at = arena_.get() + used_;
-    at[0] = static_cast<char>(std::min(text.size(), kLongLine));
-    std::memcpy(at + 1, text.data(), text.size());
-    at[1 + text.size()] = '\0';
-    const auto start = static_cast<std::uint32_t>(used_);
+    std::uint32_t start = 0;
+    if (bytes > kSegment || !Place(bytes, start)) return false;
+    Write(const_cast<char*>(At(start)), text);
     if (index == starts_.size()) {
         starts_.push_back(start);
     } else {
         starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(index), start);
     }
-    used_ += bytes;
+    live_ += bytes;
     return true;
 }
 
 void LineStore::Erase(std::size_t index) {
-    const std::size_t start = starts_[index];
+    const std::uint32_t start = starts_[index];
     const std::size_t bytes = Footprint(Length(index));
     starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(index));
+    live_ -= bytes;
     if (starts_.empty()) {
-        used_ = 0;
-        dead_ = 0;
-    } else if (start + bytes == used_) {
-        used_ = start;
+        Clear();
+        return;
+    }
+    const bool last = (start >> kSegmentBits) == segments_.size() - 1 &&
+                      (start & (kSegment - 1)) + bytes == used_;
+    if (last) {
+        used_ -= bytes;
     } else {
         dead_ += bytes;
-        if (dead_ > used_ - dead_ && used_ > kMinArena) Pack();
+        if (dead_ > live_ && dead_ > kFirstRoom) Pack();
     }
 }
 
 void LineStore::Clear() {
-    arena_.reset();
-    used_ = capacity_ = dead_ = 0;
+    std::vector<std::unique_ptr<char[]>>().swap(segments_);
     std::vector<std::uint32_t>().swap(starts_);
-}
-
-void LineStore::Reserve(std::size_t lines, std::size_t bytes) {
-    starts_.reserve(starts_.size() + lines);
-    if (lines > kMaxArena || bytes > kMaxArena) return;
-    const std::size_t extra = bytes + Footprint(0) * lines;
-    if (extra <= kMaxArena - used_) Grow(used_ + extra);
+    firstRoom_ = used_ = live_ = dead_ = 0;
 }
 
 void LineStore::Pack() {
-    const std::size_t live = used_ - dead_;
-    auto packed = std::make_unique_for_overwrite<char[]>(std::max(live, kMinArena));
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < starts_.size(); ++i) {
-        const std::size_t bytes = Footprint(Length(i));
-        std::memcpy(packed.get() + at, arena_.get() + starts_[i], bytes);
-        starts_[i] = static_cast<std::uint32_t>(at);
-        at += bytes;
+    LineStore packed;
+    packed.Reserve(Size());
+    for (std::size_t i = 0; i < Size(); ++i) {
+        // The packed lines take less room than these, so only memory can be short.
+        if (!packed.Insert(i, Line(i))) return;
     }
-    arena_ = std::move(packed);
-    capacity_ = std::max(live, kMinArena);
-    used_ = at;
-    dead_ = 0;
+    std::swap(*this, packed);
 }
 
 }  // namespace win::qt
