@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {std::string(48, 'x'), "z"}},
         // A carriage return inside a line ends that line's text.
         SplitCase{"CarriageReturnInside", "ab\rcd\nef\n", {"ab", "ef"}},
+        SplitCase{"CarriageReturnAfterFortyNine",
+                  k49 + "\r" + std::string(10, 'y') + "\nz\n",
+                  {k49, "", "z"}},
         SplitCase{"NulBecomesBlank", std::string("ab\0cd\n\0\nef", 10), {"ab cd", " ", "ef"}},
         SplitCase{"WindowsBytesStay", "Z\xfcrich \x80 5\n", {"Z\xfcrich \x80 5"}}),
     [](const ::testing::TestParamInfo<SplitCase>& param) { return param.param.name; });
@@ -394,6 +397,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "a\n" + std::string(60, 'y'),
                                {"a", std::string(49, 'y'), std::string(11, 'y')}},
                       LoadCase{"NulBytes", std::string("ab\0cd\nef\n", 9), {"ab cd", "ef"}},
+                      LoadCase{"CarriageReturnInside", "ab\rcd\nef\n", {"ab", "ef"}},
+                      // The piece after the first 49 characters starts at a carriage return.
+                      LoadCase{"CarriageReturnAfterFortyNine",
+                               k49 + "\r" + std::string(10, 'y') + "\nz\n",
+                               {k49, "", "z"}},
                       LoadCase{"WindowsBytes", "Z\xfcrich\n", {"Z\xfcrich"}}),
     [](const ::testing::TestParamInfo<LoadCase>& param) { return param.param.name; });
 
