@@ -87,6 +87,17 @@ TEST_F(TapeTest, NewTapeHasLeadInTitleAndOneMoreLeadIn) {
     EXPECT_TRUE(state.TapePath().empty());
 }
 
+// Every reader takes a line into room for 49 characters: no line the Tape puts in is longer.
+TEST_F(TapeTest, NoLineIsLongerThanTheRoomOfAReader) {
+    const std::string text(60, 'x');
+    state.Load((text + '\0').c_str(), 1);
+    EXPECT_EQ(Line(0), text.substr(0, 49));
+    state.NewTape();
+    state.SetFile("/tmp/" + text, text);
+    state.WriteTitleLine();
+    EXPECT_EQ(Line(tape::kTitleIndex), text.substr(0, 49));
+}
+
 TEST_F(TapeTest, FirstLineReplacesTheLastLeadInAndLaterOnesAppend) {
     Write("90", '+');
     ASSERT_EQ(Count(), 16);
