@@ -1,6 +1,9 @@
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "win/entry.h"
 
 int main(int argc, char** argv) {
-    return win::RunProgram(argc, argv, app::WinMain);
+    const app::CommandLine line = app::ParseCommandLine(argc, argv);
+    if (line.action != app::CommandLine::Action::Run) return app::AnswerCommandLine(line);
+    return win::RunProgram(argc, argv, line.file.c_str(), app::WinMain);
 }

@@ -1,15 +1,19 @@
 #include "app/main_window.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/clipboard.h"
 #include "app/dialog_frame.h"
 #include "app/keypad.h"
 #include "clock/clock_dialog.h"
+#include "resources/text.h"
 #include "tape/conversions.h"
 #include "tape/files.h"
 #include "tape/print.h"
+#include "win/charset.h"
 #include "zones/tz_dialog.h"
 
 namespace app {
@@ -388,11 +392,29 @@ void ShutDown() {
     shell.reset();
 }
 
-int WinMain(HINSTANCE inst, HINSTANCE prevInst, const char* /*cmdLine*/, int cmdShow) {
+void OpenTapeAtStart(const char* file) {
+    if (!shell || !file || *file == '\0') return;
+    Shell& s = *shell;
+    // The file is the one named where the program was started, wherever the search of a bare
+    // name would look.
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(file, error);
+    if (error) path = file;
+    char title[tape::kTitleSize];
+    resources::CopyText(title, sizeof title, charset::FromUtf8(path.filename().string()));
+    // A Tape opened must be seen: the window widens as Show Tape widens it.
+    if (GetMenuState(GetMenu(s.mainWindow), kCmdShowTape, MF_BYCOMMAND) == 0) {
+        ShowTapeCommand(s.mainWindow);
+    }
+    tape::OpenTapeFile(s.mainWindow, s.tape, path.string(), title);
+}
+
+int WinMain(HINSTANCE inst, HINSTANCE prevInst, const char* cmdLine, int cmdShow) {
     if (std::optional<int> failed = StartUp(inst, prevInst, cmdShow)) {
         shell.reset();
         return *failed;
     }
+    OpenTapeAtStart(cmdLine);
     MSG msg;
     while (GetMessage(&msg, HWND{}, 0, 0)) DeliverMessage(msg);
     ShutDown();

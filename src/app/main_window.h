@@ -33,6 +33,9 @@ std::optional<int> StartUp(win::HINSTANCE inst, win::HINSTANCE prevInst, int cmd
 void DeliverMessage(win::MSG& msg);
 // After the loop: the dialog brushes and the window class go.
 void ShutDown();
+// Once running: opens the Tape file named on the command line (nothing for an empty name) as
+// Open Tape does once its dialog is answered, showing the Tape if it is hidden.
+void OpenTapeAtStart(const char* file);
 
 win::LRESULT WNDPROC(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 

@@ -382,7 +382,20 @@ bool ChooseTapeFile(HWND mainWindow, Tape& tape, bool save) {
 
 void OpenTapeCommand(HWND mainWindow, Tape& tape) {
     if (!ChooseTapeFile(mainWindow, tape, false)) return;
+    LoadTapeFile(mainWindow, tape);
+}
 
+void OpenTapeFile(HWND mainWindow, Tape& tape, const std::string& path, const std::string& title) {
+    // A path TapePath has no room for is refused before it replaces the Tape's file.
+    if (path.size() >= kPathSize) {
+        ShowOpenFailure(title);
+        return;
+    }
+    tape.SetFile(path, title);
+    LoadTapeFile(mainWindow, tape);
+}
+
+void LoadTapeFile(HWND mainWindow, Tape& tape) {
     OFSTRUCT of;
     const HFILE file = OpenFile(tape.TapePath().c_str(), &of, OF_READ);
     if (file == HFILE_ERROR) {

@@ -69,6 +69,14 @@ std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
 
 // The File menu's Open Tape, Save Tape (saveAs false) and Save Tape As commands.
 void OpenTapeCommand(win::HWND mainWindow, Tape& tape);
+// Open Tape without the dialog, on a file named elsewhere (the command line): `path` and its
+// file name `title` (room kTitleSize) become TapePath and TapeTitle as a confirmed dialog
+// makes them; a path longer than TapePath holds gives the open failure message.
+void OpenTapeFile(win::HWND mainWindow, Tape& tape, const std::string& path,
+                  const std::string& title);
+// The rest of Open Tape once TapePath is chosen: the file's lines replace the Tape's, or the
+// open failure message is shown and the Tape is left as it was.
+void LoadTapeFile(win::HWND mainWindow, Tape& tape);
 void SaveTapeCommand(win::HWND mainWindow, Tape& tape, bool saveAs);
 
 }  // namespace tape

@@ -8,8 +8,9 @@ namespace win {
 
 using WinMainProc = int (*)(HINSTANCE inst, HINSTANCE prevInst, const char* cmdLine, int cmdShow);
 
-// Returns WinMain's exit code, or 1 (with one line on stderr saying how to start the program
-// under Xvfb) when there is no display to open windows on.
-int RunProgram(int argc, char** argv, WinMainProc winMain);
+// WinMain gets `cmdLine` as its command line: the program reads its arguments itself, so the
+// platform takes none of them. Returns WinMain's exit code, or 1 (with one line on stderr
+// saying how to start the program under Xvfb) when there is no display to open windows on.
+int RunProgram(int argc, char** argv, const char* cmdLine, WinMainProc winMain);
 
 }  // namespace win

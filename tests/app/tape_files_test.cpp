@@ -96,4 +96,75 @@ TEST_F(TapeFilesTest, Screenshot) {
                                    std::string(HOURMILL_SCREENSHOT_DIR) + "/tape_with_frames.png"));
 }
 
+// A Tape file named on the command line, in a folder that is the current one while it runs.
+class TapeAtStartTest : public TapeFilesTest {
+  protected:
+    void SetUp() override {
+        TapeFilesTest::SetUp();
+        WriteTape(dir / "SUMS.TAP");
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        TapeFilesTest::TearDown();
+    }
+    static void WriteTape(const std::filesystem::path& p) {
+        std::ofstream out(p, std::ios::binary);
+        for (int i = 0; i < 14; ++i) out << " \n";
+        out << "SUMS.TAP\n      1:30 +\n";
+    }
+    std::filesystem::path previous;
+};
+
+TEST_F(TapeAtStartTest, ANameOpensTheFileOfTheCurrentFolderAsOpenTapeDoes) {
+    wt::ClearMessageBoxes();
+    app::OpenTapeAtStart("SUMS.TAP");
+    Run();
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+    ASSERT_EQ(Lines().size(), 16u);
+    EXPECT_EQ(Lines()[15], "      1:30 +");
+    const tape::Tape& t = *app::CurrentShell().tapeState;
+    EXPECT_EQ(t.TapeCount(), 16);
+    EXPECT_EQ(t.TapeTitle(), "SUMS.TAP");
+    EXPECT_EQ(t.TapePath(), (dir / "SUMS.TAP").string());
+    // The title line matches, so Save writes without asking.
+    Type("1+");
+    Choose(resources::kCmdSaveTape);
+    EXPECT_TRUE(wt::FileDialogs().empty());
+    EXPECT_NE(Bytes(dir / "SUMS.TAP").find("1 +\n"), std::string::npos);
+}
+
+TEST_F(TapeAtStartTest, AFileThatCannotBeOpenedGivesOpenTapesMessageAndKeepsTheTape) {
+    // Only the current folder counts: a file of that name among the settings is not taken.
+    WriteTape(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "hourmill" / "OTHER.TAP");
+    const std::vector<std::string> before = Lines();
+    for (const char* name : {"OTHER.TAP", "missing/NOPE.TAP"}) {
+        wt::ClearMessageBoxes();
+        app::OpenTapeAtStart(name);
+        Run();
+        ASSERT_EQ(wt::MessageBoxes().size(), 1u) << name;
+        const std::string title = std::filesystem::path(name).filename().string();
+        EXPECT_EQ(wt::MessageBoxes()[0].text, "Unable to open " + title);
+        EXPECT_EQ(wt::MessageBoxes()[0].type, UINT{MB_OK | MB_ICONEXCLAMATION});
+        EXPECT_EQ(Lines(), before);
+        EXPECT_EQ(app::CurrentShell().tapeState->TapeTitle(), title);
+    }
+}
+
+class HiddenTapeAtStartTest : public ShellTest {};
+
+TEST_F(HiddenTapeAtStartTest, AHiddenTapeIsShownForTheFile) {
+    WriteSettings("[hourMill]\nShowTape=0\n");
+    Start();
+    ASSERT_EQ(MainRect().right - MainRect().left, shell.narrowWidth);
+    test_support::TempDir files;
+    { std::ofstream(files.At("A.TAP"), std::ios::binary) << " \n"; }
+    app::OpenTapeAtStart(files.At("A.TAP").c_str());
+    Run();
+    EXPECT_EQ(MainRect().right - MainRect().left, shell.wideWidth);
+    EXPECT_EQ(SendMessage(shell.tape, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(Setting("ShowTape", 0), 1);
+}
+
 }  // namespace

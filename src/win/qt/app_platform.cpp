@@ -26,8 +26,7 @@ namespace qt {
 namespace {
 
 constexpr const char* kNoDisplay =
-    "hourmill: no display to open a window on; start it under X (for example: xvfb-run "
-    "hourmill) or set QT_QPA_PLATFORM=offscreen\n";
+    "hourmill: no display to open a window on; start it on a desktop, or under xvfb-run\n";
 
 bool HasEnv(const char* name) {
     const char* value = std::getenv(name);
@@ -84,19 +83,21 @@ void UseSystemFont() {
 
 using namespace qt;
 
-int RunProgram(int argc, char** argv, WinMainProc winMain) {
+int RunProgram(int argc, char** argv, const char* cmdLine, WinMainProc winMain) {
     if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
-    QApplication app(argc, argv);
+    // Qt sees the program's name only: a Tape file called "-reverse" is a file, not Qt's option.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
     qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("HourMill"));
     UseSystemFont();
     // Destroyed before the application: windows go while Qt still runs.
     const Platform platform;
-    return winMain(HINSTANCE{1}, HINSTANCE{0}, "", SW_SHOWNORMAL);
+    return winMain(HINSTANCE{1}, HINSTANCE{0}, cmdLine ? cmdLine : "", SW_SHOWNORMAL);
 }
 
 // ---- Metrics and resources -----------------------------------------------------------------
