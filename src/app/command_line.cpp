@@ -17,8 +17,8 @@ CommandLine Answer(CommandLine::Action action, std::string text) {
 }
 
 CommandLine Refuse(const std::string& why) {
-    CommandLine line = Answer(CommandLine::Action::Refuse,
-                              "hourmill: " + why + " (try 'hourmill --help')\n");
+    CommandLine line =
+        Answer(CommandLine::Action::Refuse, "hourmill: " + why + " (try 'hourmill --help')\n");
     line.exitCode = kUsageError;
     return line;
 }

@@ -224,6 +224,11 @@ int ChooseFile(HWND owner, char* path, char* title, UINT filterId, bool save) {
         resources::CopyText(localPath, sizeof localPath, path);
         resources::CopyText(localTitle, sizeof localTitle, title);
     }
+    // An Open dialog starts in the folder of the caller's file; without one, the platform's
+    // choice is the folder last used.
+    const std::string_view current = path;
+    const std::size_t slash = current.rfind('/');
+    const std::string folder(current.substr(0, slash == 0 ? 1 : slash));
     OPENFILENAME ofn;
     ofn.hwndOwner = owner;
     ofn.hInstance = kInstance;
@@ -233,6 +238,7 @@ int ChooseFile(HWND owner, char* path, char* title, UINT filterId, bool save) {
     ofn.lpstrFileTitle = localTitle;
     ofn.nMaxFileTitle = sizeof localTitle;
     ofn.lpstrDefExt = extension;
+    if (slash != std::string_view::npos) ofn.lpstrInitialDir = folder.c_str();
     ofn.Flags = save ? OFN_NOREADONLYRETURN | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY
                      : OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!(save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn))) return 0;

@@ -148,7 +148,8 @@ struct FileDialogRecord {
     std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
     std::string defaultExtension;
     DWORD flags = 0;
-    std::string file;  // the path it opened on
+    std::string file;    // the path it opened on
+    std::string folder;  // the folder it showed first
 };
 // A person's answer to a file dialog: a path, or std::nullopt for Cancel.
 using FileDialogAnswer = std::function<std::optional<std::string>(const FileDialogRecord&)>;

@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "hourmill: unknown option '--frobnicate' (try 'hourmill --help')\n",
                  2},
-        LineCase{{"-platform", "xcb"}, Action::Refuse, "", "hourmill: unknown option '-platform'",
-                 2},
+        LineCase{
+            {"-platform", "xcb"}, Action::Refuse, "", "hourmill: unknown option '-platform'", 2},
         LineCase{{"--", "--help"}, Action::Run, "--help", "", 0},
         LineCase{{"A.TAP", "B.TAP"}, Action::Refuse, "", "hourmill: one Tape file at a time", 2},
         LineCase{{""}, Action::Refuse, "", "hourmill: an empty file name", 2}),

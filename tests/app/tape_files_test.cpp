@@ -96,6 +96,30 @@ TEST_F(TapeFilesTest, Screenshot) {
                                    std::string(HOURMILL_SCREENSHOT_DIR) + "/tape_with_frames.png"));
 }
 
+TEST_F(TapeFilesTest, FileDialogsStartInTheTapesFolderElseInTheLastOneUsed) {
+    std::filesystem::create_directories(dir / "a");
+    std::filesystem::create_directories(dir / "b");
+    { std::ofstream(dir / "b" / "OTHER.TAP", std::ios::binary) << " \n"; }
+    Type("1+");
+    wt::AnswerFileDialogs(std::vector<std::optional<std::string>>{
+        (dir / "a" / "SUMS.TAP").string(), (dir / "b" / "OTHER.TAP").string(), std::nullopt,
+        std::nullopt});
+    Choose(resources::kCmdSaveTapeAs);  // nothing used yet: the platform's choice
+    Choose(resources::kCmdOpenTape);    // the Tape's file is in a
+    Choose(resources::kCmdNewTape);
+    Choose(resources::kCmdOpenTape);  // no file: b, where the last one was chosen
+    Type("1+");
+    Choose(resources::kCmdSaveTapeAs);
+    const auto& asked = wt::FileDialogs();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0].folder, "");
+    EXPECT_EQ(asked[1].folder, (dir / "a").string());
+    EXPECT_FALSE(asked[1].save);
+    EXPECT_EQ(asked[2].folder, (dir / "b").string());
+    EXPECT_EQ(asked[3].folder, (dir / "b").string());
+    EXPECT_TRUE(asked[3].save);
+}
+
 // A Tape file named on the command line, in a folder that is the current one while it runs.
 class TapeAtStartTest : public TapeFilesTest {
   protected:

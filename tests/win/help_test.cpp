@@ -1,6 +1,9 @@
 // WinHelp and the help viewer on the program's help pages.
 
+#include <ostream>
 #include <string>
+
+#include "support/case_name.h"
 
 #include "platform_fixture.h"
 
@@ -58,6 +61,43 @@ TEST_F(WinHelpTest, PagesThatCannotBeFoundAreReportedNotShown) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Help is not installed: cannot find index.html.");
     EXPECT_EQ(boxes[0].owner, hwnd);
+}
+
+struct CloseKeyCase {
+    const char* what;
+    WPARAM vk;
+    char ch;
+    bool ctrl;
+    friend void PrintTo(const CloseKeyCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class HelpViewerKeyTest : public PlatformTest,
+                          public ::testing::WithParamInterface<CloseKeyCase> {};
+
+TEST_P(HelpViewerKeyTest, ClosesTheViewer) {
+    const CloseKeyCase& c = GetParam();
+    ASSERT_TRUE(WinHelp(MainWindow(), kHelpFile, HELP_INDEX, 0u));
+    win::testing::RunUntilIdle();
+    ASSERT_TRUE(win::testing::HelpViewerOpen());
+    win::testing::Modifiers mods;
+    mods.ctrl = c.ctrl;
+    win::testing::PressKey(c.vk, c.ch, mods);
+    win::testing::RunUntilIdle();
+    EXPECT_FALSE(win::testing::HelpViewerOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HelpViewerKeyTest,
+                         ::testing::Values(CloseKeyCase{"Escape", VK_ESCAPE, '\x1b', false},
+                                           CloseKeyCase{"Ctrl W", 'W', 0, true}),
+                         test_support::PrintedName());
+
+TEST_F(WinHelpTest, OtherKeysLeaveTheViewerOpen) {
+    ASSERT_TRUE(WinHelp(MainWindow(), kHelpFile, HELP_INDEX, 0u));
+    win::testing::RunUntilIdle();
+    win::testing::PressKey('W', 'w');
+    win::testing::PressKey(VK_DOWN);
+    win::testing::RunUntilIdle();
+    EXPECT_TRUE(win::testing::HelpViewerOpen());
 }
 
 }  // namespace

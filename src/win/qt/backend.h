@@ -80,7 +80,8 @@ struct FileDialogAsked {
     std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
     std::string defaultExtension;
     DWORD flags = 0;
-    std::string file;  // the path it opens on
+    std::string file;    // the path it opens on
+    std::string folder;  // the folder it shows first
 };
 
 // What a print dialog was asked to open with.

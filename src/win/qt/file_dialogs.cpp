@@ -119,8 +119,19 @@ QWidget* OwnerWidget(HWND owner) {
     return window && window->widget ? window->widget->window() : nullptr;
 }
 
+// The folder a dialog shows first: the one of the path it opens on, else the one it is given,
+// else the last one a person used in this run (empty: the platform's own choice).
+std::string StartFolder(const OPENFILENAME& ofn, const std::string& initial) {
+    if (!initial.empty()) {
+        const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(initial)));
+        return QFile::encodeName(info.absolutePath()).toStdString();
+    }
+    if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir) return ofn.lpstrInitialDir;
+    return QFile::encodeName(dialogs().lastDirectory).toStdString();
+}
+
 std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const FilterPairs& pairs,
-                                      const std::string& initial) {
+                                      const std::string& initial, const std::string& folder) {
     if (!QCoreApplication::instance()) return std::nullopt;
     QPointer<QFileDialog> dialog = new QFileDialog(OwnerWidget(ofn.hwndOwner));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -138,14 +149,9 @@ std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const 
     dialog->setFilter(entries);
     if (!pairs.empty()) dialog->setNameFilters(QtNameFilters(pairs));
     if (ofn.lpstrDefExt && *ofn.lpstrDefExt) dialog->setDefaultSuffix(ToQString(ofn.lpstrDefExt));
+    if (!folder.empty()) dialog->setDirectory(QFile::decodeName(folder.c_str()));
     if (!initial.empty()) {
-        const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(initial)));
-        dialog->setDirectory(info.absolutePath());
-        dialog->selectFile(info.fileName());
-    } else if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir) {
-        dialog->setDirectory(QFile::decodeName(ofn.lpstrInitialDir));
-    } else if (!dialogs().lastDirectory.isEmpty()) {
-        dialog->setDirectory(dialogs().lastDirectory);
+        dialog->selectFile(QFileInfo(QFile::decodeName(initial.c_str())).fileName());
     }
 
     bool done = false;
@@ -202,15 +208,21 @@ BOOL GetFileName(OPENFILENAME* ofn, bool save) {
     std::string initial = record.file;
     for (int attempt = 0; attempt < kMaxAnswers; ++attempt) {
         record.file = initial;
+        record.folder = StartFolder(*ofn, initial);
         // Copies: an answer may change what answers next.
         if (const auto hear = standIns.fileDialogAsked) hear(record);
         const auto answerer = standIns.fileDialog;
         const std::optional<std::string> answer =
-            answerer ? answerer(record) : ShowDialog(*ofn, save, pairs, initial);
+            answerer ? answerer(record) : ShowDialog(*ofn, save, pairs, initial, record.folder);
         if (!answer || answer->empty()) return FALSE;
         const std::string path = WithDefaultExtension(*answer, ofn->lpstrDefExt);
         const std::string name = Shown(FileName(path));
         initial = path;
+        // However it was answered, the folder chosen is where the next dialog starts.
+        const std::size_t cut = path.rfind('/');
+        if (cut != std::string::npos) {
+            dialogs().lastDirectory = QFile::decodeName(path.substr(0, cut == 0 ? 1 : cut).c_str());
+        }
         if (path.size() >= ofn->nMaxFile) {
             MessageBox(ofn->hwndOwner,
                        (name + "\nThe path is too long. Choose a shorter one.").c_str(),

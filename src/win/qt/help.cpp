@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -49,6 +51,9 @@ class HelpViewer : public QWidget {
         connect(contents, &QPushButton::clicked, this, [this] { Show(contents_); });
         connect(close, &QPushButton::clicked, this, &QWidget::close);
         resize(560, 480);
+        // Escape and Ctrl+W close the viewer whichever of its parts has the keyboard.
+        installEventFilter(this);
+        for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     }
 
     void SetContents(const QString& path) { contents_ = path; }
@@ -62,7 +67,23 @@ class HelpViewer : public QWidget {
     }
     QString Page() const { return browser_->source().fileName(); }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && ClosesViewer(*static_cast<QKeyEvent*>(event))) {
+            close();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
   private:
+    static bool ClosesViewer(const QKeyEvent& key) {
+        const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+        if (key.key() == Qt::Key_Escape && mods == Qt::NoModifier) return true;
+        if (key.key() == Qt::Key_W && mods == Qt::ControlModifier) return true;
+        return key.matches(QKeySequence::Close);
+    }
+
     QTextBrowser* browser_ = nullptr;
     QString contents_;
 };

@@ -94,7 +94,7 @@ void Hear(Platform::State& state) {
     StandIns& standIns = state.platform->standIns;
     standIns.fileDialogAsked = [&state](const FileDialogAsked& asked) {
         state.fileDialogs.push_back({asked.owner, asked.save, asked.filters, asked.defaultExtension,
-                                     asked.flags, asked.file});
+                                     asked.flags, asked.file, asked.folder});
     };
     standIns.helpAsked = [&state](UINT command, const std::string& keyword) {
         state.helpRequests.push_back({command, keyword});
@@ -344,7 +344,8 @@ void AnswerFileDialogs(FileDialogAnswer answer) {
     state.platform->standIns.fileDialog = [answer =
                                                std::move(answer)](const FileDialogAsked& asked) {
         return answer(FileDialogRecord{asked.owner, asked.save, asked.filters,
-                                       asked.defaultExtension, asked.flags, asked.file});
+                                       asked.defaultExtension, asked.flags, asked.file,
+                                       asked.folder});
     };
 }
 
