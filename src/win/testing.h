@@ -76,8 +76,13 @@ void Click(HWND hwnd, int x, int y);
 // The same press, held down for `ms` milliseconds while the platform runs, then released.
 void HoldMouse(HWND hwnd, int x, int y, int ms);
 
-// What the window's client area shows now, as 0x00RRGGBB.
+// What the window's client area shows now, as 0x00RRGGBB: on a scaled screen, the screen's
+// pixel under the centre of the client pixel.
 DWORD PixelAt(HWND hwnd, int x, int y);
+// The screen's pixels to a client pixel of the window (QT_SCALE_FACTOR), and one of those
+// pixels, counted from the client area's top-left corner.
+double DevicePixelRatio(HWND hwnd);
+DWORD DevicePixelAt(HWND hwnd, int x, int y);
 // A picture of a top-level window (or dialog) with its children and menu bar, as PNG.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
 // The text a list box shows for a line, as the bytes it holds.

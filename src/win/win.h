@@ -410,8 +410,9 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 
 // A rounded rectangle from (left, top) to (right, bottom), corners quarter ellipses of the
-// given full width and height. One pixel mask answers PtInRegion, FrameRgn, InvertRgn and
-// GetRgnBox, so the hit test and the drawing agree.
+// given full width and height. A pixel belongs to it when its centre lies inside: in client
+// pixels for PtInRegion and GetRgnBox, and in the screen's pixels (finer on a scaled screen)
+// for FrameRgn and InvertRgn, so the hit test and the drawing agree.
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
                         int ellipseHeight);
 BOOL PtInRegion(HRGN rgn, int x, int y);

@@ -319,23 +319,32 @@ HWND TopLevelOf(HWND hwnd);
 // window are enabled.
 bool AcceptsInput(HWND hwnd);
 
-// The draw target of a Custom window: a backing image that paintEvent only copies out.
+// The draw target of a Custom window: a backing image that paintEvent only copies out. The
+// image has the screen's own pixels (its device pixel ratio set), so what GDI draws in client
+// coordinates comes out as sharp on a scaled screen as on a plain one.
 class ClientWidget : public QWidget {
   public:
     ClientWidget(HWND hwnd, QColor background, QWidget* parent);
     HWND Hwnd() const { return hwnd_; }
     QImage& Image() { return image_; }
+    // The client area in client coordinates, whatever the image's resolution.
+    QSize ClientSize() const { return size_; }
     QColor Background() const { return background_; }
     // Keeps what was drawn where the new size still covers it.
     void ResizeImage(QSize size);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    // A window moved to a screen of another scale gets an image of that scale, and a repaint.
+    void FollowScale();
+
     HWND hwnd_;
     QColor background_;
+    QSize size_;
     QImage image_;
 };
 

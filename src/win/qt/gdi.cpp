@@ -1,6 +1,9 @@
 // Drawing contexts, brushes, text and round-rectangle regions. A window's context draws into
-// its client's backing image; a control's context only measures. Regions are pixel masks, so
-// PtInRegion, FrameRgn, InvertRgn and GetRgnBox can never disagree about a pixel.
+// its client's backing image; a control's context only measures. A region is one shape made
+// into pixel masks by one rule (a pixel belongs when its centre lies inside): in client pixels
+// for PtInRegion and GetRgnBox, and in the backing image's own pixels for FrameRgn and
+// InvertRgn, so on a scaled screen an outline is drawn in the screen's pixels, not doubled,
+// and the hit test and the drawing still agree.
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -50,16 +53,75 @@ struct Brush {
     }
 };
 
-struct Region {
+// The pixels of a region at one resolution.
+struct Mask {
     QRect bounds;  // the rectangle the mask covers
-    std::vector<unsigned char> mask;
+    std::vector<unsigned char> bits;
     QRect box;  // bounding box of the set pixels
 
     bool At(int x, int y) const {
         if (!bounds.contains(x, y)) return false;
         const auto i =
             static_cast<std::size_t>((y - bounds.top()) * bounds.width() + (x - bounds.left()));
-        return mask[i] != 0;
+        return bits[i] != 0;
+    }
+};
+
+// A rounded rectangle from (left, top) to (right, bottom), in client coordinates, with
+// corner radii rx and ry, made into pixels `scale` to a client pixel.
+Mask Rasterise(QRect shape, double rx, double ry, double scale) {
+    Mask m;
+    const int left = static_cast<int>(std::floor(shape.left() * scale));
+    const int top = static_cast<int>(std::floor(shape.top() * scale));
+    const int right = static_cast<int>(std::ceil((shape.left() + shape.width()) * scale));
+    const int bottom = static_cast<int>(std::ceil((shape.top() + shape.height()) * scale));
+    const int w = right - left;
+    const int h = bottom - top;
+    m.bounds = QRect(left, top, w, h);
+    m.bits.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    const double sw = shape.width();
+    const double sh = shape.height();
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        // The pixel's centre, in client coordinates from the shape's corner.
+        const double cy = (top + y + 0.5) / scale - shape.top();
+        if (cy < 0 || cy > sh) continue;
+        const double dy = cy < ry ? ry - cy : (cy > sh - ry ? cy - (sh - ry) : 0.0);
+        for (int x = 0; x < w; ++x) {
+            const double cx = (left + x + 0.5) / scale - shape.left();
+            if (cx < 0 || cx > sw) continue;
+            const double dx = cx < rx ? rx - cx : (cx > sw - rx ? cx - (sw - rx) : 0.0);
+            bool inside = true;
+            if (dx > 0 && dy > 0 && rx > 0 && ry > 0) {
+                inside = (dx / rx) * (dx / rx) + (dy / ry) * (dy / ry) <= 1.0;
+            }
+            if (!inside) continue;
+            m.bits[static_cast<std::size_t>(y * w + x)] = 1;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX >= 0) m.box = QRect(left + minX, top + minY, maxX - minX + 1, maxY - minY + 1);
+    return m;
+}
+
+struct Region {
+    QRect shape;
+    double rx = 0;
+    double ry = 0;
+    Mask client;  // scale 1
+    // Masks at the other scales drawn into, made when first needed.
+    std::vector<std::pair<double, Mask>> scaled;
+
+    const Mask& At(double scale) {
+        if (scale == 1.0) return client;
+        for (const auto& [s, m] : scaled) {
+            if (s == scale) return m;
+        }
+        scaled.emplace_back(scale, Rasterise(shape, rx, ry, scale));
+        return scaled.back().second;
     }
 };
 
@@ -101,10 +163,13 @@ QImage* Target(const DeviceContext& dc) {
     return &window->client->Image();
 }
 
-// The area a context may draw in, in image coordinates.
+// The area a context may draw in, in the image's own pixels.
 QRect DrawableArea(const DeviceContext& dc, const QImage& image) {
     const QRect all = image.rect();
-    return dc.paint ? dc.clip & all : all;
+    if (!dc.paint) return all;
+    const qreal scale = image.devicePixelRatio();
+    const QRectF clip(QPointF(dc.clip.topLeft()) * scale, QSizeF(dc.clip.size()) * scale);
+    return clip.toAlignedRect() & all;
 }
 
 template <typename F>
@@ -117,15 +182,18 @@ bool Draw(const DeviceContext& dc, F&& draw) {
     return true;
 }
 
+// Visits the image's pixels in the region, at the image's resolution; `visit` gets the
+// pixel, its place in the image and the region's mask at that resolution.
 template <typename F>
-void ForEachPixel(const DeviceContext& dc, const Region& rgn, F&& visit) {
+void ForEachPixel(const DeviceContext& dc, Region& rgn, F&& visit) {
     QImage* image = Target(dc);
     if (!image) return;
-    const QRect area = DrawableArea(dc, *image) & rgn.box;
+    const Mask& mask = rgn.At(image->devicePixelRatio());
+    const QRect area = DrawableArea(dc, *image) & mask.box;
     for (int y = area.top(); y < area.top() + area.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
         for (int x = area.left(); x < area.left() + area.width(); ++x) {
-            if (rgn.At(x, y)) visit(line[x], x, y);
+            if (mask.At(x, y)) visit(line[x], x, y, mask);
         }
     }
 }
@@ -268,7 +336,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     if (!window || !ps) return HDC{};
     QRect area;
     if (window->client) {
-        area = window->update & window->client->Image().rect();
+        area = window->update & QRect(QPoint(0, 0), window->client->ClientSize());
         window->update = QRect();
         if (!area.isEmpty()) {
             QPainter painter(&window->client->Image());
@@ -464,33 +532,10 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWid
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     auto rgn = std::make_unique<Region>();
-    const int w = right - left;
-    const int h = bottom - top;
-    rgn->bounds = QRect(left, top, w, h);
-    rgn->mask.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    // A pixel belongs to the region when its centre lies inside the rounded rectangle.
-    const double rx = std::min(std::abs(ellipseWidth), w) / 2.0;
-    const double ry = std::min(std::abs(ellipseHeight), h) / 2.0;
-    int minX = w, minY = h, maxX = -1, maxY = -1;
-    for (int y = 0; y < h; ++y) {
-        const double cy = y + 0.5;
-        const double dy = cy < ry ? ry - cy : (cy > h - ry ? cy - (h - ry) : 0.0);
-        for (int x = 0; x < w; ++x) {
-            const double cx = x + 0.5;
-            const double dx = cx < rx ? rx - cx : (cx > w - rx ? cx - (w - rx) : 0.0);
-            bool inside = true;
-            if (dx > 0 && dy > 0 && rx > 0 && ry > 0) {
-                inside = (dx / rx) * (dx / rx) + (dy / ry) * (dy / ry) <= 1.0;
-            }
-            if (!inside) continue;
-            rgn->mask[static_cast<std::size_t>(y * w + x)] = 1;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (maxX >= 0) rgn->box = QRect(left + minX, top + minY, maxX - minX + 1, maxY - minY + 1);
+    rgn->shape = QRect(left, top, right - left, bottom - top);
+    rgn->rx = std::min(std::abs(ellipseWidth), right - left) / 2.0;
+    rgn->ry = std::min(std::abs(ellipseHeight), bottom - top) / 2.0;
+    rgn->client = Rasterise(rgn->shape, rgn->rx, rgn->ry, 1.0);
     return HRGN{gdi().regions.Add(std::move(rgn))};
 }
 
@@ -502,38 +547,45 @@ Region* RegionOf(HRGN rgn) {
 
 BOOL PtInRegion(HRGN rgn, int x, int y) {
     const Region* r = RegionOf(rgn);
-    return r && r->At(x, y) ? TRUE : FALSE;
+    return r && r->client.At(x, y) ? TRUE : FALSE;
 }
 
 BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height) {
     DeviceContext* dc = Dc(hdc);
-    const Region* r = RegionOf(rgn);
+    Region* r = RegionOf(rgn);
     const Brush* b = BrushOf(brush);
     if (!dc || !r || !b) return FALSE;
-    width = std::max(1, width);
-    height = std::max(1, height);
-    // The frame is every pixel of the region that lies within width (across) or height (down)
-    // of a pixel outside it.
-    const auto onEdge = [&](int x, int y) {
-        for (int k = 1; k <= width; ++k) {
-            if (!r->At(x - k, y) || !r->At(x + k, y)) return true;
+    const QImage* image = Target(*dc);
+    const double scale = image ? image->devicePixelRatio() : 1.0;
+    // A frame as wide as `width` client pixels, in the image's pixels.
+    const int across = std::max(1, static_cast<int>(std::lround(std::max(1, width) * scale)));
+    const int down = std::max(1, static_cast<int>(std::lround(std::max(1, height) * scale)));
+    // The frame is every pixel of the region that lies within `across` (across) or `down`
+    // (down) of a pixel outside it.
+    const auto onEdge = [&](const Mask& m, int x, int y) {
+        for (int k = 1; k <= across; ++k) {
+            if (!m.At(x - k, y) || !m.At(x + k, y)) return true;
         }
-        for (int k = 1; k <= height; ++k) {
-            if (!r->At(x, y - k) || !r->At(x, y + k)) return true;
+        for (int k = 1; k <= down; ++k) {
+            if (!m.At(x, y - k) || !m.At(x, y + k)) return true;
         }
         return false;
     };
-    ForEachPixel(*dc, *r, [&](QRgb& pixel, int x, int y) {
-        if (onEdge(x, y)) pixel = b->At(x, y);
+    // The brush's pattern lies on client pixels.
+    ForEachPixel(*dc, *r, [&](QRgb& pixel, int x, int y, const Mask& m) {
+        if (onEdge(m, x, y)) {
+            pixel = b->At(static_cast<int>(std::floor(x / scale)),
+                          static_cast<int>(std::floor(y / scale)));
+        }
     });
     return TRUE;
 }
 
 BOOL InvertRgn(HDC hdc, HRGN rgn) {
     DeviceContext* dc = Dc(hdc);
-    const Region* r = RegionOf(rgn);
+    Region* r = RegionOf(rgn);
     if (!dc || !r) return FALSE;
-    ForEachPixel(*dc, *r, [](QRgb& pixel, int, int) { pixel ^= 0x00FFFFFFu; });
+    ForEachPixel(*dc, *r, [](QRgb& pixel, int, int, const Mask&) { pixel ^= 0x00FFFFFFu; });
     return TRUE;
 }
 
@@ -541,7 +593,7 @@ int GetRgnBox(HRGN rgn, RECT* rect) {
     constexpr int kError = 0, kNullRegion = 1, kComplexRegion = 3;
     const Region* r = RegionOf(rgn);
     if (!r || !rect) return kError;
-    const QRect b = r->box;
+    const QRect b = r->client.box;
     *rect = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     return b.isEmpty() ? kNullRegion : kComplexRegion;
 }

@@ -129,7 +129,7 @@ void LayOutTopLevel(Window& window, int width, int height) {
 }
 
 QRect ClientRectOf(const Window& window) {
-    if (window.client) return QRect(QPoint(0, 0), window.client->Image().size());
+    if (window.client) return QRect(QPoint(0, 0), window.client->ClientSize());
     return ControlClientRect(window);
 }
 
@@ -269,22 +269,38 @@ ClientWidget::ClientWidget(HWND hwnd, QColor background, QWidget* parent)
 }
 
 void ClientWidget::ResizeImage(QSize size) {
-    if (size == image_.size()) return;
-    QImage next(size, QImage::Format_RGB32);
+    const qreal scale = devicePixelRatioF();
+    if (size == size_ && scale == image_.devicePixelRatio()) return;
+    size_ = size;
+    QImage next((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);
+    next.setDevicePixelRatio(scale);
     next.fill(background_);
     if (!image_.isNull()) {
         QPainter painter(&next);
-        painter.drawImage(0, 0, image_);
+        painter.drawImage(QPointF(0, 0), image_);
     }
     image_ = std::move(next);
     update();
 }
 
+void ClientWidget::FollowScale() {
+    if (image_.isNull() || devicePixelRatioF() == image_.devicePixelRatio()) return;
+    ResizeImage(size_);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+bool ClientWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) FollowScale();
+    return QWidget::event(event);
+}
+
 void ClientWidget::paintEvent(QPaintEvent* event) {
+    FollowScale();
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, background_);
-    painter.drawImage(area.topLeft(), image_, area);
+    painter.setClipRect(area);
+    painter.drawImage(QPointF(0, 0), image_);
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* event) {

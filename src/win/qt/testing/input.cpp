@@ -162,14 +162,33 @@ DWORD PixelAt(HWND hwnd, int x, int y) {
     const Window* window = LookupWindow(hwnd);
     if (!window) return 0;
     if (window->client) {
+        // The screen's pixel under the client pixel's centre.
         const QImage& image = window->client->Image();
-        if (!image.valid(x, y)) return 0;
-        return image.pixel(x, y) & 0xFFFFFFu;
+        const qreal scale = image.devicePixelRatio();
+        const int dx = static_cast<int>((x + 0.5) * scale);
+        const int dy = static_cast<int>((y + 0.5) * scale);
+        if (x < 0 || y < 0 || !image.valid(dx, dy)) return 0;
+        return image.pixel(dx, dy) & 0xFFFFFFu;
     }
     QWidget* area = window->listbox ? window->listbox->viewport() : window->widget;
     const QImage image = area->grab().toImage();
-    if (!image.valid(x, y)) return 0;
-    return image.pixel(x, y) & 0xFFFFFFu;
+    const qreal scale = image.devicePixelRatio();
+    const int dx = static_cast<int>((x + 0.5) * scale);
+    const int dy = static_cast<int>((y + 0.5) * scale);
+    if (x < 0 || y < 0 || !image.valid(dx, dy)) return 0;
+    return image.pixel(dx, dy) & 0xFFFFFFu;
+}
+
+double DevicePixelRatio(HWND hwnd) {
+    const Window* window = LookupWindow(hwnd);
+    if (!window || !window->client) return 0;
+    return window->client->Image().devicePixelRatio();
+}
+
+DWORD DevicePixelAt(HWND hwnd, int x, int y) {
+    const Window* window = LookupWindow(hwnd);
+    if (!window || !window->client || !window->client->Image().valid(x, y)) return 0;
+    return window->client->Image().pixel(x, y) & 0xFFFFFFu;
 }
 
 bool SaveScreenshot(HWND hwnd, const std::string& path) {
