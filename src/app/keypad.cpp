@@ -16,6 +16,9 @@ bool IsKey(int id) {
     return id >= resources::kKeyMC && id <= resources::kKeyCount;
 }
 
+// The memory cell's number among the areas screen readers know, after the keys'.
+constexpr UINT kMemoryCellArea = resources::kKeyCount + 1;
+
 }  // namespace
 
 void Keypad::CreateBrushes() {
@@ -33,6 +36,30 @@ void Keypad::Layout(const RECT& clientRect, int frameBottom) {
                                           k.ellipseWidth, k.ellipseHeight);
     }
     memoryIndicator_ = layout.memoryIndicator;
+}
+
+void Keypad::Describe(HWND window) const {
+    for (int id = resources::kKeyMC; id <= resources::kKeyCount; ++id) {
+        if (regions_[id] == HRGN{}) continue;
+        const KeyInfo& key = KeyById(id);
+        ACCESSIBLEAREA area;
+        area.id = static_cast<UINT>(id);
+        GetRgnBox(regions_[id], &area.rect);
+        area.name = key.label;
+        area.message = key.message;
+        area.wParam = key.wParam;
+        SetAccessibleArea(window, &area);
+    }
+    DescribeMemoryCell(window, false);
+}
+
+void Keypad::DescribeMemoryCell(HWND window, bool holdsValue) const {
+    ACCESSIBLEAREA area;
+    area.id = kMemoryCellArea;
+    area.rect = memoryIndicator_;
+    area.name = "Memory";
+    area.value = holdsValue ? "M" : "";
+    SetAccessibleArea(window, &area);
 }
 
 void Keypad::Release() {
@@ -109,6 +136,7 @@ void Keypad::DrawMemoryMark(HWND window, bool holdsValue) {
     HDC dc = GetDC(window);
     DrawMemoryMark(dc, holdsValue);
     ReleaseDC(window, dc);
+    DescribeMemoryCell(window, holdsValue);
 }
 
 void Keypad::DrawMemoryMark(HDC dc, bool holdsValue) {

@@ -15,6 +15,9 @@ class Keypad {
     void CreateBrushes();
     // Once at start-up, from the narrow window's client area: makes the key regions.
     void Layout(const win::RECT& clientRect, int frameBottom);
+    // Tells screen readers of the keys, each a push button named by its label that presses as
+    // a click on it does, and of the memory cell; once the regions are made.
+    void Describe(win::HWND window) const;
     // Brushes and regions go at the close request.
     void Release();
 
@@ -33,6 +36,7 @@ class Keypad {
 
   private:
     void DrawMemoryMark(win::HDC dc, bool holdsValue);
+    void DescribeMemoryCell(win::HWND window, bool holdsValue) const;
 
     win::HRGN regions_[28] = {};
     win::HBRUSH brushes_[3] = {};  // red, green, blue

@@ -339,13 +339,15 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
 
     GetClientRect(s.mainWindow, &s.clientRect);
     s.keypad.Layout(s.clientRect, s.displayFrame.bottom);
+    s.keypad.Describe(s.mainWindow);
 
     s.wideWidth = WideWidth(s.units);
     MoveWindow(s.mainWindow, 0, 0, s.wideWidth, s.windowHeight, FALSE);
 
     RECT t = TapeRect(s.units, s.clientRect);
+    // The list's name is what a screen reader calls it.
     HWND list = CreateWindow(
-        "Listbox", "",
+        "Listbox", "Tape",
         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT, t.left,
         t.top, t.right - t.left, t.bottom - t.top, s.mainWindow, tape::kTapeId, inst);
     if (list == HWND{}) {

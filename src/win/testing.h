@@ -144,6 +144,38 @@ std::vector<std::string> MenuTexts(HWND window, int popupIndex);
 // As a person clicking the window manager's close box of a top-level window or dialog.
 void ClickCloseBox(HWND window);
 
+// ---- Screen readers ------------------------------------------------------------------------
+// What a screen reader finds through the platform's accessibility, as it asks for it.
+
+struct AccessibleNode {
+    std::string role;  // "PushButton", "StaticText", "List", "ListItem", "Client", "ComboBox" ...
+    std::string name;  // UTF-8
+    std::string value;
+    bool selected = false;
+    bool focused = false;
+    bool checked = false;
+    std::vector<std::string> actions;  // "Press" ...
+    std::vector<AccessibleNode> children;
+};
+// The tree below a top-level window or dialog.
+AccessibleNode AccessibleTree(HWND window);
+// Does the action of the first object below the window with that role and name, as a screen
+// reader does; false when there is no such object or action.
+bool DoAccessibleAction(HWND window, const std::string& role, const std::string& name,
+                        const std::string& action);
+
+struct AccessibleEventRecord {
+    std::string type;  // "Selection", "Focus", "NameChanged", "ValueChanged", "ObjectReorder" ...
+    std::string role;  // of the object it is about
+    std::string name;
+    std::string value;
+};
+// From now on a screen reader listens (until the platform is reset): the program's objects
+// report their changes, as to a screen reader, and each report is recorded.
+void ListenAsScreenReader();
+const std::vector<AccessibleEventRecord>& AccessibleEvents();
+void ClearAccessibleEvents();
+
 // ---- Files, file dialogs, the busy cursor --------------------------------------------------
 
 // What a file dialog was opened with.

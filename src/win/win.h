@@ -539,6 +539,24 @@ constexpr UINT HELP_KEY = 0x0101;
 BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, DWORD data);
 BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, const char* keyword);
 
+// ---- Screen readers ------------------------------------------------------------------------
+// Controls speak for themselves; what the program draws on a client area is known to a
+// screen reader only as the program describes it.
+
+struct ACCESSIBLEAREA {
+    UINT id = 0;                  // the program's own number for it: the same again replaces it
+    RECT rect;                    // client coordinates; an empty one removes the area
+    const char* name = nullptr;   // what the reader calls it
+    const char* value = nullptr;  // a label's value: what it shows
+    // A push button: what pressing it (with the reader) posts to the window, as a click on it
+    // does. 0: a label.
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+// The areas of a window are read row by row, after its child controls.
+BOOL SetAccessibleArea(HWND hwnd, const ACCESSIBLEAREA* area);
+
 // ---- Files, file dialogs, the busy cursor --------------------------------------------------
 
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;

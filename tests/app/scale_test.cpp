@@ -52,7 +52,8 @@ TEST_F(ScaleTest, TheBackingImageHasTheScreensPixels) {
 // Down the middle of a key from above its top edge: background, then the outline one client
 // pixel thick in screen pixels and of the key's colour only (no blur), then background.
 TEST_F(ScaleTest, AKeysOutlineIsOneClientPixelOfSharpScreenPixels) {
-    for (const auto& [id, colour] : {std::pair{resources::kKey7, kBlue}, {resources::kKeyC, kRed}}) {
+    for (const auto& [id, colour] :
+         {std::pair{resources::kKey7, kBlue}, {resources::kKeyC, kRed}}) {
         SCOPED_TRACE(id);
         const RECT r = KeyRect(id);
         const int dx = Device((r.left + r.right) / 2);

@@ -23,6 +23,7 @@
 
 #include "win/win.h"
 
+class QAccessibleEvent;
 class QAction;
 class QFileDialog;
 class QPaintDevice;
@@ -52,6 +53,7 @@ enum class PartId : std::size_t {
     Clipboard,
     Memory,
     Help,
+    Accessibility,
     Count
 };
 
@@ -64,6 +66,7 @@ std::unique_ptr<Part> NewFileDialogsPart();
 std::unique_ptr<Part> NewClipboardPart();
 std::unique_ptr<Part> NewMemoryPart();
 std::unique_ptr<Part> NewHelpPart();
+std::unique_ptr<Part> NewAccessibilityPart();
 
 // What a message box was asked to show.
 struct MessageBoxAsked {
@@ -138,6 +141,9 @@ struct StandIns {
     std::function<void(const PrintJobEnded&)> printJobEnded;
     // Hears every WinHelp request.
     std::function<void(UINT command, const std::string& keyword)> helpAsked;
+    // Listens as a screen reader does: hears every accessibility event the program's objects
+    // report, as a screen reader that listens would.
+    std::function<void(QAccessibleEvent& event)> readerListens;
     // The next call of each fails once.
     bool failNextGlobalAlloc = false;
     bool failNextGlobalLock = false;
@@ -264,6 +270,17 @@ enum class Kind { Custom, Static, Listbox, Dialog, Button, ComboBox, CheckBox, S
 class ClientWidget;
 class ListBox;
 
+// A part of a client area the program draws itself, as screen readers are told of it.
+struct AccessibleArea {
+    UINT id = 0;
+    QRect rect;  // client coordinates
+    std::string name;
+    std::string value;
+    UINT message = 0;  // 0: a label; else a push button that posts this when pressed
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
 struct Window {
     HWND handle{};
     Kind kind = Kind::Custom;
@@ -288,6 +305,7 @@ struct Window {
     bool enabled = true;             // EnableWindow
     HWND focusWhenDisabled{};        // top-level: its window that had the focus then
     bool transparent = false;        // draws only its lines and title: what lies beneath shows
+    std::vector<AccessibleArea> areas;  // Custom: in reading order, row by row
 
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
 };
@@ -506,6 +524,21 @@ bool ChooseComboBoxEntry(Window& window, int index);
 // A dialog's automatic check box: a click or Space toggles it, then the dialog hears BN_CLICKED.
 QWidget* CreateCheckBox(Window& window, const QString& text, QWidget* dialog, HWND dialogHwnd);
 LRESULT CheckBoxProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// ---- Screen readers (accessibility.cpp) ----------------------------------------------------
+// Qt's accessibility asks the platform for the interfaces of the client areas (with the areas
+// the program describes), the program's own Static controls and the list boxes. Events go out
+// only while a screen reader listens (QAccessible::isActive).
+
+// Whether a screen reader (or a stand-in) listens: only then do changes make events.
+bool ReaderListens();
+// A list box's lines changed (told once per turn of the event loop), its selection moved.
+void ListLinesChanged(ListBox& list);
+void ListSelectionMoved(ListBox& list, int index);
+// A Static's text changed.
+void StaticTextChanged(QLabel& label);
+// Names a dialog's controls that have no text of their own after the static text before them.
+void NameDialogControls(HWND dialog);
 
 // ---- File dialogs, the busy cursor (file_dialogs.cpp) --------------------------------------
 

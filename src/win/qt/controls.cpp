@@ -59,7 +59,10 @@ LRESULT StaticProc(Window&, UINT, WPARAM, LPARAM) {
 LRESULT StaticTextProc(Window& window, UINT msg, const char* text) {
     if (msg != WM_SETTEXT) return 0;
     window.text = text ? text : "";
-    if (window.label) window.label->setText(ToQString(window.text));
+    if (window.label) {
+        window.label->setText(ToQString(window.text));
+        if (ReaderListens()) StaticTextChanged(*window.label);
+    }
     return TRUE;
 }
 
@@ -202,6 +205,10 @@ void ListBox::Changed() {
     if (!refreshPending_) ScheduleRefresh();
 }
 
+QRect ListBox::RowRect(int index) const {
+    return QRect(0, (index - top_) * rowHeight_, viewport()->width(), rowHeight_);
+}
+
 // Setting the scroll bar's range makes QAbstractScrollArea queue a relayout each time, and each
 // repaint request costs its share too; once per turn of the event loop is enough for both,
 // however many lines were added meanwhile: a file of a million lines asks for one repaint.
@@ -214,6 +221,8 @@ void ListBox::ScheduleRefresh() {
 
 void ListBox::Refresh() {
     refreshPending_ = false;
+    // A screen reader hears of the lines once per turn too.
+    if (ReaderListens()) ListLinesChanged(*this);
     syncing_ = true;
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, MaxTop());
@@ -285,6 +294,7 @@ void ListBox::Select(int index, bool notify) {
     selection_ = index;
     if (index >= 0) caret_ = index;
     viewport()->update();
+    if (changed && ReaderListens()) ListSelectionMoved(*this, index);
     if (changed && notify) Notify(LBN_SELCHANGE);
 }
 

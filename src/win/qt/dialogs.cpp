@@ -365,6 +365,7 @@ HWND BuildDialog(const resources::DialogTemplate* tmpl, HWND owner, DialogProc p
         PlaceControl(control, ToPixels(units, c.x, c.y, c.cx, c.cy));
         w->setVisible((c.style & resources::WS_VISIBLE) != 0);
     }
+    NameDialogControls(hwnd);
     return hwnd;
 }
 

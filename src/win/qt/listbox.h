@@ -37,6 +37,8 @@ class ListBox : public QAbstractScrollArea {
     void SetTop(int index);
     void Scroll(WPARAM code, int position);
     int VisibleLines() const { return visible_; }
+    // A line's row in the viewport's coordinates (outside it when scrolled away).
+    QRect RowRect(int index) const;
 
     void OnLButtonDown(int x, int y);
     void OnKeyDown(WPARAM vk);

@@ -30,6 +30,7 @@ Platform::Platform() {
     parts_[static_cast<std::size_t>(PartId::Clipboard)] = NewClipboardPart();
     parts_[static_cast<std::size_t>(PartId::Memory)] = NewMemoryPart();
     parts_[static_cast<std::size_t>(PartId::Help)] = NewHelpPart();
+    parts_[static_cast<std::size_t>(PartId::Accessibility)] = NewAccessibilityPart();
 }
 
 Platform::~Platform() {

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -47,7 +48,12 @@ struct Platform::State {
     std::vector<HelpRecord> helpRequests;
     std::vector<PrintDialogRecord> printDialogs;
     std::vector<PrintJobRecord> printJobs;
+    std::vector<AccessibleEventRecord> accessibleEvents;
 };
+
+// The name of an accessibility role or event, as Qt spells it (testing/accessibility.cpp).
+std::string RoleName(int role);
+std::string EventName(int type);
 
 namespace {
 
@@ -196,6 +202,7 @@ void Platform::Reset() {
     state_->helpRequests.clear();
     state_->printDialogs.clear();
     state_->printJobs.clear();
+    state_->accessibleEvents.clear();
     state_->platform = std::make_unique<qt::Platform>();
     Hear(*state_);
 }
@@ -485,6 +492,36 @@ bool WindowEnabled(HWND hwnd) {
         return window->client->isEnabled() && (!window->menuBar || window->menuBar->isEnabled());
     }
     return window->widget->isEnabled();
+}
+
+// ---- Screen readers ------------------------------------------------------------------------
+
+namespace {
+
+void Record(QAccessibleEvent& event) {
+    if (!current) return;
+    AccessibleEventRecord record;
+    record.type = EventName(event.type());
+    if (QAccessibleInterface* iface = event.accessibleInterface()) {
+        record.role = RoleName(iface->role());
+        record.name = iface->text(QAccessible::Name).toStdString();
+        record.value = iface->text(QAccessible::Value).toStdString();
+    }
+    current->accessibleEvents.push_back(std::move(record));
+}
+
+}  // namespace
+
+void ListenAsScreenReader() {
+    Current().platform->standIns.readerListens = Record;
+}
+
+const std::vector<AccessibleEventRecord>& AccessibleEvents() {
+    return Current().accessibleEvents;
+}
+
+void ClearAccessibleEvents() {
+    Current().accessibleEvents.clear();
 }
 
 }  // namespace win::testing

@@ -1,0 +1,503 @@
+// Screen readers, through Qt's accessibility: what the program draws itself becomes objects a
+// reader can name and press. A client area lists its child controls and then the areas the
+// program described (SetAccessibleArea), row by row; a key is a push button whose press posts
+// the key's message, as a click on it does. The program's Static controls are labels whose value
+// is their text; a list box is a list whose lines are its items, the selected one reported as
+// it moves. Dialog controls without a text of their own are named after the text before them.
+//
+// The objects of areas and lines are made when a reader first asks for them and dropped when
+// their window goes or their line does; nothing here runs while no reader listens.
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWindow>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <tuple>
+
+#include "win/qt/backend.h"
+#include "win/qt/listbox.h"
+
+namespace win {
+
+namespace qt {
+
+namespace {
+
+// The objects made for the parts of one widget, by key, dropped with the widget.
+template <typename Key>
+class ChildIds {
+  public:
+    explicit ChildIds(QObject* owner) : ids_(std::make_shared<std::map<Key, QAccessible::Id>>()) {
+        QObject::connect(owner, &QObject::destroyed, [ids = ids_] {
+            for (const auto& [key, id] : *ids) QAccessible::deleteAccessibleInterface(id);
+            ids->clear();
+        });
+    }
+    template <typename Make>
+    QAccessibleInterface* Get(const Key& key, Make&& make) {
+        const auto it = ids_->find(key);
+        if (it != ids_->end()) {
+            if (QAccessibleInterface* known = QAccessible::accessibleInterface(it->second)) {
+                return known;
+            }
+            ids_->erase(it);
+        }
+        QAccessibleInterface* made = make();
+        ids_->emplace(key, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
+    template <typename Stale>
+    void DropIf(Stale&& stale) {
+        for (auto it = ids_->begin(); it != ids_->end();) {
+            if (stale(it->first)) {
+                QAccessible::deleteAccessibleInterface(it->second);
+                it = ids_->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+  private:
+    std::shared_ptr<std::map<Key, QAccessible::Id>> ids_;
+};
+
+void Send(QAccessibleEvent& event) {
+    QAccessible::updateAccessibility(&event);
+    if (const auto& listener = CurrentPlatform().standIns.readerListens) listener(event);
+}
+
+void Tell(QAccessibleInterface* iface, QAccessible::Event type) {
+    if (!iface || !ReaderListens()) return;
+    QAccessibleEvent event(iface, type);
+    Send(event);
+}
+
+QString NameOf(const std::string& windowsBytes) {
+    return ToQString(windowsBytes);
+}
+
+// ---- Areas of a client -------------------------------------------------------------------
+
+class AreaAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    AreaAccessible(HWND hwnd, UINT id, ClientWidget* client)
+        : hwnd_(hwnd), id_(id), client_(client) {}
+
+    bool isValid() const override { return client_ && Area(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return client_ ? client_->window()->windowHandle() : nullptr;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation) const override {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return client_ ? QAccessible::queryAccessibleInterface(client_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        const AccessibleArea* area = Area();
+        if (!area) return QString();
+        if (t == QAccessible::Name) return NameOf(area->name);
+        if (t == QAccessible::Value && area->message == 0) return NameOf(area->value);
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const AccessibleArea* area = Area();
+        if (!area || !client_) return QRect();
+        return QRect(client_->mapToGlobal(area->rect.topLeft()), area->rect.size());
+    }
+    QAccessible::Role role() const override {
+        const AccessibleArea* area = Area();
+        return area && area->message != 0 ? QAccessible::Button : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!client_ || !client_->isVisible()) s.invisible = true;
+        if (role() == QAccessible::StaticText) s.readOnly = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface && role() == QAccessible::Button) {
+            return static_cast<QAccessibleActionInterface*>(this);
+        }
+        return nullptr;
+    }
+
+    QStringList actionNames() const override {
+        return role() == QAccessible::Button ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        const AccessibleArea* area = Area();
+        if (!area || area->message == 0 || name != pressAction()) return;
+        PostMessage(hwnd_, area->message, area->wParam, area->lParam);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    UINT Id() const { return id_; }
+
+  private:
+    const AccessibleArea* Area() const {
+        if (!runningPlatform) return nullptr;
+        const Window* window = LookupWindow(hwnd_);
+        if (!window || window->client != client_) return nullptr;
+        for (const AccessibleArea& area : window->areas) {
+            if (area.id == id_) return &area;
+        }
+        return nullptr;
+    }
+
+    HWND hwnd_;
+    UINT id_;
+    QPointer<ClientWidget> client_;
+};
+
+class ClientAccessible : public QAccessibleWidget {
+  public:
+    explicit ClientAccessible(ClientWidget* client)
+        : QAccessibleWidget(client, QAccessible::Client), areas_(client) {}
+
+    int childCount() const override {
+        const std::vector<AccessibleArea>* areas = Areas();
+        return QAccessibleWidget::childCount() + (areas ? static_cast<int>(areas->size()) : 0);
+    }
+    QAccessibleInterface* child(int index) const override {
+        const int controls = QAccessibleWidget::childCount();
+        if (index < controls) return QAccessibleWidget::child(index);
+        const std::vector<AccessibleArea>* areas = Areas();
+        const auto at = static_cast<std::size_t>(index - controls);
+        if (!areas || at >= areas->size()) return nullptr;
+        return AreaInterface((*areas)[at].id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* area = dynamic_cast<const AreaAccessible*>(child);
+        if (!area) return QAccessibleWidget::indexOfChild(child);
+        const std::vector<AccessibleArea>* areas = Areas();
+        for (std::size_t i = 0; areas && i < areas->size(); ++i) {
+            if ((*areas)[i].id == area->Id()) {
+                return QAccessibleWidget::childCount() + static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = Client()->mapFromGlobal(QPoint(x, y));
+        if (const std::vector<AccessibleArea>* areas = Areas()) {
+            for (const AccessibleArea& area : *areas) {
+                if (area.rect.contains(local)) return AreaInterface(area.id);
+            }
+        }
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+    QAccessibleInterface* AreaInterface(UINT id) const {
+        ClientWidget* client = Client();
+        return areas_.Get(id, [&] { return new AreaAccessible(client->Hwnd(), id, client); });
+    }
+    void DropArea(UINT id) {
+        areas_.DropIf([id](UINT key) { return key == id; });
+    }
+
+  private:
+    ClientWidget* Client() const { return static_cast<ClientWidget*>(widget()); }
+    const std::vector<AccessibleArea>* Areas() const {
+        const Window* window = runningPlatform ? LookupWindow(Client()->Hwnd()) : nullptr;
+        return window ? &window->areas : nullptr;
+    }
+
+    mutable ChildIds<UINT> areas_;
+};
+
+// ---- The program's Static controls ---------------------------------------------------------
+
+class StaticAccessible : public QAccessibleWidget {
+  public:
+    explicit StaticAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name || t == QAccessible::Value) {
+            return static_cast<QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+};
+
+// ---- List boxes ----------------------------------------------------------------------------
+
+class ItemAccessible : public QAccessibleInterface {
+  public:
+    ItemAccessible(ListBox* list, int index) : list_(list), index_(index) {}
+
+    bool isValid() const override { return list_ && index_ < list_->Count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation) const override {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // A Tape line is blanks, the text and its symbol: the reader is given the text.
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !list_) return QString();
+        const std::optional<std::string_view> line = list_->Line(index_);
+        return line ? ToQString(*line).trimmed() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!list_) return QRect();
+        const QRect row = list_->RowRect(index_);
+        return QRect(list_->viewport()->mapToGlobal(row.topLeft()), row.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!list_) return s;
+        s.selectable = true;
+        s.focusable = true;
+        s.readOnly = true;
+        s.selected = list_->Selection() == index_;
+        // The selected line is where a person browsing the Tape is, whichever window has the
+        // keys.
+        s.focused = s.selected && list_->window()->isActiveWindow();
+        if (index_ < list_->Top() || index_ >= list_->Top() + list_->VisibleLines()) {
+            s.offscreen = true;
+        }
+        return s;
+    }
+
+    int Index() const { return index_; }
+
+  private:
+    QPointer<ListBox> list_;
+    int index_;
+};
+
+class ListAccessible : public QAccessibleWidget {
+  public:
+    explicit ListAccessible(ListBox* list)
+        : QAccessibleWidget(list, QAccessible::List), items_(list) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            const Window* window = runningPlatform ? LookupWindow(HwndOfObject(widget())) : nullptr;
+            return window ? NameOf(window->text) : QString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return static_cast<int>(List()->Count()); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        ListBox* list = List();
+        return items_.Get(index, [&] { return new ItemAccessible(list, index); });
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* item = dynamic_cast<const ItemAccessible*>(child);
+        return item && item->isValid() ? item->Index() : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        ListBox* list = List();
+        const QPoint local = list->viewport()->mapFromGlobal(QPoint(x, y));
+        if (!list->viewport()->rect().contains(local)) return nullptr;
+        for (int i = list->Top(); i < list->Top() + list->VisibleLines(); ++i) {
+            if (list->RowRect(i).contains(local)) return child(i);
+        }
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const int selected = static_cast<int>(List()->Selection());
+        return selected >= 0 && List()->hasFocus() ? child(selected) : nullptr;
+    }
+
+    // Objects of lines no longer there go.
+    void DropGoneLines() {
+        const int count = childCount();
+        items_.DropIf([count](int index) { return index >= count; });
+    }
+
+  private:
+    ListBox* List() const { return static_cast<ListBox*>(widget()); }
+
+    mutable ChildIds<int> items_;
+};
+
+// ---- The factory ---------------------------------------------------------------------------
+
+// A Static of the program's own windows (a dialog's texts are Qt's plain labels).
+bool IsProgramStatic(QLabel* label) {
+    const Window* window = LookupWindow(HwndOfObject(label));
+    if (!window || window->kind != Kind::Static || window->label != label) return false;
+    const Window* parent = LookupWindow(window->parent);
+    return parent && parent->kind == Kind::Custom;
+}
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+    if (!runningPlatform || !object || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (auto* client = dynamic_cast<ClientWidget*>(widget)) return new ClientAccessible(client);
+    if (auto* list = dynamic_cast<ListBox*>(widget)) return new ListAccessible(list);
+    if (auto* label = qobject_cast<QLabel*>(widget); label && IsProgramStatic(label)) {
+        return new StaticAccessible(label);
+    }
+    return nullptr;
+}
+
+struct Accessibility : Part {
+    Accessibility() { QAccessible::installFactory(Factory); }
+    ~Accessibility() override { QAccessible::removeFactory(Factory); }
+};
+
+ClientAccessible* ClientInterface(const Window& window) {
+    if (!window.client) return nullptr;
+    return dynamic_cast<ClientAccessible*>(QAccessible::queryAccessibleInterface(window.client));
+}
+
+QString StaticText(const Window& c) {
+    if (c.kind != Kind::Static || c.text.empty()) return QString();
+    return QString(ToQString(c.text)).remove(QLatin1Char('&'));
+}
+
+// The text of the nearest static before the control at `at` in the dialog's order, else of
+// the nearest one after it.
+QString NearestText(const std::vector<Window*>& controls, std::size_t at) {
+    for (std::size_t i = at; i-- > 0;) {
+        if (QString text = StaticText(*controls[i]); !text.isEmpty()) return text;
+    }
+    for (std::size_t i = at + 1; i < controls.size(); ++i) {
+        if (QString text = StaticText(*controls[i]); !text.isEmpty()) return text;
+    }
+    return QString();
+}
+
+}  // namespace
+
+bool ReaderListens() {
+    return QAccessible::isActive() ||
+           (runningPlatform && runningPlatform->standIns.readerListens != nullptr);
+}
+
+std::unique_ptr<Part> NewAccessibilityPart() {
+    return std::make_unique<Accessibility>();
+}
+
+void ListLinesChanged(ListBox& list) {
+    if (!ReaderListens()) return;
+    auto* iface = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(&list));
+    if (!iface) return;
+    iface->DropGoneLines();
+    Tell(iface, QAccessible::ObjectReorder);
+}
+
+void ListSelectionMoved(ListBox& list, int index) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&list);
+    if (!iface || index < 0) return;
+    QAccessibleInterface* item = iface->child(index);
+    Tell(item, QAccessible::Selection);
+    if (list.window()->isActiveWindow()) Tell(item, QAccessible::Focus);
+}
+
+void StaticTextChanged(QLabel& label) {
+    if (!ReaderListens()) return;
+    QAccessibleValueChangeEvent event(&label, label.text());
+    Send(event);
+}
+
+void NameDialogControls(HWND dialog) {
+    const std::vector<Window*> controls = ChildrenOf(dialog);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        QWidget* w = controls[i]->widget;
+        if (!w || !w->accessibleName().isEmpty()) continue;
+        const bool ownText = (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
+                              controls[i]->kind == Kind::Static) &&
+                             !controls[i]->text.empty();
+        if (ownText) continue;
+        QString name = NearestText(controls, i);
+        // An icon with nothing beside it is named by its resource.
+        if (name.isEmpty()) name = ToQString(controls[i]->text);
+        if (!name.isEmpty()) w->setAccessibleName(name);
+    }
+}
+
+}  // namespace qt
+
+using namespace qt;
+
+BOOL SetAccessibleArea(HWND hwnd, const ACCESSIBLEAREA* area) {
+    Window* window = LookupWindow(hwnd);
+    if (!window || !window->client || !area) return FALSE;
+    std::vector<AccessibleArea>& areas = window->areas;
+    const auto same = [id = area->id](const AccessibleArea& a) { return a.id == id; };
+    const auto old = std::find_if(areas.begin(), areas.end(), same);
+    const RECT& r = area->rect;
+    const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    ClientAccessible* client = ReaderListens() ? ClientInterface(*window) : nullptr;
+    if (rect.isEmpty()) {
+        if (old == areas.end()) return TRUE;
+        areas.erase(old);
+        if (client) {
+            client->DropArea(area->id);
+            Tell(client, QAccessible::ObjectReorder);
+        }
+        return TRUE;
+    }
+    AccessibleArea next;
+    next.id = area->id;
+    next.rect = rect;
+    next.name = area->name ? area->name : "";
+    next.value = area->value ? area->value : "";
+    next.message = area->message;
+    next.wParam = area->wParam;
+    next.lParam = area->lParam;
+    if (old != areas.end() && old->rect == rect) {
+        const bool renamed = old->name != next.name;
+        const bool revalued = old->value != next.value;
+        *old = std::move(next);
+        if (client) {
+            QAccessibleInterface* iface = client->AreaInterface(area->id);
+            if (renamed) Tell(iface, QAccessible::NameChanged);
+            if (revalued) Tell(iface, QAccessible::ValueChanged);
+        }
+        return TRUE;
+    }
+    if (old != areas.end()) areas.erase(old);
+    // Reading order: row by row, left to right.
+    const auto before = [](const AccessibleArea& a, const AccessibleArea& b) {
+        return std::tuple(a.rect.top(), a.rect.left(), a.id) <
+               std::tuple(b.rect.top(), b.rect.left(), b.id);
+    };
+    areas.insert(std::upper_bound(areas.begin(), areas.end(), next, before), std::move(next));
+    if (client) Tell(client, QAccessible::ObjectReorder);
+    return TRUE;
+}
+
+}  // namespace win
