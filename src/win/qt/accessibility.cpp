@@ -116,7 +116,10 @@ class AreaAccessible : public QAccessibleInterface, public QAccessibleActionInte
         const AccessibleArea* area = Area();
         if (!area) return QString();
         if (t == QAccessible::Name) return NameOf(area->name);
-        if (t == QAccessible::Value && area->message == 0) return NameOf(area->value);
+        // A label's value is its description too, which every reader shows.
+        if ((t == QAccessible::Value || t == QAccessible::Description) && area->message == 0) {
+            return NameOf(area->value);
+        }
         return QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
