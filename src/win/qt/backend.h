@@ -289,22 +289,22 @@ struct Window {
     int background = COLOR_WINDOW + 1;
     DWORD style = 0;
     WORD id = 0;
-    HWND parent{};                   // a top-level window's owner
-    HMENU menu{};                    // top-level Custom with a class menu
-    std::string text;                // the bytes last set as the window's text
-    QWidget* widget = nullptr;       // the outer widget: top-level, control or child client
-    ClientWidget* client = nullptr;  // Custom: the area GDI draws into
-    QMenuBar* menuBar = nullptr;     // top-level Custom only
-    QLabel* label = nullptr;         // Static
-    ListBox* listbox = nullptr;      // Listbox
-    QRect update;                    // pending update area, client coordinates
-    QPoint position;                 // top-level: where the program (or a person) placed it
-    bool placing = false;            // top-level: the window system's answer is on its way
-    int ctlColour = -1;              // dialog control: the CTLCOLOR_ kind it is asked as
-    bool defaultButton = false;      // dialog push button: the one Enter presses
-    bool enabled = true;             // EnableWindow
-    HWND focusWhenDisabled{};        // top-level: its window that had the focus then
-    bool transparent = false;        // draws only its lines and title: what lies beneath shows
+    HWND parent{};                      // a top-level window's owner
+    HMENU menu{};                       // top-level Custom with a class menu
+    std::string text;                   // the bytes last set as the window's text
+    QWidget* widget = nullptr;          // the outer widget: top-level, control or child client
+    ClientWidget* client = nullptr;     // Custom: the area GDI draws into
+    QMenuBar* menuBar = nullptr;        // top-level Custom only
+    QLabel* label = nullptr;            // Static
+    ListBox* listbox = nullptr;         // Listbox
+    QRect update;                       // pending update area, client coordinates
+    QPoint position;                    // top-level: where the program (or a person) placed it
+    bool placing = false;               // top-level: the window system's answer is on its way
+    int ctlColour = -1;                 // dialog control: the CTLCOLOR_ kind it is asked as
+    bool defaultButton = false;         // dialog push button: the one Enter presses
+    bool enabled = true;                // EnableWindow
+    HWND focusWhenDisabled{};           // top-level: its window that had the focus then
+    bool transparent = false;           // draws only its lines and title: what lies beneath shows
     std::vector<AccessibleArea> areas;  // Custom: in reading order, row by row
 
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
