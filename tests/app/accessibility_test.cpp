@@ -2,6 +2,7 @@
 // press, the Display as a label, the memory cell, the Tape as a list of its lines, and named
 // dialog controls.
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -176,23 +177,46 @@ BOOL EndOnCommand(HWND dialog, UINT message, WPARAM, LPARAM) {
     return message == WM_INITDIALOG;
 }
 
-class DialogNamesTest : public AccessibilityTest,
-                        public ::testing::WithParamInterface<const char*> {};
+struct DialogCase {
+    const char* name;
+    UINT command;  // the menu command that opens it; 0: opened by itself
+    friend void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+};
 
+class DialogNamesTest : public AccessibilityTest,
+                        public ::testing::WithParamInterface<DialogCase> {};
+
+// As the program opens it, with what its procedure writes into it.
 TEST_P(DialogNamesTest, EveryControlHasAName) {
-    if (!resources::FindDialog(GetParam())) GTEST_SKIP() << "no such dialog yet";
+    const DialogCase& c = GetParam();
+    if (!resources::FindDialog(c.name)) GTEST_SKIP() << "no such dialog yet";
+    // The time-zone dialog opens on a zone list, wherever the test runs.
+    test_support::TempDir zones;
+    { std::ofstream(zones.At("ZONES.TZT"), std::ios::binary) << "Paris +1\nTokyo +9\n"; }
+    WriteSettings("[hourMill]\nTZFilePath=" + zones.At("ZONES.TZT") + "\nTZFile=ZONES.TZT\n");
     std::vector<wt::AccessibleNode> controls;
     wt::WhenDialogShown([&](HWND dialog) {
         controls = wt::AccessibleTree(dialog).children;
         EndDialog(dialog, 0);
     });
-    ASSERT_EQ(DialogBox(HINSTANCE{1}, GetParam(), shell.mainWindow, EndOnCommand), 0);
-    EXPECT_FALSE(controls.empty());
-    for (const wt::AccessibleNode& c : controls) EXPECT_NE(c.name, "") << c.role;
+    if (c.command != 0) {
+        wt::ChooseMenuItem(shell.mainWindow, c.command);
+        Run();
+    } else {
+        ASSERT_EQ(DialogBox(HINSTANCE{1}, c.name, shell.mainWindow, EndOnCommand), 0);
+    }
+    ASSERT_FALSE(controls.empty());
+    for (const wt::AccessibleNode& node : controls) {
+        EXPECT_NE(node.name.find_first_not_of(' '), std::string::npos)
+            << node.role << " '" << node.name << "'";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogNamesTest,
-                         ::testing::Values("ABOUTBOX", "TZTIME", "CLOCK", "ABORTDLG"),
+                         ::testing::Values(DialogCase{"ABOUTBOX", resources::kCmdAbout},
+                                           DialogCase{"TZTIME", resources::kCmdTimeZones},
+                                           DialogCase{"CLOCK", resources::kCmdClockCalculator},
+                                           DialogCase{"ABORTDLG", 0}),
                          test_support::PrintedName());
 
 }  // namespace

@@ -8,12 +8,10 @@
 // The objects of areas and lines are made when a reader first asks for them and dropped when
 // their window goes or their line does; nothing here runs while no reader listens.
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
@@ -385,21 +383,29 @@ ClientAccessible* ClientInterface(const Window& window) {
     return dynamic_cast<ClientAccessible*>(QAccessible::queryAccessibleInterface(window.client));
 }
 
+// Marks a control whose name NameDialogControls gave.
+constexpr const char* kNamedHere = "hourmillNamedAfterText";
+
 QString StaticText(const Window& c) {
-    if (c.kind != Kind::Static || c.text.empty()) return QString();
-    return QString(ToQString(c.text)).remove(QLatin1Char('&'));
+    if (c.kind != Kind::Static) return QString();
+    return QString(ToQString(c.text)).remove(QLatin1Char('&')).trimmed();
 }
 
-// The text of the nearest static before the control at `at` in the dialog's order, else of
-// the nearest one after it.
-QString NearestText(const std::vector<Window*>& controls, std::size_t at) {
+// The static that names the control at `at`: one it lies over (a spin's arrows over the time
+// they change), else the nearest before it in the dialog's order, else the nearest after it.
+const Window* NamingStatic(const std::vector<Window*>& controls, std::size_t at) {
+    const QRect place = controls[at]->widget->geometry();
+    for (const Window* c : controls) {
+        if (c == controls[at] || !c->widget || !c->widget->geometry().intersects(place)) continue;
+        if (!StaticText(*c).isEmpty()) return c;
+    }
     for (std::size_t i = at; i-- > 0;) {
-        if (QString text = StaticText(*controls[i]); !text.isEmpty()) return text;
+        if (!StaticText(*controls[i]).isEmpty()) return controls[i];
     }
     for (std::size_t i = at + 1; i < controls.size(); ++i) {
-        if (QString text = StaticText(*controls[i]); !text.isEmpty()) return text;
+        if (!StaticText(*controls[i]).isEmpty()) return controls[i];
     }
-    return QString();
+    return nullptr;
 }
 
 }  // namespace
@@ -439,15 +445,25 @@ void NameDialogControls(HWND dialog) {
     const std::vector<Window*> controls = ChildrenOf(dialog);
     for (std::size_t i = 0; i < controls.size(); ++i) {
         QWidget* w = controls[i]->widget;
-        if (!w || !w->accessibleName().isEmpty()) continue;
-        const bool ownText = (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
-                              controls[i]->kind == Kind::Static) &&
-                             !controls[i]->text.empty();
-        if (ownText) continue;
-        QString name = NearestText(controls, i);
+        // A name given elsewhere is kept; one given here follows the texts.
+        if (!w || (!w->accessibleName().isEmpty() && !w->property(kNamedHere).toBool())) continue;
+        // A static's name is what it shows, whatever the dialog writes into it later.
+        if (controls[i]->kind == Kind::Static) continue;
+        // A control with a text of its own (a button, a group box's title) is named by it; an
+        // icon's text is its resource's name, which says nothing to a person.
+        const bool icon = qobject_cast<QLabel*>(w) != nullptr;
+        QString name =
+            icon ? QString() : QString(ToQString(controls[i]->text)).remove(QLatin1Char('&'));
+        if (name.trimmed().isEmpty()) {
+            const Window* naming = NamingStatic(controls, i);
+            name = naming ? StaticText(*naming) : QString();
+            // A drop-down list is read by its entry; its label is the static that names it.
+            if (naming && naming->label && qobject_cast<QComboBox*>(w)) naming->label->setBuddy(w);
+        }
         // An icon with nothing beside it is named by its resource.
         if (name.isEmpty()) name = ToQString(controls[i]->text);
-        if (!name.isEmpty()) w->setAccessibleName(name);
+        if (name != w->accessibleName()) w->setAccessibleName(name);
+        w->setProperty(kNamedHere, true);
     }
 }
 

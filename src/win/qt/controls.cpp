@@ -63,6 +63,11 @@ LRESULT StaticTextProc(Window& window, UINT msg, const char* text) {
         window.label->setText(ToQString(window.text));
         if (ReaderListens()) StaticTextChanged(*window.label);
     }
+    // The controls a dialog's texts name follow what they say.
+    if (const Window* parent = LookupWindow(window.parent);
+        parent && parent->kind == Kind::Dialog) {
+        NameDialogControls(window.parent);
+    }
     return TRUE;
 }
 
