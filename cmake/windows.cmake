@@ -43,6 +43,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/zip
   COMMAND ${CMAKE_COMMAND} -E make_directory ${HOURMILL_ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hourmill> ${HOURMILL_ZIP_DIR}
+  # The zip's exe without the build's debugging information.
+  COMMAND ${CMAKE_STRIP} ${HOURMILL_ZIP_DIR}/hourmill.exe
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/src/resources/help
           ${HOURMILL_ZIP_DIR}/help
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/resources/zones/COUNTRY.TZT

@@ -38,7 +38,7 @@ constexpr char kPathListSeparator = ':';
 
 std::string CurrentDirectory() {
     std::string dir(4096, '\0');
-    if (getcwd(dir.data(), dir.size()) == nullptr) return ".";
+    if (getcwd(dir.data(), 4096) == nullptr) return ".";
     dir.resize(std::strlen(dir.c_str()));
     return dir;
 }

@@ -10,10 +10,12 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+// windows.h first: the others build on it.
+#include <windows.h>
+// (kept apart so that sorting leaves it first)
 #include <commdlg.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #undef CreateWindow
 #undef CreateDialog

@@ -503,6 +503,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Platform& p = P();
     ::HWND real = RealWindow(hwnd);
     if (!real) return 0;
+    if (msg == 0x0019) {
+        // A control of a window is drawn in the window's own colours, a scroll bar in its own.
+        if (HIWORD(lParam) == CTLCOLOR_SCROLLBAR) {
+            return static_cast<LRESULT>(p.brushes.Add(GetSysColorBrush(COLOR_SCROLLBAR)));
+        }
+        ::HDC dc = p.dcs.Get(LOWORD(wParam));
+        ::SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        ::SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return static_cast<LRESULT>(p.brushes.Add(GetSysColorBrush(COLOR_WINDOW)));
+    }
     if (!p.delivering.empty()) {
         const RealMessage& d = p.delivering.back();
         UINT m;
@@ -511,10 +521,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // The message being delivered goes on with its real parameters, which ours may not
         // hold whole (a pointer, a 64-bit handle).
         if (d.hwnd == real && FromReal(d, &m, &w, &l) && m == msg && w == wParam && l == lParam) {
-            if (m == 0x0019) p.dcs.Remove(static_cast<WORD>(w));
             return static_cast<LRESULT>(DefWindowProcA(real, d.message, d.wParam, d.lParam));
         }
-        if (m == 0x0019 && d.hwnd == real) p.dcs.Remove(static_cast<WORD>(w));
     }
     const RealMessage r = ToReal(real, msg, wParam, lParam);
     return static_cast<LRESULT>(DefWindowProcA(real, r.message, r.wParam, r.lParam));

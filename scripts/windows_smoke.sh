@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Starts build-windows/hourmill.exe under Wine on the current (private) X display and uses it
+# as a person would with xdotool: [1:30 + 45 Return], the File menu, the About box, then Save
+# Tape As, New Tape and Open Tape on the saved file, saved again. Pictures of each step go to
+# build-windows/screenshots/; the run fails when the window never shows, when the Tape file is
+# not written, or when the reopened Tape does not save byte for byte the same.
+# Called by scripts/windows.sh, with WINEPREFIX and the display already set up.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-windows
+shots="$build/screenshots"
+work="$build/smoke"
+rm -rf "$shots" "$work"
+mkdir -p "$shots" "$work"
+# The program's settings stay in the build's Wine prefix; a run starts on a fresh one.
+appdata="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/hourmill"
+rm -rf "$appdata"
+
+shot() { import -window root "$shots/$1.png"; }
+keys() { xdotool key --delay 60 "$@"; sleep 0.5; }
+# The window of that title, once it shows (empty after `tries` tenths of a second).
+wait_window() {
+  local tries=$2 id=""
+  while ((tries-- > 0)); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+}
+# A path as the Windows program sees it (Wine's drive Z: is the root).
+winpath() { echo "Z:$(realpath "$1" | sed 's|/|\\|g')"; }
+
+start=$(date +%s%N)
+wine "$build/hourmill.exe" >"$work/hourmill.log" 2>&1 </dev/null &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+main=$(wait_window '^HourMill$' 300)
+if [ -z "$main" ]; then
+  echo "windows smoke: the main window never showed"; cat "$work/hourmill.log"; exit 1
+fi
+echo "windows smoke: the main window showed after $((($(date +%s%N) - start) / 1000000)) ms"
+sleep 1
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+shot start
+xdotool type --delay 80 "1:30+45"
+keys Return
+sleep 0.5
+shot sum
+
+keys alt+f
+shot menu_file
+keys Escape Escape
+
+keys alt+h a
+about=$(wait_window '^About' 50)
+shot about_box
+[ -n "$about" ] || echo "windows smoke: no About box showed"
+keys Return
+
+save() {  # Save Tape As, to $1
+  keys alt+f a
+  sleep 1
+  shot "save_dialog_$2"
+  xdotool type --delay 30 "$(winpath "$work")\\$1"
+  sleep 0.5
+  shot "save_typed_$2"
+  # The button, not Return, which the name box's completion list may take.
+  keys alt+s
+  sleep 1
+  sleep 2
+  shot "saved_$2"
+}
+save first 1
+# The default extension is added as the dialog spells it.
+tape_file() { find "$work" -maxdepth 1 -iname "$1.tap" | head -1; }
+first=$(tape_file first)
+[ -s "$first" ] || { echo "windows smoke: no Tape file was written"; ls -la "$work"; exit 1; }
+keys ctrl+n
+sleep 0.5
+keys ctrl+o
+sleep 1
+xdotool type --delay 30 "$(winpath "$first")"
+keys alt+o
+sleep 1
+sleep 1
+shot reopened
+# Under the same name in another folder, so that even its title line is the same.
+mkdir -p "$work/again"
+save 'again\first' 2
+second=$(find "$work/again" -maxdepth 1 -iname first.tap | head -1)
+[ -s "$second" ] || { echo "windows smoke: the reopened Tape was not saved"; exit 1; }
+cmp "$first" "$second"
+echo "windows smoke: the Tape reopened and saved again byte for byte ($(wc -c <"$first") bytes)"
+
+keys alt+F4
+for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+echo "windows smoke: screenshots in $shots"
