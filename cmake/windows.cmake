@@ -101,3 +101,8 @@ list(REMOVE_ITEM HOURMILL_PLAIN_TESTS zones)
 foreach(name IN LISTS HOURMILL_PLAIN_TESTS)
   add_subdirectory(tests/${name})
 endforeach()
+
+# The Windows backend's own test platform, and its tests.
+add_library(hourmill_win_testing STATIC EXCLUDE_FROM_ALL src/win/win32/testing/platform.cpp)
+target_link_libraries(hourmill_win_testing PUBLIC hourmill_win)
+add_subdirectory(tests/win32)

@@ -123,6 +123,8 @@ struct Platform {
 };
 
 Platform& P();
+// Makes the platform the one the calls act on (nullptr: none).
+void Install(Platform* platform);
 
 // The handle of a real window, made when it has none yet; 0 for none.
 WORD WindowHandle(::HWND real);

@@ -6,13 +6,15 @@
 
 namespace win::paths {
 
+// %APPDATA% as the environment says (the system sets it to the user's folder), else the
+// system's own answer.
 std::string SettingsDirectory() {
+    const char* appData = std::getenv("APPDATA");
+    if (appData != nullptr && *appData != '\0') return std::string(appData) + "\\hourmill";
     char folder[MAX_PATH] = "";
     if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) == S_OK) {
         return std::string(folder) + "\\hourmill";
     }
-    const char* appData = std::getenv("APPDATA");
-    if (appData != nullptr && *appData != '\0') return std::string(appData) + "\\hourmill";
     return {};
 }
 

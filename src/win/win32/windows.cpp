@@ -78,6 +78,14 @@ Platform& P() {
     return *running;
 }
 
+void Install(Platform* platform) {
+    if (platform && running) {
+        std::fputs("hourmill: a second platform was made while one runs\n", stderr);
+        std::abort();
+    }
+    running = platform;
+}
+
 WORD WindowHandle(::HWND real) {
     if (real == nullptr) return 0;
     Platform& p = P();
@@ -603,7 +611,7 @@ BOOL KillTimer(HWND hwnd, UINT id) {
 int RunProgram(int argc, char** argv, WinMainProc winMain) {
     Platform platform;
     platform.instance = GetModuleHandleA(nullptr);
-    running = &platform;
+    Install(&platform);
     std::string cmdLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) cmdLine += ' ';
@@ -614,7 +622,7 @@ int RunProgram(int argc, char** argv, WinMainProc winMain) {
     GetStartupInfoA(&startup);
     const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
     const int code = winMain(static_cast<HINSTANCE>(1), HINSTANCE{}, cmdLine.c_str(), show);
-    running = nullptr;
+    Install(nullptr);
     return code;
 }
 
