@@ -91,6 +91,13 @@ struct RealMessage {
     ::LPARAM lParam = 0;
 };
 
+// A printer's context and its job, as the classic escapes drive it.
+struct PrinterJob {
+    bool started = false;   // STARTDOC succeeded, ENDDOC not yet
+    bool pageOpen = false;  // a page was begun by drawing on it
+    AbortProc abort = nullptr;
+};
+
 // The whole state of the backend, made by start-up.
 struct Platform {
     ::HINSTANCE instance = nullptr;
@@ -116,6 +123,8 @@ struct Platform {
     HandleMap<::HICON> icons;
     HandleMap<::HCURSOR> cursors;
     HandleMap<::HMONITOR> monitors;
+
+    std::map<WORD, PrinterJob> printers;  // by context handle
 
     std::map<WORD, std::vector<unsigned char>> blocks;
     WORD nextBlock = 1;
@@ -144,6 +153,14 @@ bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam
 
 WORD AddBlock(std::vector<unsigned char> bytes);
 std::vector<unsigned char>* BlockBytes(HGLOBAL mem);
+
+// Before drawing on a context: a printer's page begins with the first drawing on it.
+void BeforeDrawing(HDC hdc);
+
+// The system's dialog template of ours, and the procedure that runs every dialog of ours (its
+// creation parameter is the program's dialog procedure).
+std::vector<DWORD> DialogTemplateOf(const char* name);
+INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
 
 // The real menu built from the menu resource.
 ::HMENU BuildMenu(const std::string& name);

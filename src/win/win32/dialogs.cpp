@@ -126,6 +126,8 @@ std::vector<DWORD> BuildTemplate(const resources::DialogTemplate& t) {
     return w.Finish();
 }
 
+}  // namespace
+
 INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::LPARAM lParam) {
     Platform& p = P();
     WORD handle = p.windows.Find(dialog);
@@ -157,7 +159,10 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
     return answer;
 }
 
-}  // namespace
+std::vector<DWORD> DialogTemplateOf(const char* name) {
+    const resources::DialogTemplate* t = resources::FindDialog(name);
+    return t ? BuildTemplate(*t) : std::vector<DWORD>{};
+}
 
 }  // namespace win::win32
 
@@ -166,12 +171,20 @@ namespace win {
 using namespace win32;
 
 int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
-    const resources::DialogTemplate* t = resources::FindDialog(templateName);
-    if (!t || !proc) return -1;
-    const std::vector<DWORD> bytes = BuildTemplate(*t);
+    const std::vector<DWORD> bytes = DialogTemplateOf(templateName);
+    if (bytes.empty() || !proc) return -1;
     return static_cast<int>(DialogBoxIndirectParamA(
         P().instance, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), RealWindow(owner),
         ProgramDialogProc, reinterpret_cast<::LPARAM>(proc)));
+}
+
+HWND CreateDialog(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
+    const std::vector<DWORD> bytes = DialogTemplateOf(templateName);
+    if (bytes.empty() || !proc) return HWND{};
+    ::HWND real = CreateDialogIndirectParamA(
+        P().instance, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), RealWindow(owner),
+        ProgramDialogProc, reinterpret_cast<::LPARAM>(proc));
+    return OurWindow(real);
 }
 
 BOOL EndDialog(HWND dialog, int result) {

@@ -97,6 +97,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF color) {
 
 int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
     if (!text || !rect) return 0;
+    BeforeDrawing(hdc);
     ::RECT r = Real(*rect);
     const int height = DrawTextA(RealDc(hdc), text, count, &r, format);
     *rect = RECT{r.left, r.top, r.right, r.bottom};
@@ -105,6 +106,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
 
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
     if (!text) return FALSE;
+    BeforeDrawing(hdc);
     return TextOutA(RealDc(hdc), x, y, text, Length(text, count));
 }
 

@@ -17,8 +17,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#undef CreateWindow
+#undef CreateDC
 #undef CreateDialog
+#undef CreateWindow
 #undef DefWindowProc
 #undef DialogBox
 #undef DispatchMessage
@@ -29,6 +30,7 @@
 #undef GetPrivateProfileInt
 #undef GetPrivateProfileString
 #undef GetSaveFileName
+#undef GetTextMetrics
 #undef GetWindowText
 #undef IsDialogMessage
 #undef LoadAccelerators
@@ -38,15 +40,22 @@
 #undef MessageBox
 #undef PeekMessage
 #undef PostMessage
+#undef PrintDlg
 #undef RegisterClass
+#undef ReplaceFile
 #undef SendMessage
 #undef SetWindowText
+#undef StartDoc
 #undef TextOut
 #undef TranslateAccelerator
 #undef UnregisterClass
 #undef WinHelp
 #undef WritePrivateProfileString
-#undef OPENFILENAME
-#undef WNDCLASS
+// The structures of the same names.
+#undef DEVMODE
+#undef DEVNAMES
 #undef OFSTRUCT
-#undef ReplaceFile
+#undef OPENFILENAME
+#undef PRINTDLG
+#undef TEXTMETRIC
+#undef WNDCLASS
