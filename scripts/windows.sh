@@ -35,7 +35,9 @@ cmake --preset windows >/dev/null
 # One Wine server for the whole run, rather than one started (and timed out) per test.
 mkdir -p "$WINEPREFIX"
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+# A PDF printer for Print Tape, which Wine finds through CUPS.
+pdfs=$(bash scripts/cups.sh start)
+trap 'wineserver -k 2>/dev/null || true; bash scripts/cups.sh stop || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Preparing the Wine prefix in $WINEPREFIX"
   WINEARCH=win64 wineboot -i >"$build/wineboot.log" 2>&1 </dev/null ||
@@ -50,5 +52,5 @@ fi
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 cmake --build --preset windows
 ctest --preset windows
-bash scripts/windows_smoke.sh
+HOURMILL_SMOKE_PDFS="$pdfs" bash scripts/windows_smoke.sh
 ls -l build-windows/hourmill-*-windows.zip

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts build-windows/hourmill.exe under Wine on the current (private) X display and uses it
 # as a person would with xdotool: [1:30 + 45 Return], the File menu, the About box, then Save
-# Tape As, New Tape and Open Tape on the saved file, saved again. Pictures of each step go to
-# build-windows/screenshots/; the run fails when the window never shows, when the Tape file is
-# not written, or when the reopened Tape does not save byte for byte the same.
+# Tape As, New Tape and Open Tape on the saved file, saved again; with HOURMILL_SMOKE_PDFS (the
+# folder of a CUPS PDF queue that is the default printer) Print Tape too. Pictures of each step
+# go to build-windows/screenshots/; the run fails when the window never shows, when the printed
+# PDF does not hold the Tape, when the Tape file is not written, or when the reopened Tape does
+# not save byte for byte the same.
 # Called by scripts/windows.sh, with WINEPREFIX and the display already set up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +48,28 @@ xdotool type --delay 80 "1:30+45"
 keys Return
 sleep 0.5
 shot sum
+
+if [ -n "${HOURMILL_SMOKE_PDFS:-}" ]; then
+  before=$(ls "$HOURMILL_SMOKE_PDFS" | wc -l)
+  keys alt+f p
+  sleep 2
+  shot print_dialog
+  keys Return
+  pdf=""
+  for _ in $(seq 300); do
+    if [ "$(ls "$HOURMILL_SMOKE_PDFS" | wc -l)" -gt "$before" ]; then
+      pdf=$(ls -t "$HOURMILL_SMOKE_PDFS"/*.pdf | head -1)
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$pdf" ] || { echo "windows smoke: Print Tape made no PDF"; exit 1; }
+  sleep 1
+  pdftotext -layout "$pdf" "$work/printed.txt"
+  grep -q ':02:15 T' "$work/printed.txt" ||
+    { echo "windows smoke: the printed Tape lacks its total"; cat "$work/printed.txt"; exit 1; }
+  echo "windows smoke: Print Tape printed the Tape to $pdf"
+fi
 
 keys alt+f
 shot menu_file
