@@ -102,6 +102,12 @@ foreach(name IN LISTS HOURMILL_PLAIN_TESTS)
   add_subdirectory(tests/${name})
 endforeach()
 
+# The tests of the program's own arithmetic that needs no window: the window's and the Keypad's
+# geometry, and the printed page's layout.
+hourmill_test(app_geometry_tests tests/app/geometry_test.cpp tests/app/keypad_table_test.cpp
+              LINK hourmill_app)
+hourmill_test(print_layout_tests tests/tape/print_layout_test.cpp LINK hourmill_tape)
+
 # The Windows backend's own test platform, and its tests.
 add_library(hourmill_win_testing STATIC EXCLUDE_FROM_ALL src/win/win32/testing/platform.cpp)
 target_link_libraries(hourmill_win_testing PUBLIC hourmill_win)
