@@ -146,6 +146,9 @@ HWND OurWindow(::HWND real);
 RealMessage ToReal(::HWND target, UINT msg, WPARAM wParam, LPARAM lParam);
 // False when the program does not take this message (it goes to the system's default).
 bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam);
+// Whether a control-colour message's context has a handle only for the message's delivery (a
+// context the program holds already keeps its handle afterwards).
+bool TakesDcForDelivery(const RealMessage& real);
 // A WM_CTLCOLOR answer (our brush) as the real one.
 ::LRESULT RealBrushAnswer(LRESULT answer);
 // The real message of ours: the one GetMessage gave if it is that one.

@@ -144,6 +144,7 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
     WPARAM w;
     LPARAM l;
     const RealMessage real{dialog, msg, wParam, lParam};
+    const bool temporaryDc = TakesDcForDelivery(real);
     if (!FromReal(real, &m, &w, &l)) return FALSE;
     p.delivering.push_back(real);
     const BOOL answer = proc(static_cast<HWND>(handle), m, w, l);
@@ -152,8 +153,8 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
         p.windows.Remove(handle);
         p.windowInfo.erase(handle);
     }
-    if (m == 0x0019) {
-        p.dcs.Remove(static_cast<WORD>(w));
+    if (m == WM_CTLCOLOR) {
+        if (temporaryDc) p.dcs.Remove(static_cast<WORD>(w));
         return static_cast<INT_PTR>(RealBrushAnswer(answer));
     }
     return answer;

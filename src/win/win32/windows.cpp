@@ -135,7 +135,7 @@ RealMessage ToReal(::HWND target, UINT msg, WPARAM wParam, LPARAM lParam) {
             r.lParam = reinterpret_cast<::LPARAM>(
                 RealWindow(static_cast<HWND>(Hi(static_cast<DWORD>(lParam)))));
             break;
-        case 0x0019:  // WM_CTLCOLOR: one real message for each kind of control
+        case WM_CTLCOLOR:  // one real message for each kind of control
             r.message = WM_CTLCOLORMSGBOX + Hi(static_cast<DWORD>(lParam));
             r.wParam = reinterpret_cast<::WPARAM>(P().dcs.Get(Lo(wParam)));
             r.lParam = reinterpret_cast<::LPARAM>(RealWindow(static_cast<HWND>(Lo(lParam))));
@@ -200,7 +200,7 @@ bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSCROLLBAR:
         case WM_CTLCOLORSTATIC:
-            *msg = 0x0019;
+            *msg = WM_CTLCOLOR;
             *wParam = P().dcs.Add(reinterpret_cast<::HDC>(w));
             *lParam = Long(WindowHandle(reinterpret_cast<::HWND>(l)),
                            static_cast<WORD>(real.message - WM_CTLCOLORMSGBOX));
@@ -216,6 +216,11 @@ bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam
             // The program's own messages carry only numbers.
             return real.message >= WM_USER && real.message < 0x8000;
     }
+}
+
+bool TakesDcForDelivery(const RealMessage& real) {
+    return real.message >= WM_CTLCOLORMSGBOX && real.message <= WM_CTLCOLORSTATIC &&
+           P().dcs.Find(reinterpret_cast<::HDC>(real.wParam)) == 0;
 }
 
 ::LRESULT RealBrushAnswer(LRESULT answer) {
@@ -247,6 +252,7 @@ namespace {
     UINT msg;
     WPARAM w;
     LPARAM l;
+    const bool temporaryDc = TakesDcForDelivery(real);
     if (!FromReal(real, &msg, &w, &l)) {
         return DefWindowProcA(real.hwnd, real.message, real.wParam, real.lParam);
     }
@@ -254,12 +260,11 @@ namespace {
     p.delivering.push_back(real);
     const LRESULT answer = proc(static_cast<HWND>(handle), msg, w, l);
     p.delivering.pop_back();
-    if (msg == 0x0019) {
-        p.dcs.Remove(static_cast<WORD>(w));
+    if (msg == WM_CTLCOLOR) {
+        if (temporaryDc) p.dcs.Remove(static_cast<WORD>(w));
         if (answer == 0) return DefWindowProcA(real.hwnd, real.message, real.wParam, real.lParam);
         return RealBrushAnswer(answer);
     }
-    if (real.message == WM_VKEYTOITEM) return static_cast<::LRESULT>(answer);
     return static_cast<::LRESULT>(answer);
 }
 
@@ -270,8 +275,10 @@ void TakeMessage(const ::MSG& m, MSG* out) {
     UINT msg;
     WPARAM w;
     LPARAM l;
-    FromReal(RealMessage{m.hwnd, m.message, m.wParam, m.lParam}, &msg, &w, &l);
-    if (msg == 0x0019) p.dcs.Remove(static_cast<WORD>(w));
+    const RealMessage real{m.hwnd, m.message, m.wParam, m.lParam};
+    const bool temporaryDc = TakesDcForDelivery(real);
+    FromReal(real, &msg, &w, &l);
+    if (msg == WM_CTLCOLOR && temporaryDc) p.dcs.Remove(static_cast<WORD>(w));
     ours.message = msg;
     ours.wParam = w;
     ours.lParam = l;
@@ -511,7 +518,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Platform& p = P();
     ::HWND real = RealWindow(hwnd);
     if (!real) return 0;
-    if (msg == 0x0019) {
+    if (msg == WM_CTLCOLOR) {
         // A control of a window is drawn in the window's own colours, a scroll bar in its own.
         if (HIWORD(lParam) == CTLCOLOR_SCROLLBAR) {
             return static_cast<LRESULT>(p.brushes.Add(GetSysColorBrush(COLOR_SCROLLBAR)));
