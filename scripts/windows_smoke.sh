@@ -118,4 +118,17 @@ echo "windows smoke: the Tape reopened and saved again byte for byte ($(wc -c <"
 
 keys alt+F4
 for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+
+# Once more in a desktop of Wine's, which draws the frame, the caption and its icon, at the place
+# the first run left in the settings.
+wine explorer /desktop=HourMill,1024x768 "$build/hourmill.exe" >/dev/null 2>&1 </dev/null &
+pid=$!
+desktop=$(wait_window 'Wine desktop' 100)
+sleep 3
+shot framed
+if [ -n "$desktop" ]; then
+  xdotool windowfocus --sync "$desktop" 2>/dev/null || true
+  keys alt+F4
+fi
+for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 echo "windows smoke: screenshots in $shots"
