@@ -5,15 +5,17 @@
 # The plain libraries, by folder: src/<name> and its tests in tests/<name>. The resources
 # come first: they hold the ids that the others share.
 set(HOURMILL_PLAIN_FOLDERS resources calc clock zones)
-foreach(name IN LISTS HOURMILL_PLAIN_FOLDERS)
-  add_subdirectory(src/${name})
-endforeach()
 
 # ---- hourmill.exe and its zip ----------------------------------------------------------------
 enable_language(RC)
+# As on Linux, the calculators' folders come after the ones their dialogs build on.
+add_subdirectory(src/resources)
+add_subdirectory(src/calc)
 add_subdirectory(src/win)
 add_subdirectory(src/tape)
 add_subdirectory(src/app)
+add_subdirectory(src/clock)
+add_subdirectory(src/zones)
 
 set(HOURMILL_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/hourmill.ico)
 configure_file(packaging/windows/hourmill.rc.in ${CMAKE_BINARY_DIR}/hourmill.rc @ONLY)

@@ -81,6 +81,17 @@ shot about_box
 [ -n "$about" ] || echo "windows smoke: no About box showed"
 keys Return
 
+# The calculators' dialogs, each closed with Escape.
+keys alt+o l
+sleep 1.5
+shot clock_calculator
+keys Escape
+keys alt+o t
+sleep 2
+shot time_zones
+keys Escape
+sleep 0.5
+
 save() {  # Save Tape As, to $1
   keys alt+f a
   sleep 1

@@ -70,7 +70,7 @@ class HandleMap {
 };
 
 // What a window of ours is, beyond its real handle.
-enum class Kind { Program, Static, Listbox, Dialog, Other };
+enum class Kind { Program, Static, Listbox, Combo, Button, Dialog, Other };
 
 struct WindowInfo {
     Kind kind = Kind::Other;

@@ -44,6 +44,7 @@
 #undef RegisterClass
 #undef ReplaceFile
 #undef SendMessage
+#undef SetDlgItemText
 #undef SetWindowText
 #undef StartDoc
 #undef TextOut

@@ -39,18 +39,30 @@ Kind KindOfReal(::HWND real) {
     const std::string lower = Lower(name);
     if (lower == "static") return Kind::Static;
     if (lower == "listbox") return Kind::Listbox;
+    if (lower == "combobox") return Kind::Combo;
+    if (lower == "button") return Kind::Button;
     return Kind::Other;
 }
 
-// Our list box messages (WM_USER + n) and the real ones (0x017F + n) keep the same order.
-constexpr UINT kOurListboxFirst = WM_USER + 1;
-constexpr UINT kOurListboxLast = WM_USER + 0x28;
-constexpr UINT kRealListboxBase = 0x017F;
+// Our control messages are numbered from WM_USER in each control's own series; the real ones
+// keep each series' order from a base of their own: list boxes LB_ADDSTRING (1) .. LB_INITSTORAGE
+// (41) from 0x017F, drop-down lists CB_ADDSTRING (3) .. CB_GETDROPPEDSTATE (23) from 0x0140, check
+// boxes BM_GETCHECK (0) and BM_SETCHECK (1) from 0x00F0.
+struct ControlSeries {
+    Kind kind;
+    UINT first, last;  // ours, from WM_USER
+    UINT realBase;
+};
+constexpr ControlSeries kSeries[] = {
+    {Kind::Listbox, 1, 41, 0x017F},
+    {Kind::Combo, 3, 23, 0x0140},
+    {Kind::Button, 0, 1, 0x00F0},
+};
 
-bool IsListbox(::HWND real) {
+Kind KindOf(::HWND real) {
     const WORD h = P().windows.Find(real);
     const auto it = P().windowInfo.find(h);
-    return it != P().windowInfo.end() && it->second.kind == Kind::Listbox;
+    return it == P().windowInfo.end() ? Kind::Other : it->second.kind;
 }
 
 // The real window's frame, which our sizes of a top-level window leave out: a window of ours
@@ -144,8 +156,11 @@ RealMessage ToReal(::HWND target, UINT msg, WPARAM wParam, LPARAM lParam) {
             r.wParam = reinterpret_cast<::WPARAM>(P().menus.Get(Lo(wParam)));
             break;
         default:
-            if (msg >= kOurListboxFirst && msg <= kOurListboxLast && IsListbox(target)) {
-                r.message = kRealListboxBase + (msg - WM_USER);
+            if (msg < WM_USER || msg > WM_USER + 41) break;
+            for (const ControlSeries& s : kSeries) {
+                if (msg - WM_USER < s.first || msg - WM_USER > s.last || KindOf(target) != s.kind)
+                    continue;
+                r.message = s.realBase + (msg - WM_USER);
                 // Indices are signed: -1 stays -1 in a 64-bit parameter.
                 r.wParam = static_cast<::WPARAM>(
                     static_cast<std::int64_t>(static_cast<std::int32_t>(wParam)));
@@ -477,6 +492,17 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     }
     *rect = RECT{r.left, r.top, r.right, r.bottom};
     return TRUE;
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
+    ::HWND real = RealWindow(dialog);
+    return real ? SetDlgItemTextA(real, id, text ? text : "") : FALSE;
+}
+
+WORD GetWindowWord(HWND hwnd, int index) {
+    ::HWND real = RealWindow(hwnd);
+    if (!real || index != GWW_ID || IsTopLevelReal(real)) return 0;
+    return static_cast<WORD>(GetDlgCtrlID(real));
 }
 
 BOOL SetWindowText(HWND hwnd, const char* text) {
