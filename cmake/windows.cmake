@@ -1,13 +1,63 @@
 # The Windows build, cross-built with MinGW-w64 (cmake/toolchain-mingw-w64.cmake) and tested
-# under Wine. Until win has a Windows backend, it holds only the libraries that depend on
-# nothing, each with its tests; everything that reaches a window needs the Qt backend.
+# under Wine: the libraries that depend on nothing, each with its tests, and hourmill.exe on
+# the Windows backend of win (src/win/win32), with its zip.
 
 # The plain libraries, by folder: src/<name> and its tests in tests/<name>. The resources
 # come first: they hold the ids that the others share.
 set(HOURMILL_PLAIN_FOLDERS resources calc clock zones)
-foreach(name IN LISTS HOURMILL_PLAIN_FOLDERS)
-  add_subdirectory(src/${name})
-endforeach()
+
+# ---- hourmill.exe and its zip ----------------------------------------------------------------
+enable_language(RC)
+# As on Linux, the calculators' folders come after the ones their dialogs build on.
+add_subdirectory(src/resources)
+add_subdirectory(src/calc)
+add_subdirectory(src/win)
+add_subdirectory(src/tape)
+add_subdirectory(src/app)
+add_subdirectory(src/clock)
+add_subdirectory(src/zones)
+
+set(HOURMILL_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/hourmill.ico)
+configure_file(packaging/windows/hourmill.rc.in ${CMAKE_BINARY_DIR}/hourmill.rc @ONLY)
+add_executable(hourmill WIN32 src/app/main.cpp ${CMAKE_BINARY_DIR}/hourmill.rc)
+target_link_libraries(hourmill PRIVATE hourmill_app)
+set_target_properties(hourmill PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set_source_files_properties(${CMAKE_BINARY_DIR}/hourmill.rc PROPERTIES OBJECT_DEPENDS
+                            ${HOURMILL_ICON})
+
+# The help pages beside the exe, where WinHelp opens them.
+file(GLOB HOURMILL_HELP_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/resources/help/*)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/help.stamp
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/src/resources/help
+          ${CMAKE_BINARY_DIR}/help
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/help.stamp
+  DEPENDS ${HOURMILL_HELP_PAGES}
+  COMMENT "Copying the help pages"
+)
+add_custom_target(hourmill_help ALL DEPENDS ${CMAKE_BINARY_DIR}/help.stamp)
+
+# hourmill-<version>-windows.zip: the exe, the help pages and the zone lists, in one folder.
+set(HOURMILL_ZIP_DIR ${CMAKE_BINARY_DIR}/zip/hourmill)
+set(HOURMILL_ZIP ${CMAKE_BINARY_DIR}/hourmill-${PROJECT_VERSION}-windows.zip)
+add_custom_command(
+  OUTPUT ${HOURMILL_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/zip
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${HOURMILL_ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hourmill> ${HOURMILL_ZIP_DIR}
+  # The zip's exe without the build's debugging information.
+  COMMAND ${CMAKE_STRIP} ${HOURMILL_ZIP_DIR}/hourmill.exe
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/src/resources/help
+          ${HOURMILL_ZIP_DIR}/help
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/resources/zones/COUNTRY.TZT
+          ${PROJECT_SOURCE_DIR}/src/resources/zones/US.TZT
+          ${PROJECT_SOURCE_DIR}/src/resources/zones/EUROPE.TZT ${HOURMILL_ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip
+          ${CMAKE_COMMAND} -E tar cf ${HOURMILL_ZIP} --format=zip hourmill
+  DEPENDS hourmill ${HOURMILL_HELP_PAGES}
+  COMMENT "Packing ${HOURMILL_ZIP}"
+)
+add_custom_target(hourmill_zip ALL DEPENDS ${HOURMILL_ZIP})
 
 option(HOURMILL_TESTS "Build the tests" ON)
 if(NOT HOURMILL_TESTS)
@@ -53,3 +103,14 @@ list(REMOVE_ITEM HOURMILL_PLAIN_TESTS zones)
 foreach(name IN LISTS HOURMILL_PLAIN_TESTS)
   add_subdirectory(tests/${name})
 endforeach()
+
+# The tests of the program's own arithmetic that needs no window: the window's and the Keypad's
+# geometry, and the printed page's layout.
+hourmill_test(app_geometry_tests tests/app/geometry_test.cpp tests/app/keypad_table_test.cpp
+              LINK hourmill_app)
+hourmill_test(print_layout_tests tests/tape/print_layout_test.cpp LINK hourmill_tape)
+
+# The Windows backend's own test platform, and its tests.
+add_library(hourmill_win_testing STATIC EXCLUDE_FROM_ALL src/win/win32/testing/platform.cpp)
+target_link_libraries(hourmill_win_testing PUBLIC hourmill_win)
+add_subdirectory(tests/win32)

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Cross-builds HourMill for Windows with MinGW-w64 into build-windows/ and runs its tests under
-# Wine (installing what is missing first). Until win has a Windows backend, that is the plain
-# libraries and their tests. Wine runs in a prefix of the build's own and on a private X
-# display, so neither ~/.wine nor the desktop is touched.
+# Cross-builds HourMill for Windows with MinGW-w64 into build-windows/ (the plain libraries
+# with their tests, hourmill.exe and its zip), runs the tests under Wine (installing what is
+# missing first), then uses hourmill.exe as a person would (scripts/windows_smoke.sh), with
+# pictures in build-windows/screenshots/. Wine runs in a prefix of the build's own and on a
+# private X display, so neither ~/.wine nor the desktop is touched.
 set -euo pipefail
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$self")/.."
 build=build-windows
 
 if [ -z "${HOURMILL_WINDOWS_DISPLAY:-}" ]; then
-  packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth)
+  packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth xdotool
+    imagemagick)
   missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,7 +26,8 @@ if [ -z "${HOURMILL_WINDOWS_DISPLAY:-}" ]; then
   fi
   # Everything that starts Wine runs on a display of its own: a window Wine opens (a crash
   # report, or a test's window) can neither reach the desktop nor wait for a person there.
-  HOURMILL_WINDOWS_DISPLAY=1 exec xvfb-run -a bash "$self" "$@"
+  # A screen as large as a desktop's, in colour, for the program's windows and their pictures.
+  HOURMILL_WINDOWS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$self" "$@"
 fi
 
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -32,7 +35,9 @@ cmake --preset windows >/dev/null
 # One Wine server for the whole run, rather than one started (and timed out) per test.
 mkdir -p "$WINEPREFIX"
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+# A PDF printer for Print Tape, which Wine finds through CUPS.
+pdfs=$(bash scripts/cups.sh start)
+trap 'wineserver -k 2>/dev/null || true; bash scripts/cups.sh stop || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Preparing the Wine prefix in $WINEPREFIX"
   WINEARCH=win64 wineboot -i >"$build/wineboot.log" 2>&1 </dev/null ||
@@ -47,3 +52,5 @@ fi
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 cmake --build --preset windows
 ctest --preset windows
+HOURMILL_SMOKE_PDFS="$pdfs" bash scripts/windows_smoke.sh
+ls -l build-windows/hourmill-*-windows.zip

@@ -9,7 +9,18 @@
 #include <cstring>
 
 #include "resources/text.h"
+#include "win/paths.h"
 #include "zones/zone_list.h"
+
+namespace {
+// A pipe or device opened without O_NONBLOCK may wait for a writer; Windows has no such opens,
+// but reads its files as bytes only when told so.
+#ifdef _WIN32
+constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
+#else
+constexpr int kOpenFlags = O_NONBLOCK | O_CLOEXEC;
+#endif
+}  // namespace
 
 namespace zones {
 
@@ -28,8 +39,10 @@ HFILE OnlyRegular(OFSTRUCT* of, int fd) {
     struct stat info {};
     if (fstat(fd, &info) != 0) return Refuse(of, fd, errno);
     if (!S_ISREG(info.st_mode)) return Refuse(of, fd, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+#ifndef _WIN32
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Refuse(of, fd, errno);
+#endif
     return fd;
 }
 
@@ -38,17 +51,16 @@ HFILE OnlyRegular(OFSTRUCT* of, int fd) {
 HFILE OpenZoneListFile(const char* name, OFSTRUCT* of) {
     OFSTRUCT scratch;
     if (of == nullptr) of = &scratch;
-    if (name == nullptr || std::strchr(name, '/') == nullptr) {
+    if (name == nullptr || std::none_of(name, name + std::strlen(name), win::paths::IsSeparator)) {
         // A bare name goes through the platform's search.
         const HFILE file = OpenFile(name, of, OF_READ);
         return file == HFILE_ERROR ? file : OnlyRegular(of, file);
     }
     of->nErrCode = 0;
     resources::CopyText(of->szPathName, sizeof of->szPathName, name);
-    // Without O_NONBLOCK the open of a pipe waits for a writer, and a device's may wait too.
     int fd;
     do {
-        fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = ::open(name, O_RDONLY | kOpenFlags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Refuse(of, -1, errno);
     return OnlyRegular(of, fd);

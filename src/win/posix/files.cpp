@@ -18,22 +18,27 @@
 #include "win/paths.h"
 #include "win/win.h"
 
+#ifdef _WIN32
+#include <direct.h>
+#endif
+
 namespace win {
 
 namespace {
 
-std::string ProgramDirectory() {
-    std::string path(4096, '\0');
-    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n <= 0) return {};
-    path.resize(static_cast<std::size_t>(n));
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
+using paths::kSeparator;
+// Descriptors stay out of the programs we start; on Windows the bytes are read as they are.
+#ifdef _WIN32
+constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
+constexpr char kPathListSeparator = ';';
+#else
+constexpr int kOpenFlags = O_CLOEXEC;
+constexpr char kPathListSeparator = ':';
+#endif
 
 std::string CurrentDirectory() {
     std::string dir(4096, '\0');
-    if (getcwd(dir.data(), dir.size()) == nullptr) return ".";
+    if (getcwd(dir.data(), 4096) == nullptr) return ".";
     dir.resize(std::strlen(dir.c_str()));
     return dir;
 }
@@ -44,13 +49,14 @@ std::vector<std::string> SearchDirectories() {
     if (std::string settings = paths::SettingsDirectory(); !settings.empty()) {
         dirs.push_back(std::move(settings));
     }
-    if (const std::string program = ProgramDirectory(); !program.empty()) {
+    if (const std::string program = paths::ProgramDirectory(); !program.empty()) {
         dirs.push_back(program);
-        dirs.push_back(program + "/../share/hourmill");
+        dirs.push_back(program + kSeparator + ".." + kSeparator + "share" + kSeparator +
+                       "hourmill");
     }
     if (const char* path = std::getenv("PATH")) {
         for (const char* p = path;;) {
-            const char* colon = std::strchr(p, ':');
+            const char* colon = std::strchr(p, kPathListSeparator);
             const std::string entry(p,
                                     colon ? static_cast<std::size_t>(colon - p) : std::strlen(p));
             dirs.push_back(entry.empty() ? CurrentDirectory() : entry);
@@ -62,14 +68,14 @@ std::vector<std::string> SearchDirectories() {
 }
 
 int OpenFlags(UINT style) {
-    if (style & OF_CREATE) return O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    if (style & OF_CREATE) return O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags;
     switch (style & 0x3) {
         case OF_WRITE:
-            return O_WRONLY | O_CLOEXEC;
+            return O_WRONLY | kOpenFlags;
         case OF_READWRITE:
-            return O_RDWR | O_CLOEXEC;
+            return O_RDWR | kOpenFlags;
         default:
-            return O_RDONLY | O_CLOEXEC;
+            return O_RDONLY | kOpenFlags;
     }
 }
 
@@ -111,12 +117,15 @@ HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style) {
     const std::string name(fileName);
 
     std::vector<std::string> candidates;
-    if (name.front() == '/') {
+    const bool hasDirectory =
+        std::any_of(name.begin(), name.end(), [](char c) { return paths::IsSeparator(c); });
+    if (paths::IsAbsolute(name)) {
         candidates.push_back(name);
-    } else if (name.find('/') != std::string::npos || (style & OF_CREATE)) {
-        candidates.push_back(CurrentDirectory() + "/" + name);
+    } else if (hasDirectory || (style & OF_CREATE)) {
+        candidates.push_back(CurrentDirectory() + kSeparator + name);
     } else {
-        for (const std::string& dir : SearchDirectories()) candidates.push_back(dir + "/" + name);
+        for (const std::string& dir : SearchDirectories())
+            candidates.push_back(dir + kSeparator + name);
     }
     // A file that is there but cannot be opened says more than the places where it is not.
     int error = ENOENT;

@@ -19,4 +19,13 @@ std::string SettingsDirectory() {
     return std::string(home) + "/.config/hourmill";
 }
 
+std::string ProgramDirectory() {
+    std::string path(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (n <= 0) return {};
+    path.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 }  // namespace win::paths

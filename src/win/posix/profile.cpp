@@ -26,16 +26,22 @@ namespace win {
 
 namespace {
 
+#ifdef _WIN32
+constexpr int kReadFlags = O_BINARY | O_NOINHERIT;
+#else
+constexpr int kReadFlags = O_CLOEXEC;
+#endif
+
 namespace fs = std::filesystem;
 
 // ---- Where the file lies -------------------------------------------------------------------
 
 std::optional<std::string> ProfilePath(const char* file) {
     if (file == nullptr || *file == '\0') return std::nullopt;
-    if (std::strchr(file, '/') != nullptr) return std::string(file);
+    if (std::any_of(file, file + std::strlen(file), paths::IsSeparator)) return std::string(file);
     std::string dir = paths::SettingsDirectory();
     if (dir.empty()) return std::nullopt;
-    return dir + "/" + file;
+    return dir + paths::kSeparator + file;
 }
 
 // ---- Reading whole files -------------------------------------------------------------------
@@ -44,7 +50,7 @@ enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult ReadWholeFile(const std::string& path, std::string& out) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | kReadFlags);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     char chunk[4096];
     for (;;) {

@@ -1,0 +1,176 @@
+// Private to the Windows backend: the one place where `win`'s 16-bit handles and 32-bit
+// message parameters meet the real ones. Every file of src/win/win32/ includes this after
+// its own headers and before nothing else of the system.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "win/win.h"
+#include "win/win32/system.h"
+
+namespace win::win32 {
+
+// Handles are 16-bit, never 0, and not handed out again soon after being freed, so that a
+// stale handle is more likely to be caught than to name an unrelated object. Each real object
+// has one handle: asking again for the same object gives the same handle.
+template <typename Real>
+class HandleMap {
+  public:
+    WORD Add(Real real) {
+        if (real == nullptr) return 0;
+        if (const auto it = byReal_.find(real); it != byReal_.end()) return it->second;
+        if (byWord_.size() >= 0xFFFE) return 0;
+        while (next_ == 0 || byWord_.count(next_) != 0) next_ = static_cast<WORD>(next_ + 1);
+        const WORD handle = next_;
+        next_ = static_cast<WORD>(next_ + 1);
+        byWord_.emplace(handle, real);
+        byReal_.emplace(real, handle);
+        return handle;
+    }
+    // A handle for an object still to come, bound to it by Bind.
+    WORD Reserve() {
+        if (byWord_.size() >= 0xFFFE) return 0;
+        while (next_ == 0 || byWord_.count(next_) != 0) next_ = static_cast<WORD>(next_ + 1);
+        const WORD handle = next_;
+        next_ = static_cast<WORD>(next_ + 1);
+        byWord_.emplace(handle, nullptr);
+        return handle;
+    }
+    void Bind(WORD handle, Real real) {
+        byWord_[handle] = real;
+        byReal_[real] = handle;
+    }
+    Real Get(WORD handle) const {
+        const auto it = byWord_.find(handle);
+        return it == byWord_.end() ? nullptr : it->second;
+    }
+    WORD Find(Real real) const {
+        const auto it = byReal_.find(real);
+        return it == byReal_.end() ? 0 : it->second;
+    }
+    Real Remove(WORD handle) {
+        const auto it = byWord_.find(handle);
+        if (it == byWord_.end()) return nullptr;
+        Real real = it->second;
+        if (real != nullptr) byReal_.erase(real);
+        byWord_.erase(it);
+        return real;
+    }
+    const std::map<WORD, Real>& Items() const { return byWord_; }
+
+  private:
+    std::map<WORD, Real> byWord_;
+    std::unordered_map<Real, WORD> byReal_;
+    WORD next_ = 1;
+};
+
+// What a window of ours is, beyond its real handle.
+enum class Kind { Program, Static, Listbox, Combo, Button, Dialog, Other };
+
+struct WindowInfo {
+    Kind kind = Kind::Other;
+    WindowProc proc = nullptr;        // Program
+    DialogProc dialogProc = nullptr;  // Dialog
+};
+
+struct ClassInfo {
+    WindowProc proc = nullptr;
+    std::string menuName;
+};
+
+// A message as the real system carries it.
+struct RealMessage {
+    ::HWND hwnd = nullptr;
+    UINT message = 0;
+    ::WPARAM wParam = 0;
+    ::LPARAM lParam = 0;
+};
+
+// A printer's context and its job, as the classic escapes drive it.
+struct PrinterJob {
+    bool started = false;   // STARTDOC succeeded, ENDDOC not yet
+    bool pageOpen = false;  // a page was begun by drawing on it
+    AbortProc abort = nullptr;
+};
+
+// The whole state of the backend, made by start-up.
+struct Platform {
+    ::HINSTANCE instance = nullptr;
+    HandleMap<::HWND> windows;
+    std::map<WORD, WindowInfo> windowInfo;
+    std::map<std::string, ClassInfo> classes;  // by lower-case name
+    // Windows being made by CreateWindow, bound to their handle by their first message.
+    std::vector<WORD> creating;
+    // The real messages being handed to the program's procedures, innermost last, so that
+    // DefWindowProc passes on the real parameters.
+    std::vector<RealMessage> delivering;
+    // The last message GetMessage or PeekMessage gave, as ours and as the real one.
+    ::MSG lastReal{};
+    MSG lastOurs{};
+
+    HandleMap<::HDC> dcs;
+    std::map<WORD, ::PAINTSTRUCT> paints;
+    std::map<WORD, ::HWND> dcWindows;
+    HandleMap<::HBRUSH> brushes;
+    HandleMap<::HRGN> regions;
+    HandleMap<::HMENU> menus;
+    HandleMap<::HACCEL> accelerators;
+    HandleMap<::HICON> icons;
+    HandleMap<::HCURSOR> cursors;
+    HandleMap<::HMONITOR> monitors;
+
+    std::map<WORD, PrinterJob> printers;  // by context handle
+
+    std::map<WORD, std::vector<unsigned char>> blocks;
+    WORD nextBlock = 1;
+    WORD clipboardBlock = 0;  // the copy GetClipboardData handed out
+};
+
+Platform& P();
+// Makes the platform the one the calls act on (nullptr: none).
+void Install(Platform* platform);
+
+// The handle of a real window, made when it has none yet; 0 for none.
+WORD WindowHandle(::HWND real);
+::HWND RealWindow(HWND hwnd);
+WindowInfo* InfoOf(HWND hwnd);
+HWND OurWindow(::HWND real);
+
+// Our message parameters to the real ones and back, for the messages whose packing differs.
+// `target` is the real window the message goes to.
+RealMessage ToReal(::HWND target, UINT msg, WPARAM wParam, LPARAM lParam);
+// False when the program does not take this message (it goes to the system's default).
+bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam);
+// Whether a control-colour message's context has a handle only for the message's delivery (a
+// context the program holds already keeps its handle afterwards).
+bool TakesDcForDelivery(const RealMessage& real);
+// A WM_CTLCOLOR answer (our brush) as the real one.
+::LRESULT RealBrushAnswer(LRESULT answer);
+// The real message of ours: the one GetMessage gave if it is that one.
+::MSG RealMsg(const MSG& msg);
+
+WORD AddBlock(std::vector<unsigned char> bytes);
+std::vector<unsigned char>* BlockBytes(HGLOBAL mem);
+
+// Before drawing on a context: a printer's page begins with the first drawing on it.
+void BeforeDrawing(HDC hdc);
+
+// The system's dialog template of ours, and the procedure that runs every dialog of ours (its
+// creation parameter is the program's dialog procedure).
+std::vector<DWORD> DialogTemplateOf(const char* name);
+INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
+
+// The real menu built from the menu resource.
+::HMENU BuildMenu(const std::string& name);
+
+::LRESULT CALLBACK ProgramWindowProc(::HWND hwnd, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
+
+// The folder of hourmill.exe.
+std::string ProgramFolder();
+
+}  // namespace win::win32

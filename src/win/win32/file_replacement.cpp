@@ -1,0 +1,112 @@
+// A file written whole or not at all, on Windows: the fresh file lies beside the target, is
+// flushed to the disk, and takes the target's place in one move.
+
+#include "win/file_replacement.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+
+#include "win/win32/system.h"
+
+namespace win {
+
+namespace {
+
+constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        default:
+            return EIO;
+    }
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() {
+    Discard();
+}
+
+bool FileReplacement::Create(const std::string& target) {
+    target_ = target;
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(EISDIR);
+        if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(EACCES);
+    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return Fail(ErrnoOf(GetLastError()));
+    }
+    const std::size_t slash = target_.find_last_of("\\/");
+    const std::string dir =
+        slash == std::string::npos ? std::string(".") : target_.substr(0, slash + 1);
+    char temp[MAX_PATH] = "";
+    if (GetTempFileNameA(dir.c_str(), "hm", 0, temp) == 0) return Fail(ErrnoOf(GetLastError()));
+    temp_ = temp;
+    const int fd = _open(temp_.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) return Fail(errno);
+    stream_ = _fdopen(fd, "wb");
+    if (!stream_) {
+        const int error = errno;
+        _close(fd);
+        return Fail(error);
+    }
+    std::setvbuf(stream_, nullptr, _IOFBF, kBufferBytes);
+    return true;
+}
+
+void FileReplacement::Write(std::string_view bytes) {
+    if (error_ != 0 || !stream_) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
+        Fail(errno != 0 ? errno : EIO);
+    }
+}
+
+bool FileReplacement::Commit() {
+    if (error_ != 0) return false;
+    if (!stream_) return Fail(EBADF);
+    if (std::fflush(stream_) != 0) return Fail(errno);
+    if (_commit(_fileno(stream_)) != 0) return Fail(errno);
+    const int closed = std::fclose(stream_);
+    stream_ = nullptr;
+    if (closed != 0) return Fail(errno);
+    if (!MoveFileExA(temp_.c_str(), target_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return Fail(ErrnoOf(GetLastError()));
+    }
+    temp_.clear();
+    return true;
+}
+
+bool FileReplacement::Fail(int error) {
+    if (error_ == 0) error_ = error != 0 ? error : EIO;
+    Discard();
+    return false;
+}
+
+void FileReplacement::Discard() {
+    if (stream_) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!temp_.empty()) DeleteFileA(temp_.c_str());
+    temp_.clear();
+}
+
+bool ReplaceFile(const std::string& path, std::string_view contents) {
+    FileReplacement file;
+    if (!file.Create(path)) return false;
+    file.Write(contents);
+    return file.Commit();
+}
+
+}  // namespace win
