@@ -36,8 +36,15 @@ cmake --preset windows >/dev/null
 mkdir -p "$WINEPREFIX"
 wineserver -p
 # A PDF printer for Print Tape, which Wine finds through CUPS.
-pdfs=$(bash scripts/cups.sh start)
-trap 'wineserver -k 2>/dev/null || true; bash scripts/cups.sh stop || true' EXIT
+# Inside CI's run the queue is already there (HOURMILL_PDF_DIR names its folder): it is the
+# run's to stop, not this script's.
+if [ -n "${HOURMILL_PDF_DIR:-}" ]; then
+  pdfs=$HOURMILL_PDF_DIR
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+else
+  pdfs=$(bash scripts/cups.sh start)
+  trap 'wineserver -k 2>/dev/null || true; bash scripts/cups.sh stop || true' EXIT
+fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Preparing the Wine prefix in $WINEPREFIX"
   WINEARCH=win64 wineboot -i >"$build/wineboot.log" 2>&1 </dev/null ||

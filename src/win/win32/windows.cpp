@@ -639,22 +639,25 @@ BOOL KillTimer(HWND hwnd, UINT id) {
     return real ? ::KillTimer(real, id) : FALSE;
 }
 
+// ---- Screen readers ------------------------------------------------------------------------
+
+// The system's own controls speak for themselves; what the program draws is not yet described
+// to a Windows screen reader, so the areas are accepted and kept by nobody.
+BOOL SetAccessibleArea(HWND hwnd, const ACCESSIBLEAREA* area) {
+    return RealWindow(hwnd) && area ? TRUE : FALSE;
+}
+
 // ---- The entry point -----------------------------------------------------------------------
 
-int RunProgram(int argc, char** argv, WinMainProc winMain) {
+int RunProgram(int, char**, const char* cmdLine, WinMainProc winMain) {
     Platform platform;
     platform.instance = GetModuleHandleA(nullptr);
     Install(&platform);
-    std::string cmdLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) cmdLine += ' ';
-        cmdLine += argv[i];
-    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     GetStartupInfoA(&startup);
     const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
-    const int code = winMain(static_cast<HINSTANCE>(1), HINSTANCE{}, cmdLine.c_str(), show);
+    const int code = winMain(static_cast<HINSTANCE>(1), HINSTANCE{}, cmdLine ? cmdLine : "", show);
     Install(nullptr);
     return code;
 }
