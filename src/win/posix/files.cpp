@@ -1,10 +1,9 @@
 // OpenFile on POSIX descriptors. A name without a directory is looked for where the program's
 // files may lie: beside the person's work, in the settings, beside the program and where it is
 // installed, then along the PATH, so that the zone lists shipped with the program are found
-// from wherever it is started.
+// from wherever it is started. Only regular files are opened, and the open never waits.
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "resources/text.h"
 #include "win/paths.h"
+#include "win/regular_file.h"
 #include "win/win.h"
 
 #ifdef _WIN32
@@ -79,22 +79,6 @@ int OpenFlags(UINT style) {
     }
 }
 
-// The descriptor, or -1 with errno set. A directory is no file to read.
-int OpenOne(const std::string& path, int flags) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags, 0644);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return -1;
-    }
-    return fd;
-}
-
 void SetPath(OFSTRUCT* of, const std::string& path) {
     resources::CopyText(of->szPathName, sizeof of->szPathName, path);
 }
@@ -130,7 +114,7 @@ HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style) {
     // A file that is there but cannot be opened says more than the places where it is not.
     int error = ENOENT;
     for (const std::string& path : candidates) {
-        const int fd = OpenOne(path, flags);
+        const int fd = OpenRegularFile(path, flags);
         if (fd >= 0) {
             SetPath(of, path);
             return fd;

@@ -1,18 +1,23 @@
-// Private profile files: INI text read afresh on every call (other instances share the file)
-// and replaced whole on every write, so that a crash leaves either the old file or the new one.
+// Private profile files: INI text read again whenever the file has changed (other instances
+// share it) and replaced whole on every write, so that a crash leaves either the old file or
+// the new one. A file past 1 MB, or one that is no regular file, is not read and never written.
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,17 +25,12 @@
 #include "resources/text.h"
 #include "win/file_replacement.h"
 #include "win/paths.h"
+#include "win/regular_file.h"
 #include "win/win.h"
 
 namespace win {
 
 namespace {
-
-#ifdef _WIN32
-constexpr int kReadFlags = O_BINARY | O_NOINHERIT;
-#else
-constexpr int kReadFlags = O_CLOEXEC;
-#endif
 
 namespace fs = std::filesystem;
 
@@ -42,29 +42,6 @@ std::optional<std::string> ProfilePath(const char* file) {
     std::string dir = paths::SettingsDirectory();
     if (dir.empty()) return std::nullopt;
     return dir + paths::kSeparator + file;
-}
-
-// ---- Reading whole files -------------------------------------------------------------------
-
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | kReadFlags);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        out.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
 }
 
 // ---- INI text --------------------------------------------------------------------------------
@@ -202,13 +179,111 @@ struct Profile {
     }
 };
 
+// ---- The file as it is now, read once for as long as it stays the same -----------------------
+
+// More than any settings file of the program reaches; a larger one is no settings file of ours
+// (a log, a disk image, /dev/zero behind a link) and is neither read nor replaced.
+constexpr std::size_t kMaxProfileBytes = std::size_t{1} << 20;
+// Longer than the coarsest clock a file system stamps times with (FAT: two seconds), so that a
+// change made later than the stamp was read cannot leave the stamp as it was.
+constexpr std::int64_t kStampSettleNs = 3'000'000'000;
+
+std::int64_t Nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// What changes whenever the file is written, in place or replaced.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+
+    static FileStamp Of(const struct stat& info) {
+        return {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim),
+                Nanoseconds(info.st_ctim)};
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct ProfileFile {
+    ReadStatus status = ReadStatus::Missing;
+    Profile profile;
+};
+
+// The parsed text of each settings file, taken again whenever its stamp changes. Nothing in it
+// outlives a change of the file, so another instance's write is seen at the next call; a stamp
+// not yet older than the clock's step could still hide a change, and is not trusted.
+class ProfileFiles {
+  public:
+    const ProfileFile& Get(const std::string& path) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            files_.erase(path);
+            scratch_ = {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing
+                                                             : ReadStatus::Failed,
+                        {}};
+            return scratch_;
+        }
+        const FileStamp stamp = FileStamp::Of(info);
+        if (const auto it = files_.find(path); it != files_.end() && it->second.stamp == stamp) {
+            return it->second.file;
+        }
+        ProfileFile file;
+        std::string text;
+        file.status = S_ISREG(info.st_mode) ? ReadRegularFile(path, kMaxProfileBytes, text)
+                                            : ReadStatus::Failed;
+        if (!S_ISREG(info.st_mode)) {
+            Warn(path, "is not a regular file");
+        } else if (file.status == ReadStatus::TooLarge) {
+            Warn(path, "is larger than 1 MB");
+        }
+        if (file.status == ReadStatus::Ok) file.profile = Profile::Parse(text);
+        const bool settled =
+            std::max(stamp.modified, stamp.changed) + kStampSettleNs < Nanoseconds(now);
+        if (!settled) {
+            files_.erase(path);
+            scratch_ = std::move(file);
+            return scratch_;
+        }
+        Entry& entry = files_[path];
+        entry = {stamp, std::move(file)};
+        return entry.file;
+    }
+
+    void Forget(const std::string& path) { files_.erase(path); }
+
+  private:
+    // One line for each file that is set aside, however often it is asked for.
+    void Warn(const std::string& path, const char* why) {
+        if (!warned_.insert(path).second) return;
+        std::fprintf(stderr,
+                     "hourmill: %s %s: it is not read (the defaults are used) and not written\n",
+                     path.c_str(), why);
+    }
+
+    struct Entry {
+        FileStamp stamp;
+        ProfileFile file;
+    };
+    std::map<std::string, Entry> files_;
+    std::set<std::string> warned_;
+    ProfileFile scratch_;
+};
+
+// Not the platform's state: a copy of files that is checked against them on every call.
+ProfileFiles profileFiles;
+
 std::optional<std::string> ReadValue(const char* section, const char* key, const char* file) {
     if (section == nullptr || key == nullptr) return std::nullopt;
     const auto path = ProfilePath(file);
     if (!path) return std::nullopt;
-    std::string text;
-    if (ReadWholeFile(*path, text) != ReadResult::Ok) return std::nullopt;
-    return Profile::Parse(text).Lookup(section, key);
+    const ProfileFile& profile = profileFiles.Get(*path);
+    if (profile.status != ReadStatus::Ok) return std::nullopt;
+    return profile.profile.Lookup(section, key);
 }
 
 // Whole decimal integers of a 16-bit int only; anything else is as good as missing.
@@ -270,12 +345,15 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         if (ec) return FALSE;
     }
 
-    std::string text;
-    // A file that exists but cannot be read is left alone rather than replaced by a stub.
-    if (ReadWholeFile(*path, text) == ReadResult::Failed) return FALSE;
-    Profile profile = Profile::Parse(text);
+    const ProfileFile& current = profileFiles.Get(*path);
+    // A file that exists but cannot be read, or is too large to be ours, is left alone rather
+    // than replaced by a stub.
+    if (current.status != ReadStatus::Ok && current.status != ReadStatus::Missing) return FALSE;
+    Profile profile = current.profile;
     if (!profile.Set(section, key, value)) return TRUE;
-    return win::ReplaceFile(*path, profile.Text()) ? TRUE : FALSE;
+    const bool written = win::ReplaceFile(*path, profile.Text());
+    profileFiles.Forget(*path);
+    return written ? TRUE : FALSE;
 }
 
 }  // namespace win

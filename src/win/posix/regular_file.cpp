@@ -1,0 +1,81 @@
+#include "win/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace win {
+
+int OpenRegularFile(const std::string& path, int flags) {
+    int fd;
+    // Without O_NONBLOCK the open of a pipe waits for its other end, and a device's open may
+    // wait for the device; with it, such an open returns at once, and is refused just below.
+    do {
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat info {};
+    int error = 0;
+    if (fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    } else if (const int status = fcntl(fd, F_GETFL);
+               status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int OpenRegularFileForReading(const std::string& path) {
+    return OpenRegularFile(path, O_RDONLY);
+}
+
+ReadStatus ReadRegularFile(const std::string& path, std::size_t limit, std::string& out) {
+    out.clear();
+    const int fd = OpenRegularFileForReading(path);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return ReadStatus::Failed;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > limit) {
+        ::close(fd);
+        return ReadStatus::TooLarge;
+    }
+    out.reserve(static_cast<std::size_t>(info.st_size));
+    // One byte past the limit tells a file that grew while it was read.
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            out.clear();
+            errno = error;
+            return ReadStatus::Failed;
+        }
+        if (out.size() + static_cast<std::size_t>(n) > limit) {
+            ::close(fd);
+            out.clear();
+            return ReadStatus::TooLarge;
+        }
+        out.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+}  // namespace win
