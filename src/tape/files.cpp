@@ -107,12 +107,14 @@ bool ReadAll(HFILE file, FileBytes& out, std::size_t limit) {
     out.size = 0;
     bool ok = true;
     out.lineFeeds = 0;
+    out.whole = false;
     while (out.size < limit) {
         if (out.size < room) {
             char* const into = out.data.get() + out.size;
             const ssize_t got = ReadSome(file, into, std::min(room - out.size, kReadBytes));
             if (got <= 0) {
                 ok = got == 0;
+                out.whole = ok;
                 break;
             }
             out.size += static_cast<std::size_t>(got);
@@ -125,6 +127,7 @@ bool ReadAll(HFILE file, FileBytes& out, std::size_t limit) {
         const ssize_t got = ReadSome(file, probe, std::min(kProbeBytes, limit - out.size));
         if (got <= 0) {
             ok = got == 0;
+            out.whole = ok;
             break;
         }
         room = std::min(limit, std::max(room * 2, out.size + static_cast<std::size_t>(got)));
@@ -134,6 +137,10 @@ bool ReadAll(HFILE file, FileBytes& out, std::size_t limit) {
         out.data = std::move(larger);
         out.size += static_cast<std::size_t>(got);
         out.lineFeeds += CountLineFeeds(probe, static_cast<std::size_t>(got));
+    }
+    if (ok && out.size == limit) {
+        char probe = 0;
+        out.whole = ReadSome(file, &probe, 1) == 0;
     }
     ::close(file);
     return ok;
@@ -363,8 +370,8 @@ std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
             }
             wanted = add(piece, pieceLength);
         }
-        // The line feed after a whole number of pieces is read as a piece of its own.
-        if (wanted && feed && length % kPieceLength == 0) wanted = add(textEnd, 0);
+        // The line end after a whole number of pieces ends the last piece: it is no empty line
+        // of its own, so a line of 49 characters reads back as it was saved.
         if (!wanted) break;
     }
     return count;
@@ -372,40 +379,46 @@ std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
 
 namespace {
 
-// The Tape's file dialog, in the rooms the dialog fills; a confirmed name replaces TapePath and
-// TapeTitle even when the file then cannot be opened.
-bool ChooseTapeFile(HWND mainWindow, Tape& tape, bool save) {
+struct TapeFile {
+    std::string path;
+    std::string title;
+};
+
+// The Tape's file dialog, opening on `file` and filling it on OK.
+bool ChooseTapeFile(HWND mainWindow, TapeFile& file, bool save) {
     char path[kPathSize];
     char title[kTitleSize];
-    resources::CopyText(path, sizeof path, tape.TapePath());
-    resources::CopyText(title, sizeof title, tape.TapeTitle());
+    resources::CopyText(path, sizeof path, file.path);
+    resources::CopyText(title, sizeof title, file.title);
     if (!ChooseFile(mainWindow, path, title, kTapeFilterId, save)) return false;
-    tape.SetFile(path, title);
+    file = {path, title};
     return true;
 }
 
 }  // namespace
 
 void OpenTapeCommand(HWND mainWindow, Tape& tape) {
-    if (!ChooseTapeFile(mainWindow, tape, false)) return;
-    LoadTapeFile(mainWindow, tape);
+    TapeFile chosen{tape.TapePath(), tape.TapeTitle()};
+    if (!ChooseTapeFile(mainWindow, chosen, false)) return;
+    LoadTapeFile(mainWindow, tape, chosen.path, chosen.title);
 }
 
 void OpenTapeFile(HWND mainWindow, Tape& tape, const std::string& path, const std::string& title) {
-    // A path TapePath has no room for is refused before it replaces the Tape's file.
+    // A path TapePath has no room for is refused before it could become the Tape's file.
     if (path.size() >= kPathSize) {
         ShowOpenFailure(title);
         return;
     }
-    tape.SetFile(path, title);
-    LoadTapeFile(mainWindow, tape);
+    LoadTapeFile(mainWindow, tape, path, title);
 }
 
-void LoadTapeFile(HWND mainWindow, Tape& tape) {
+void LoadTapeFile(HWND mainWindow, Tape& tape, const std::string& path, const std::string& title) {
+    // The Tape goes on belonging to its file until another one is loaded in its place: a name
+    // that fails to open is not where the next Save writes.
     OFSTRUCT of;
-    const HFILE file = OpenFile(tape.TapePath().c_str(), &of, OF_READ);
+    const HFILE file = OpenFile(path.c_str(), &of, OF_READ);
     if (file == HFILE_ERROR) {
-        ShowOpenFailure(tape.TapeTitle());
+        ShowOpenFailure(title);
         return;
     }
     // The whole file is read before the Tape is touched, so a failed read loses nothing.
@@ -415,7 +428,7 @@ void LoadTapeFile(HWND mainWindow, Tape& tape) {
         Busy busy(mainWindow);
         if (!ReadAll(file, bytes, kMaxReadBytes)) {
             busy.End();
-            ShowOpenFailure(tape.TapeTitle());
+            ShowOpenFailure(title);
             return;
         }
         // About one Tape line a line feed: the list box takes room for all of them at once.
@@ -426,22 +439,36 @@ void LoadTapeFile(HWND mainWindow, Tape& tape) {
     // so the message comes once.
     tape.BeginLoad(lines, bytes.size);
     TapeLoader loader(tape, bytes.data.get() + bytes.size);
-    SplitTapeFile(bytes.data.get(), bytes.size, kMaxTapeLines,
-                  [&](char* text, std::size_t length) { return loader.Add(text, length); });
+    const std::size_t found =
+        SplitTapeFile(bytes.data.get(), bytes.size, kMaxTapeLines,
+                      [&](char* text, std::size_t length) { return loader.Add(text, length); });
     loader.Flush();
     tape.EndLoad();
+    tape.SetFile(path, title);
+    // Lines are left out when the read stopped short of the end, when the split stopped past
+    // the Tape's limit, or when the list box ran out of room.
+    tape.SetLoadedInPart(!bytes.whole || found > kMaxTapeLines ||
+                         static_cast<std::size_t>(tape.TapeCount()) < found);
 }
 
 void SaveTapeCommand(HWND mainWindow, Tape& tape, bool saveAs) {
     std::string titleLine;
     const bool hasTitleLine = tape.ReadLine(kTitleIndex, titleLine);
-    if (saveAs || !hasTitleLine || titleLine != tape.TapeTitle() || tape.TapePath().empty()) {
-        if (!ChooseTapeFile(mainWindow, tape, true)) return;
+    if (saveAs || tape.LoadedInPart() || !hasTitleLine || titleLine != tape.TapeTitle() ||
+        tape.TapePath().empty()) {
+        TapeFile chosen{tape.TapePath(), tape.TapeTitle()};
+        if (!ChooseTapeFile(mainWindow, chosen, true)) return;
+        // A confirmed name is the Tape's even when the save then fails.
+        tape.SetFile(std::move(chosen.path), std::move(chosen.title));
     }
 
     FileReplacement file;
     if (!file.Create(tape.TapePath())) {
-        ShowOpenFailure(tape.TapeTitle());
+        if (saveAs) {
+            ShowOpenFailure(tape.TapeTitle());
+        } else {
+            ShowSaveFailure(tape.TapeTitle(), file.Error());
+        }
         return;
     }
     const int count = tape.LineCount();
@@ -478,6 +505,7 @@ void SaveTapeCommand(HWND mainWindow, Tape& tape, bool saveAs) {
         ShowSaveFailure(tape.TapeTitle(), file.Error());
         return;
     }
+    tape.SetLoadedInPart(false);
     tape.WriteTitleLine();
 }
 

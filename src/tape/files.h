@@ -48,6 +48,7 @@ struct FileBytes {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
     std::size_t lineFeeds = 0;
+    bool whole = false;  // the end of the file was reached within the limit
 };
 // The whole file, up to `limit` bytes, and the file closed. A regular file is read straight
 // into a buffer of its size; one that grows meanwhile, or whose size is not known, moves to a
@@ -57,26 +58,30 @@ bool ReadAll(win::HFILE file, FileBytes& out, std::size_t limit);
 
 // Finds the Tape lines in a file's bytes and hands each to `line` as it stands in the bytes:
 // a line ends at a line feed, a carriage return just before it belonging to the line end; the
-// text of a line is cut into pieces of 49 characters, and a line of 49 (or 98 ...) characters
-// is followed by an empty line, its line feed being a piece of its own. Each piece ends at its
-// first carriage return. A last line without a line end counts like the others. A NUL byte,
-// which no Tape line can hold, is made a blank in the bytes, so that nothing after it is
-// lost. Stops once more than `maxLines` lines are found, or once `line` answers false.
-// Returns how many lines were found.
+// text of a line is cut into pieces of 49 characters, the line end closing the last one (a
+// line of 49 characters is one Tape line). Each piece ends at its first carriage return. A
+// last line without a line end counts like the others. A NUL byte, which no Tape line can
+// hold, is made a blank in the bytes, so that nothing after it is lost. Stops once more than
+// `maxLines` lines are found, or once `line` answers false. Returns how many lines were found.
 using TapeLineSink = std::function<bool(char* text, std::size_t length)>;
 std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
                           const TapeLineSink& line);
 
-// The File menu's Open Tape, Save Tape (saveAs false) and Save Tape As commands.
+// The File menu's Open Tape, Save Tape (saveAs false) and Save Tape As commands. A file that
+// fails to open leaves the Tape and the file it belongs to as they were; a Tape loaded only in
+// part makes Save Tape ask for a name, so that its file is not cut to what was loaded.
 void OpenTapeCommand(win::HWND mainWindow, Tape& tape);
 // Open Tape without the dialog, on a file named elsewhere (the command line): `path` and its
-// file name `title` (room kTitleSize) become TapePath and TapeTitle as a confirmed dialog
-// makes them; a path longer than TapePath holds gives the open failure message.
+// file name `title` (room kTitleSize) become TapePath and TapeTitle once the file is loaded,
+// as a confirmed dialog's do; a path longer than TapePath holds gives the open failure
+// message.
 void OpenTapeFile(win::HWND mainWindow, Tape& tape, const std::string& path,
                   const std::string& title);
-// The rest of Open Tape once TapePath is chosen: the file's lines replace the Tape's, or the
-// open failure message is shown and the Tape is left as it was.
-void LoadTapeFile(win::HWND mainWindow, Tape& tape);
+// The rest of Open Tape once a file is chosen: its lines replace the Tape's and the Tape
+// belongs to it, or the open failure message is shown and the Tape and its file are left as
+// they were.
+void LoadTapeFile(win::HWND mainWindow, Tape& tape, const std::string& path,
+                  const std::string& title);
 void SaveTapeCommand(win::HWND mainWindow, Tape& tape, bool saveAs);
 
 }  // namespace tape

@@ -41,6 +41,7 @@ void Tape::SetFile(std::string path, std::string title) {
 int Tape::NewTape() {
     title_.clear();
     path_.clear();
+    loadedInPart_ = false;
     SendMessage(list_, LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < kLeadInLines; ++i) Insert(i, kLeadIn);
     // The title pushes the last lead-in line down to 15, where the first step will go.

@@ -46,6 +46,10 @@ class Tape {
     const std::string& TapeTitle() const { return title_; }
     const std::string& TapePath() const { return path_; }
     void SetFile(std::string path, std::string title);
+    // A Tape that holds only part of its file (the file had more lines than the Tape has room
+    // for) does not belong to that file: saving it there would cut the file.
+    bool LoadedInPart() const { return loadedInPart_; }
+    void SetLoadedInPart(bool inPart) { loadedInPart_ = inPart; }
 
     // Empties the Tape and lays out a new one; returns the new TapeCount.
     int NewTape();
@@ -101,6 +105,7 @@ class Tape {
     int cursor_ = 0;
     std::string title_;
     std::string path_;
+    bool loadedInPart_ = false;
 };
 
 // A key pressed while the Tape has the focus is handed to the main window as a key-down.

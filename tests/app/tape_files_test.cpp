@@ -163,16 +163,21 @@ TEST_F(TapeAtStartTest, AFileThatCannotBeOpenedGivesOpenTapesMessageAndKeepsTheT
     // Only the current folder counts: a file of that name among the settings is not taken.
     WriteTape(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "hourmill" / "OTHER.TAP");
     const std::vector<std::string> before = Lines();
+    const tape::Tape& state = *app::CurrentShell().tapeState;
+    const std::string path = state.TapePath();
+    const std::string title = state.TapeTitle();
     for (const char* name : {"OTHER.TAP", "missing/NOPE.TAP"}) {
         wt::ClearMessageBoxes();
         app::OpenTapeAtStart(name);
         Run();
         ASSERT_EQ(wt::MessageBoxes().size(), 1u) << name;
-        const std::string title = std::filesystem::path(name).filename().string();
-        EXPECT_EQ(wt::MessageBoxes()[0].text, "Unable to open " + title);
+        EXPECT_EQ(wt::MessageBoxes()[0].text,
+                  "Unable to open " + std::filesystem::path(name).filename().string());
         EXPECT_EQ(wt::MessageBoxes()[0].type, UINT{MB_OK | MB_ICONEXCLAMATION});
         EXPECT_EQ(Lines(), before);
-        EXPECT_EQ(app::CurrentShell().tapeState->TapeTitle(), title);
+        // The Tape's file is still the one it had: a later Save does not write to that name.
+        EXPECT_EQ(state.TapePath(), path);
+        EXPECT_EQ(state.TapeTitle(), title);
     }
 }
 

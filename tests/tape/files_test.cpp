@@ -88,11 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"SixtyCharacters",
                   std::string(60, 'y') + "\n",
                   {std::string(49, 'y'), std::string(11, 'y')}},
-        SplitCase{"FortyNineCharacters", k49 + "\nz\n", {k49, "", "z"}},
-        SplitCase{"NinetyEightCharacters", k49 + k49 + "\n", {k49, k49, ""}},
+        // The line feed right after 49 characters ends that line: no empty line follows.
+        SplitCase{"FortyNineCharacters", k49 + "\nz\n", {k49, "z"}},
+        SplitCase{"NinetyEightCharacters", k49 + k49 + "\n", {k49, k49}},
+        SplitCase{"FortyNineThenEmptyLine", k49 + "\n\nz\n", {k49, "", "z"}},
         SplitCase{"FortyNineAtTheEnd", k49, {k49}},
         // The carriage return of a line end does not count toward the 49.
-        SplitCase{"FortyNineWithCarriageReturn", k49 + "\r\n", {k49, ""}},
+        SplitCase{"FortyNineWithCarriageReturn", k49 + "\r\nz\r\n", {k49, "z"}},
         SplitCase{"FortyEightWithCarriageReturn",
                   std::string(48, 'x') + "\r\nz\r\n",
                   {std::string(48, 'x'), "z"}},
@@ -262,6 +264,15 @@ class TapeFiles : public tape_test::TapeWindowTest {
         Save(false, At("SUMS.TAP"));
         return ReadBytes(At("SUMS.TAP"));
     }
+    // Every name under the test's folder, sorted.
+    std::vector<std::string> Tree() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            names.push_back(fs::relative(entry.path(), dir).string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::vector<std::string> FilesInDir() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir)) {
@@ -392,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"SixtyCharacters",
                                std::string(60, 'y') + "\n",
                                {std::string(49, 'y'), std::string(11, 'y')}},
-                      LoadCase{"FortyNineCharacters", k49 + "\n", {k49, ""}},
+                      LoadCase{"FortyNineCharacters", k49 + "\n", {k49}},
                       LoadCase{"SixtyCharactersWithoutLineEnd",
                                "a\n" + std::string(60, 'y'),
                                {"a", std::string(49, 'y'), std::string(11, 'y')}},
@@ -416,6 +427,22 @@ TEST_F(TapeFiles, WindowsBytesRoundTripUnchanged) {
     Save(false);
     EXPECT_EQ(wt::FileDialogs().size(), 1u);
     EXPECT_EQ(ReadBytes(At("Z\xc3\xbcRICH.TAP")), bytes);
+}
+
+// Open and Save again leave the file as it was, however often: a line of 49 characters, its
+// line end and what follows read back as they were written.
+TEST_F(TapeFiles, LinesOfFortyNineRoundTripUnchanged) {
+    std::string bytes;
+    for (int i = 0; i < 15; ++i) bytes += i == 14 ? "EDGE.TAP\n" : " \n";
+    bytes += k49 + "\n" + k49 + "\n\n" + std::string(48, 'w') + "\n";
+    WriteBytes(At("EDGE.TAP"), bytes);
+    for (int round = 0; round < 2; ++round) {
+        Open(At("EDGE.TAP"));
+        EXPECT_EQ(state.TapeCount(), 19);
+        Save(false);
+        EXPECT_EQ(ReadBytes(At("EDGE.TAP")), bytes) << "round " << round;
+    }
+    EXPECT_EQ(wt::FileDialogs().size(), 2u);
 }
 
 TEST_F(TapeFiles, BinaryFileLoadsAsLinesThatFit) {
@@ -468,11 +495,37 @@ TEST_F(TapeFiles, MoreLinesThanFitSayTapeIsFullOnce) {
     EXPECT_EQ(wt::ListboxLine(list, 99), "99");
 }
 
+// The Tape holds the first 100 lines of FULL.TAP, whose title line still names it: a plain Save
+// there would cut the file to those lines, so Save asks, as for a new Tape, until the Tape has
+// a file of its own.
+TEST_F(TapeFiles, TapeLoadedInPartMakesSaveAskAndLeavesTheFileWhole) {
+    wt::SetListboxCapacity(100);
+    std::string bytes;
+    for (int i = 0; i < 250; ++i) bytes += i == 14 ? "FULL.TAP\n" : std::to_string(i) + "\n";
+    WriteBytes(At("FULL.TAP"), bytes);
+    Open(At("FULL.TAP"));
+    ASSERT_EQ(state.TapeCount(), 100);
+    EXPECT_EQ(state.TapeTitle(), "FULL.TAP");
+
+    Save(false, std::nullopt);
+    ASSERT_EQ(wt::FileDialogs().size(), 2u);
+    EXPECT_TRUE(wt::FileDialogs()[1].save);
+    EXPECT_EQ(wt::FileDialogs()[1].file, At("FULL.TAP"));
+    EXPECT_EQ(ReadBytes(At("FULL.TAP")), bytes);
+
+    Save(false, At("PART.TAP"));
+    EXPECT_EQ(wt::FileDialogs().size(), 3u);
+    Save(false);
+    EXPECT_EQ(wt::FileDialogs().size(), 3u) << "the Tape now belongs to PART.TAP";
+    EXPECT_EQ(ReadBytes(At("FULL.TAP")), bytes);
+    EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"FULL.TAP", "PART.TAP"}));
+}
+
 // ---- Files that cannot be opened -----------------------------------------------------------
 
 struct OpenFailureCase {
     const char* name;
-    // Makes what the dialog will answer in `dir`; returns the name the person chose.
+    // Makes what the dialog will answer in `dir`; returns its path there.
     std::string (*make)(const std::string& dir);
     bool needsPermissions;
 };
@@ -480,41 +533,86 @@ void PrintTo(const OpenFailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// What a name stands for on the disk, to see that nothing touched it.
+std::string Describe(const std::string& path) {
+    const fs::file_status status = fs::symlink_status(path);
+    std::string text = std::to_string(static_cast<int>(status.type()));
+    if (status.type() == fs::file_type::regular) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        text += " " + std::to_string(info.st_size) + " " + std::to_string(info.st_mode);
+    }
+    return text;
+}
+
 class TapeFilesOpenFailure : public TapeFiles,
                              public ::testing::WithParamInterface<OpenFailureCase> {};
 
-TEST_P(TapeFilesOpenFailure, SaysUnableToOpenAndKeepsTheTape) {
+// The Tape came from SUMS.TAP; a name that fails to open changes neither the Tape nor the file
+// it belongs to, so Save goes on writing SUMS.TAP and leaves the failed name alone.
+TEST_P(TapeFilesOpenFailure, SaysUnableToOpenAndKeepsTheTapeAndItsFile) {
     if (GetParam().needsPermissions && IsRoot()) GTEST_SKIP() << "root reads every file";
-    Write("1:30", '+');
+    SaveSums();
+    Write("45", '=');
     const Lines before = TapeLines();
     const std::string name = GetParam().make(dir);
+    const std::string untouched = Describe(At(name));
     Open(At(name));
-    ExpectOneMessage("Unable to open " + name);
+    ExpectOneMessage("Unable to open " + fs::path(name).filename().string());
     EXPECT_EQ(TapeLines(), before);
-    EXPECT_EQ(state.TapeCount(), 16);
-    // The chosen name is kept, as after any confirmed dialog.
-    EXPECT_EQ(state.TapeTitle(), name);
-    EXPECT_EQ(state.TapePath(), At(name));
+    EXPECT_EQ(state.TapeCount(), 17);
+    EXPECT_EQ(state.TapeTitle(), "SUMS.TAP");
+    EXPECT_EQ(state.TapePath(), At("SUMS.TAP"));
+
+    const std::size_t asked = wt::FileDialogs().size();
+    Save(false);
+    EXPECT_EQ(wt::FileDialogs().size(), asked);
+    std::string expected;
+    for (const std::string& line : before) expected += line + "\n";
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), expected);
+    EXPECT_EQ(Describe(At(name)), untouched);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TapeFilesOpenFailure,
-    ::testing::Values(OpenFailureCase{"Missing",
-                                      [](const std::string&) { return std::string("NONE.TAP"); },
-                                      false},
-                      OpenFailureCase{"Folder",
-                                      [](const std::string& d) {
-                                          fs::create_directory(d + "/DIR.TAP");
-                                          return std::string("DIR.TAP");
-                                      },
-                                      false},
-                      OpenFailureCase{"NoReadPermission",
-                                      [](const std::string& d) {
-                                          WriteBytes(d + "/LOCKED.TAP", "a\n");
-                                          chmod((d + "/LOCKED.TAP").c_str(), 0200);
-                                          return std::string("LOCKED.TAP");
-                                      },
-                                      true}),
+    ::testing::Values(
+        OpenFailureCase{"Missing", [](const std::string&) { return std::string("NONE.TAP"); },
+                        false},
+        // The same name in another folder: the title line would match it.
+        OpenFailureCase{"MissingInAnotherFolder",
+                        [](const std::string& d) {
+                            fs::create_directory(d + "/B");
+                            return std::string("B/SUMS.TAP");
+                        },
+                        false},
+        OpenFailureCase{"Folder",
+                        [](const std::string& d) {
+                            fs::create_directory(d + "/DIR.TAP");
+                            return std::string("DIR.TAP");
+                        },
+                        false},
+        // Opening a pipe that nobody writes to would wait for good.
+        OpenFailureCase{"NamedPipe",
+                        [](const std::string& d) {
+                            mkfifo((d + "/PIPE.TAP").c_str(), 0600);
+                            return std::string("PIPE.TAP");
+                        },
+                        false},
+        // A device reads without end.
+        OpenFailureCase{"LinkToADevice",
+                        [](const std::string& d) {
+                            fs::create_symlink("/dev/zero", d + "/ZERO.TAP");
+                            return std::string("ZERO.TAP");
+                        },
+                        false},
+        OpenFailureCase{"WriteOnlyInAnotherFolder",
+                        [](const std::string& d) {
+                            fs::create_directory(d + "/W");
+                            WriteBytes(d + "/W/SUMS.TAP", "a\n");
+                            chmod((d + "/W/SUMS.TAP").c_str(), 0200);
+                            return std::string("W/SUMS.TAP");
+                        },
+                        true}),
     [](const ::testing::TestParamInfo<OpenFailureCase>& param) { return param.param.name; });
 
 TEST_F(TapeFiles, FileRemovedAfterTheDialogSaysUnableToOpen) {
@@ -555,15 +653,53 @@ TEST_F(TapeFiles, UnwritableFolderSaysUnableToOpenAndChangesNothing) {
     }
 }
 
-TEST_F(TapeFiles, ReadOnlyFileIsNotReplaced) {
-    const std::string bytes = SaveSums();
-    chmod(At("SUMS.TAP").c_str(), 0444);
-    Write("45", '=');
-    Save(false);
-    ExpectOneMessage("Unable to open SUMS.TAP");
-    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), bytes);
-    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"SUMS.TAP"});
+// Save Tape without a dialog, to a file it cannot make: the message names the file and the
+// reason, the Tape keeps its lines and the old file, if any, stays as it was.
+struct PlainSaveFailureCase {
+    const char* name;
+    // Takes from the saved dir/B/SUMS.TAP what a save needs; returns the reason expected.
+    int (*spoil)(const std::string& dir);
+};
+void PrintTo(const PlainSaveFailureCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class TapeFilesPlainSaveFailure : public TapeFiles,
+                                  public ::testing::WithParamInterface<PlainSaveFailureCase> {};
+
+TEST_P(TapeFilesPlainSaveFailure, SaysUnableToSaveWithTheReason) {
+    fs::create_directory(At("B"));
+    Write("1:30", '+');
+    Save(false, At("B/SUMS.TAP"));
+    const int error = GetParam().spoil(dir);
+    const std::string untouched = Describe(At("B/SUMS.TAP"));
+    const std::string bytes = ReadBytes(At("B/SUMS.TAP"));
+    const std::vector<std::string> names = Tree();
+    Write("45", '=');
+    const Lines before = TapeLines();
+    const std::size_t asked = wt::FileDialogs().size();
+    Save(false);
+    EXPECT_EQ(wt::FileDialogs().size(), asked);
+    ExpectOneMessage("Unable to save SUMS.TAP\n" + std::string(std::strerror(error)));
+    EXPECT_EQ(TapeLines(), before);
+    EXPECT_EQ(Describe(At("B/SUMS.TAP")), untouched);
+    EXPECT_EQ(ReadBytes(At("B/SUMS.TAP")), bytes);
+    EXPECT_EQ(Tree(), names) << "nothing was left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TapeFilesPlainSaveFailure,
+    ::testing::Values(PlainSaveFailureCase{"ReadOnlyFile",
+                                           [](const std::string& d) {
+                                               chmod((d + "/B/SUMS.TAP").c_str(), 0444);
+                                               return EACCES;
+                                           }},
+                      PlainSaveFailureCase{"FolderRemoved",
+                                           [](const std::string& d) {
+                                               fs::remove_all(d + "/B");
+                                               return ENOENT;
+                                           }}),
+    [](const ::testing::TestParamInfo<PlainSaveFailureCase>& param) { return param.param.name; });
 
 TEST_F(TapeFiles, FailedWriteKeepsTheOldFileAndSaysUnableToSave) {
     const std::string bytes = SaveSums();
@@ -669,6 +805,7 @@ TEST_F(TapeFiles, OpenFileLooksForABareNameWhereTheProgramKeepsFiles) {
     WriteBytes(settings + "/SET.TZT", "settings");
     WriteBytes(At("bin/PATH.TZT"), "path");
     fs::create_directory(At("cwd/DIR.TZT"));
+    mkfifo(At("cwd/PIPE.TZT").c_str(), 0600);
     CurrentDirectory cwd(At("cwd"));
     EnvironmentVariable path("PATH", "/nonexistent:" + At("bin"));
 
@@ -680,7 +817,9 @@ TEST_F(TapeFiles, OpenFileLooksForABareNameWhereTheProgramKeepsFiles) {
     for (const Case& c :
          {Case{"BOTH.TZT", At("cwd/BOTH.TZT"), 0}, Case{"SET.TZT", settings + "/SET.TZT", 0},
           Case{"PATH.TZT", At("bin/PATH.TZT"), 0}, Case{"NONE.TZT", "", ENOENT},
-          Case{"DIR.TZT", "", EISDIR}, Case{At("cwd/DIR.TZT"), "", EISDIR}}) {
+          Case{"DIR.TZT", "", EISDIR}, Case{At("cwd/DIR.TZT"), "", EISDIR},
+          // Refused at once: no writer is waited for.
+          Case{"PIPE.TZT", "", EINVAL}}) {
         OFSTRUCT of;
         const HFILE file = OpenFile(c.name.c_str(), &of, OF_READ);
         if (c.path.empty()) {
