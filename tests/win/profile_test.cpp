@@ -133,6 +133,81 @@ TEST(Profile, ReadsTheFileAfreshEachTime) {
     }
 }
 
+// ---- Files that are no settings file of ours ------------------------------------------------
+
+// Set aside: not read (every key gives its default, nothing waits for a pipe's writer or reads
+// a device without end), never replaced, and named once on standard error.
+struct SetAsideCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* why;
+};
+
+void PrintTo(const SetAsideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A settings file of `size` bytes whose first lines set ShowTape to 0.
+void WriteSettingsOfSize(const fs::path& file, std::size_t size) {
+    std::string text = "[hourMill]\nShowTape=0\n";
+    text += ";" + std::string(size - text.size() - 2, 'x') + "\n";
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// What a name stands for on the disk, to see that nothing replaced it.
+std::string Describe(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return "missing";
+    std::string text = std::to_string(info.st_ino) + " " + std::to_string(info.st_mode) + " " +
+                       std::to_string(info.st_size);
+    if (S_ISREG(info.st_mode)) text += " " + ConfigHomeGuard::ReadText(path);
+    return text;
+}
+
+class ProfileSetAside : public testing::TestWithParam<SetAsideCase> {};
+
+TEST_P(ProfileSetAside, GivesTheDefaultsAndIsNeverWritten) {
+    ConfigHomeGuard home;
+    fs::create_directories(home.SettingsDir());
+    GetParam().make(home.SettingsFile());
+    const std::string before = Describe(home.SettingsFile());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 1);
+    EXPECT_EQ(ReadString("hourMill", "TZFile", "COUNTRY.TZT"), "COUNTRY.TZT");
+    EXPECT_EQ(win::WritePrivateProfileString("hourMill", "ShowTape", "1", kFile), win::FALSE);
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "hourmill: " + home.SettingsFile().string() + " " + GetParam().why +
+                  ": it is not read (the defaults are used) and not written\n");
+    EXPECT_EQ(Describe(home.SettingsFile()), before);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(home.SettingsDir())) ++entries;
+    EXPECT_EQ(entries, 1) << "nothing was left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileSetAside,
+    testing::Values(SetAsideCase{"NamedPipe",
+                                 [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); },
+                                 "is not a regular file"},
+                    SetAsideCase{"LinkToADevice",
+                                 [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+                                 "is not a regular file"},
+                    SetAsideCase{"OneByteOverOneMegabyte",
+                                 [](const fs::path& f) { WriteSettingsOfSize(f, (1 << 20) + 1); },
+                                 "is larger than 1 MB"}),
+    [](const testing::TestParamInfo<SetAsideCase>& row) { return row.param.name; });
+
+TEST(Profile, FileOfOneMegabyteIsReadAndWritten) {
+    ConfigHomeGuard home;
+    fs::create_directories(home.SettingsDir());
+    WriteSettingsOfSize(home.SettingsFile(), 1 << 20);
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 0);
+    ASSERT_EQ(win::WritePrivateProfileString("hourMill", "ShowTape", "1", kFile), win::TRUE);
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 0), 1);
+    EXPECT_EQ(fs::file_size(home.SettingsFile()), std::uintmax_t{1} << 20);
+}
+
 TEST(Profile, StringIsCutToTheBufferAndTerminated) {
     ConfigHomeGuard home;
     home.WriteSettings("[hourMill]\nTZFile=COUNTRY.TZT\n");
