@@ -2,7 +2,10 @@
 // it, so that a crash or a full disk leaves either the old file or the new one, never half of
 // one. The new text goes to a fresh file beside the target; Commit puts it in the target's
 // place once every byte is on the disk, and any failure before that leaves the target as it
-// was and removes the fresh file.
+// was and removes the fresh file. Where the file system allows, the fresh file has no name
+// until Commit links it in and renames it over the target at once, so that a process killed
+// in the middle of a save leaves nothing behind; elsewhere it is a hidden file beside the
+// target, removed on every path but a kill.
 #pragma once
 
 #include <cstdio>
@@ -43,7 +46,8 @@ class FileReplacement {
     void Discard();
 
     std::string target_;
-    std::string temp_;
+    std::string temp_;  // the fresh file's name, while it has one
+    bool unnamed_ = false;
     std::FILE* stream_ = nullptr;
     int error_ = 0;
 };

@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -219,24 +219,26 @@ class EnvironmentVariable {
 // ---- The commands on a real Tape -----------------------------------------------------------
 
 // Lowers the largest file this process may write, so that writes fail for real (even for root,
-// which no permission stops), and turns the signal that would end the process into an error.
+// which no permission stops). The platform must have set aside the signal that such a write
+// raises: if it has not, the limit is not lowered, since the signal would end the test run.
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
+        struct sigaction action {};
+        sigaction(SIGXFSZ, nullptr, &action);
+        ignored_ = action.sa_handler == SIG_IGN;
         getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        if (!ignored_) return;
         rlimit lower = old_;
         lower.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &lower);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+    bool SignalIgnored() const { return ignored_; }
 
   private:
     rlimit old_{};
-    void (*previous_)(int) = nullptr;
+    bool ignored_ = false;
 };
 
 class TapeFiles : public tape_test::TapeWindowTest {
@@ -575,44 +577,44 @@ TEST_P(TapeFilesOpenFailure, SaysUnableToOpenAndKeepsTheTapeAndItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TapeFilesOpenFailure,
-    ::testing::Values(
-        OpenFailureCase{"Missing", [](const std::string&) { return std::string("NONE.TAP"); },
-                        false},
-        // The same name in another folder: the title line would match it.
-        OpenFailureCase{"MissingInAnotherFolder",
-                        [](const std::string& d) {
-                            fs::create_directory(d + "/B");
-                            return std::string("B/SUMS.TAP");
-                        },
-                        false},
-        OpenFailureCase{"Folder",
-                        [](const std::string& d) {
-                            fs::create_directory(d + "/DIR.TAP");
-                            return std::string("DIR.TAP");
-                        },
-                        false},
-        // Opening a pipe that nobody writes to would wait for good.
-        OpenFailureCase{"NamedPipe",
-                        [](const std::string& d) {
-                            mkfifo((d + "/PIPE.TAP").c_str(), 0600);
-                            return std::string("PIPE.TAP");
-                        },
-                        false},
-        // A device reads without end.
-        OpenFailureCase{"LinkToADevice",
-                        [](const std::string& d) {
-                            fs::create_symlink("/dev/zero", d + "/ZERO.TAP");
-                            return std::string("ZERO.TAP");
-                        },
-                        false},
-        OpenFailureCase{"WriteOnlyInAnotherFolder",
-                        [](const std::string& d) {
-                            fs::create_directory(d + "/W");
-                            WriteBytes(d + "/W/SUMS.TAP", "a\n");
-                            chmod((d + "/W/SUMS.TAP").c_str(), 0200);
-                            return std::string("W/SUMS.TAP");
-                        },
-                        true}),
+    ::testing::Values(OpenFailureCase{"Missing",
+                                      [](const std::string&) { return std::string("NONE.TAP"); },
+                                      false},
+                      // The same name in another folder: the title line would match it.
+                      OpenFailureCase{"MissingInAnotherFolder",
+                                      [](const std::string& d) {
+                                          fs::create_directory(d + "/B");
+                                          return std::string("B/SUMS.TAP");
+                                      },
+                                      false},
+                      OpenFailureCase{"Folder",
+                                      [](const std::string& d) {
+                                          fs::create_directory(d + "/DIR.TAP");
+                                          return std::string("DIR.TAP");
+                                      },
+                                      false},
+                      // Opening a pipe that nobody writes to would wait for good.
+                      OpenFailureCase{"NamedPipe",
+                                      [](const std::string& d) {
+                                          mkfifo((d + "/PIPE.TAP").c_str(), 0600);
+                                          return std::string("PIPE.TAP");
+                                      },
+                                      false},
+                      // A device reads without end.
+                      OpenFailureCase{"LinkToADevice",
+                                      [](const std::string& d) {
+                                          fs::create_symlink("/dev/zero", d + "/ZERO.TAP");
+                                          return std::string("ZERO.TAP");
+                                      },
+                                      false},
+                      OpenFailureCase{"WriteOnlyInAnotherFolder",
+                                      [](const std::string& d) {
+                                          fs::create_directory(d + "/W");
+                                          WriteBytes(d + "/W/SUMS.TAP", "a\n");
+                                          chmod((d + "/W/SUMS.TAP").c_str(), 0200);
+                                          return std::string("W/SUMS.TAP");
+                                      },
+                                      true}),
     [](const ::testing::TestParamInfo<OpenFailureCase>& param) { return param.param.name; });
 
 TEST_F(TapeFiles, FileRemovedAfterTheDialogSaysUnableToOpen) {
@@ -704,8 +706,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TapeFiles, FailedWriteKeepsTheOldFileAndSaysUnableToSave) {
     const std::string bytes = SaveSums();
     for (int i = 0; i < 500; ++i) Write("1:00:00", '+');
+    const Lines before = TapeLines();
     {
         FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.SignalIgnored()) << "a write past the limit would end the program";
         Save(false);
         Save(true, At("NEW.TAP"));
     }
@@ -715,12 +719,14 @@ TEST_F(TapeFiles, FailedWriteKeepsTheOldFileAndSaysUnableToSave) {
         EXPECT_EQ(box.caption, "Error");
         EXPECT_EQ(box.type, MB_ICONEXCLAMATION | MB_OK);
     }
-    EXPECT_EQ(wt::MessageBoxes()[0].text.rfind("Unable to save SUMS.TAP", 0), 0u);
-    EXPECT_EQ(wt::MessageBoxes()[1].text.rfind("Unable to save NEW.TAP", 0), 0u);
+    const std::string reason = std::strerror(EFBIG);
+    EXPECT_EQ(wt::MessageBoxes()[0].text, "Unable to save SUMS.TAP\n" + reason);
+    EXPECT_EQ(wt::MessageBoxes()[1].text, "Unable to save NEW.TAP\n" + reason);
     EXPECT_EQ(ReadBytes(At("SUMS.TAP")), bytes);
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"SUMS.TAP"});
     // The title line stays as it was until a save succeeds.
     EXPECT_EQ(wt::ListboxLine(list, 14), "SUMS.TAP");
+    EXPECT_EQ(TapeLines(), before);
 }
 
 TEST_F(TapeFiles, SaveThroughALinkReplacesTheFileItNames) {

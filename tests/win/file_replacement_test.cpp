@@ -3,8 +3,12 @@
 // fresh file is left beside it.
 #include "win/file_replacement.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -122,6 +126,31 @@ TEST(FileReplacement, NothingChangesUntilCommit) {
         file.WriteLine("new");
         EXPECT_EQ(Read(dir.At("A.TAP")), "old\n");
     }  // dropped without Commit
+    EXPECT_EQ(Read(dir.At("A.TAP")), "old\n");
+    EXPECT_EQ(Entries(dir), 1);
+}
+
+// A save killed while it writes leaves the old file and nothing beside it: the fresh file has no
+// name until every byte is written.
+TEST(FileReplacement, SaveKilledWhileWritingLeavesNothingBehind) {
+    TempDir dir;
+    const int probe = ::open(dir.Path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0) GTEST_SKIP() << "this file system makes no unnamed files";
+    ::close(probe);
+    Write(dir.At("A.TAP"), "old\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        win::FileReplacement file;
+        if (!file.Create(dir.At("A.TAP"))) ::_exit(1);
+        // More than the stream holds, so that bytes are on the disk when the kill comes.
+        for (int i = 0; i < 400'000; ++i) file.WriteLine("1:00:00 +");
+        if (!file.Ok()) ::_exit(2);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     EXPECT_EQ(Read(dir.At("A.TAP")), "old\n");
     EXPECT_EQ(Entries(dir), 1);
 }

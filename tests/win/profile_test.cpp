@@ -187,8 +187,7 @@ TEST_P(ProfileSetAside, GivesTheDefaultsAndIsNeverWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileSetAside,
-    testing::Values(SetAsideCase{"NamedPipe",
-                                 [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); },
+    testing::Values(SetAsideCase{"NamedPipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); },
                                  "is not a regular file"},
                     SetAsideCase{"LinkToADevice",
                                  [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },

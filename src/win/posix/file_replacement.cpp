@@ -1,6 +1,7 @@
 #include "win/file_replacement.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,45 @@ void SyncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
+// The name a fresh file has while it is being linked in (or, where the file system makes no
+// unnamed files, while it is written); the X's become random letters.
+constexpr const char* kTempPattern = ".hourmill-XXXXXX";
+
+std::string ProcPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// A file with no name in `dir`, for writing, or -1: the file system makes none (O_TMPFILE is
+// Linux's, and not every file system has it), or it could not be linked in later because /proc
+// is not there. A process killed while writing it leaves nothing behind.
+int OpenUnnamed(const std::string& dir, mode_t mode) {
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    if (access(ProcPath(fd).c_str(), F_OK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    // Its mode is taken as given, not through the umask, as for a file that is replaced.
+    fchmod(fd, mode);
+    return fd;
+}
+
+// The pattern's X's at the end of `name` become letters, random ones where the system has them.
+void FillRandom(std::string& name, int attempt) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        const unsigned long seed = static_cast<unsigned long>(getpid()) * 131 + attempt;
+        for (std::size_t i = 0; i < sizeof bytes; ++i) {
+            bytes[i] = static_cast<unsigned char>(seed >> (5 * i));
+        }
+    }
+    for (std::size_t i = 0; i < sizeof bytes; ++i) {
+        name[name.size() - sizeof bytes + i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
+    }
+}
+
 }  // namespace
 
 FileReplacement::~FileReplacement() {
@@ -59,16 +99,19 @@ bool FileReplacement::Create(const std::string& target) {
     } else if (errno != ENOENT) {
         return Fail(errno);
     }
-    const std::size_t slash = target_.rfind('/');
-    // The directory part is empty for a file in the root directory.
-    temp_ = (slash == std::string::npos ? std::string(".") : target_.substr(0, slash)) +
-            "/.hourmill-XXXXXX";
-    const int fd = mkostemp(temp_.data(), O_CLOEXEC);
-    if (fd < 0) {
-        temp_.clear();
-        return Fail(errno);
+    const std::string dir = DirectoryOf(target_);
+    int fd = OpenUnnamed(dir, mode);
+    if (fd >= 0) {
+        unnamed_ = true;
+    } else {
+        temp_ = dir + (dir == "/" ? "" : "/") + kTempPattern;
+        fd = mkostemp(temp_.data(), O_CLOEXEC);
+        if (fd < 0) {
+            temp_.clear();
+            return Fail(errno);
+        }
+        fchmod(fd, mode);
     }
-    fchmod(fd, mode);
     stream_ = fdopen(fd, "wb");
     if (!stream_) {
         const int error = errno;
@@ -90,7 +133,23 @@ bool FileReplacement::Commit() {
     if (error_ != 0) return false;
     if (!stream_) return Fail(EBADF);
     if (std::fflush(stream_) != 0) return Fail(errno);
-    if (fsync(fileno(stream_)) != 0) return Fail(errno);
+    const int fd = fileno(stream_);
+    if (fsync(fd) != 0) return Fail(errno);
+    if (unnamed_) {
+        // Only now, with every byte on the disk, does the file get a name, and that name is
+        // replaced by the target's at once.
+        const std::string dir = DirectoryOf(target_);
+        for (int attempt = 0; temp_.empty(); ++attempt) {
+            std::string name = dir + (dir == "/" ? "" : "/") + kTempPattern;
+            FillRandom(name, attempt);
+            if (linkat(AT_FDCWD, ProcPath(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                temp_ = std::move(name);
+            } else if (errno != EEXIST || attempt == 100) {
+                return Fail(errno);
+            }
+        }
+    }
     const int closed = std::fclose(stream_);
     stream_ = nullptr;
     if (closed != 0) return Fail(errno);

@@ -223,9 +223,8 @@ class ProfileFiles {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
             files_.erase(path);
-            scratch_ = {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing
-                                                             : ReadStatus::Failed,
-                        {}};
+            scratch_ = {
+                errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}};
             return scratch_;
         }
         const FileStamp stamp = FileStamp::Of(info);

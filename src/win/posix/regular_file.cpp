@@ -41,7 +41,8 @@ int OpenRegularFileForReading(const std::string& path) {
 ReadStatus ReadRegularFile(const std::string& path, std::size_t limit, std::string& out) {
     out.clear();
     const int fd = OpenRegularFileForReading(path);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
     struct stat info {};
     if (fstat(fd, &info) != 0) {
         const int error = errno;

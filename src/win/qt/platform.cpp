@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,9 @@ Platform::Platform() {
         std::abort();
     }
     runningPlatform = this;
+    // A write past the file size limit (ulimit -f) then fails with EFBIG and is reported like
+    // any failed write, instead of the signal ending the program in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     baseUnits = BaseUnitsOf(QApplication::font());
     menuBarHeight = MeasureMenuBarHeight();
     parts_[static_cast<std::size_t>(PartId::Queue)] = NewQueuePart();
