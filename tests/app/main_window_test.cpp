@@ -1,5 +1,10 @@
 // The real program's windows on the offscreen platform, driven as a person would: keys typed,
 // keys clicked at their centres, the Display and the Tape read back.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+
 #include "shell_fixture.h"
 
 namespace {
@@ -192,6 +197,60 @@ TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults) {
     EXPECT_EQ(r.left, def.x);
     EXPECT_EQ(r.top, def.y);
 }
+
+// A settings file that is no settings file of ours (a pipe nobody writes to, a file past 1 MB)
+// neither stops the start nor is written over at the close: the window opens wide at the
+// default place, and the file stays as it was.
+struct SetAsideSettingsCase {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+void PrintTo(const SetAsideSettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainWindowSetAsideSettings : public ShellTest,
+                                   public ::testing::WithParamInterface<SetAsideSettingsCase> {};
+
+TEST_P(MainWindowSetAsideSettings, StartsOnTheDefaultsAndLeavesTheFileAlone) {
+    std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
+    GetParam().make(SettingsPath());
+    const auto status = std::filesystem::status(SettingsPath());
+    const auto size = status.type() == std::filesystem::file_type::regular
+                          ? std::filesystem::file_size(SettingsPath())
+                          : 0;
+    ::testing::internal::CaptureStderr();
+    Start();
+    const win::RECT r = MainRect();
+    EXPECT_EQ(r.right - r.left, shell.wideWidth);
+    const win::POINT def = DefaultPlace();
+    EXPECT_EQ(r.left, def.x);
+    EXPECT_EQ(r.top, def.y);
+    wt::ChooseMenuItem(shell.mainWindow, kCmdShowTape);
+    Run();
+    Close();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(std::filesystem::status(SettingsPath()).type(), status.type());
+    if (status.type() == std::filesystem::file_type::regular) {
+        EXPECT_EQ(std::filesystem::file_size(SettingsPath()), size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainWindowSetAsideSettings,
+    ::testing::Values(SetAsideSettingsCase{"NamedPipe",
+                                           [](const std::string& path) {
+                                               ::mkfifo(path.c_str(), 0600);
+                                           }},
+                      SetAsideSettingsCase{"OverOneMegabyte",
+                                           [](const std::string& path) {
+                                               std::string text =
+                                                   "[hourMill]\nShowTape=0\nWindowXPos=10\n";
+                                               text.resize((1 << 20) + 1, ';');
+                                               std::ofstream(path, std::ios::binary) << text;
+                                           }}),
+    [](const ::testing::TestParamInfo<SetAsideSettingsCase>& c) { return c.param.name; });
 
 TEST_F(MainWindowTest, ExitCommandSavesThePositionAndQuits) {
     Start();
