@@ -1,11 +1,16 @@
 // WinHelp and the help viewer on the program's help pages.
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
 #include "support/case_name.h"
 
 #include "platform_fixture.h"
+#include "support/temp_dir.h"
 
 namespace wintest {
 namespace {
@@ -98,6 +103,25 @@ TEST_F(WinHelpTest, OtherKeysLeaveTheViewerOpen) {
     win::testing::PressKey(VK_DOWN);
     win::testing::RunUntilIdle();
     EXPECT_TRUE(win::testing::HelpViewerOpen());
+}
+
+// A pipe or a device among the files a page links (the stylesheet, pictures) is passed over:
+// the viewer still opens on its page instead of waiting for a writer that never comes.
+TEST_F(WinHelpTest, PipesAndDevicesAmongThePagesAreSkipped) {
+    HWND hwnd = MainWindow();
+    test_support::TempDir folder("hourmill-help-");
+    std::ofstream(folder.At("index.html"))
+        << "<html><body><p>Contents</p><img src=\"pipe.png\"><img src=\"zero.png\">"
+           "</body></html>";
+    ASSERT_EQ(::mkfifo(folder.At("help.css").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(folder.At("pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.At("zero.png"));
+    win::testing::SetHelpFolders({folder.Path()});
+    EXPECT_TRUE(WinHelp(hwnd, kHelpFile, HELP_INDEX, 0u));
+    win::testing::RunUntilIdle();
+    EXPECT_TRUE(win::testing::HelpViewerOpen());
+    EXPECT_EQ(win::testing::HelpViewerPage(), "index.html");
+    EXPECT_TRUE(WinHelp(hwnd, kHelpFile, HELP_QUIT, 0u));
 }
 
 }  // namespace

@@ -18,15 +18,49 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <optional>
+#include <string>
 
 #include "resources/help.h"
 #include "win/qt/backend.h"
+#include "win/regular_file.h"
 
 namespace win {
 
 namespace qt {
 
 namespace {
+
+// Help pages and the files they link are read the way the program reads every file, so that a
+// pipe or a device among them is refused instead of holding the program up.
+constexpr std::size_t kMaxHelpFileBytes = std::size_t{16} << 20;
+
+std::optional<QByteArray> ReadHelpFile(const QString& path, bool& missing) {
+    std::string bytes;
+    const ReadStatus status =
+        ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxHelpFileBytes, bytes);
+    missing = status == ReadStatus::Missing;
+    if (status != ReadStatus::Ok) return std::nullopt;
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+class HelpBrowser : public QTextBrowser {
+  public:
+    using QTextBrowser::QTextBrowser;
+
+  protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        const QUrl url = name.isRelative() && source().isValid() ? source().resolved(name) : name;
+        if (url.isLocalFile()) {
+            bool missing = false;
+            if (auto bytes = ReadHelpFile(url.toLocalFile(), missing)) return *bytes;
+            // Nothing, but a valid nothing: an invalid answer would have the document open
+            // the file itself.
+            if (!missing) return QByteArray();
+        }
+        return QTextBrowser::loadResource(type, name);
+    }
+};
 
 class HelpViewer : public QWidget {
   public:
@@ -42,7 +76,7 @@ class HelpViewer : public QWidget {
         buttons->addStretch(1);
         buttons->addWidget(close);
         layout->addLayout(buttons);
-        browser_ = new QTextBrowser(this);
+        browser_ = new HelpBrowser(this);
         browser_->setOpenExternalLinks(true);
         layout->addWidget(browser_);
         back->setEnabled(false);
@@ -59,9 +93,10 @@ class HelpViewer : public QWidget {
     void SetContents(const QString& path) { contents_ = path; }
     void Show(const QString& path) {
         // The pages link one stylesheet, which Qt's rich text does not fetch by itself.
-        QFile css(QFileInfo(path).dir().filePath(QStringLiteral("help.css")));
-        if (css.open(QIODevice::ReadOnly)) {
-            browser_->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
+        bool missing = false;
+        if (const auto css =
+                ReadHelpFile(QFileInfo(path).dir().filePath(QStringLiteral("help.css")), missing)) {
+            browser_->document()->setDefaultStyleSheet(QString::fromUtf8(*css));
         }
         browser_->setSource(QUrl::fromLocalFile(path));
     }
