@@ -114,6 +114,22 @@ TEST(Profile, SectionsAndKeysMatchRegardlessOfCaseAndBlanks) {
     EXPECT_EQ(ReadString("Missing", "ShowTape", "dflt"), "dflt");
 }
 
+// A file edited by hand may name a section or a key twice: the first of each is read, and
+// written.
+TEST(Profile, FirstSectionAndFirstKeyOfANameCount) {
+    ConfigHomeGuard home;
+    home.WriteSettings(
+        "[hourMill]\nShowTape=2\nshowtape=3\n[Other]\nx=1\n[HOURMILL]\nShowTape=4\n"
+        "WindowXPos=5\n");
+    EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 2);
+    EXPECT_EQ(ReadInt("hourMill", "WindowXPos", 7), 7);
+    ASSERT_EQ(win::WritePrivateProfileString("hourMill", "WindowXPos", "9", kFile), win::TRUE);
+    EXPECT_EQ(ReadInt("hourMill", "WindowXPos", 7), 9);
+    EXPECT_EQ(home.ReadSettings(),
+              "[hourMill]\nShowTape=2\nshowtape=3\nWindowXPos=9\n[Other]\nx=1\n[HOURMILL]\n"
+              "ShowTape=4\nWindowXPos=5\n");
+}
+
 TEST(Profile, CommentsAndLinesOutsideTheSectionAreNotKeys) {
     ConfigHomeGuard home;
     home.WriteSettings("ShowTape=7\n[hourMill]\n;ShowTape=8\n");

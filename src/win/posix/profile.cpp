@@ -20,6 +20,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "resources/text.h"
@@ -134,14 +136,6 @@ struct Profile {
         return std::nullopt;
     }
 
-    std::optional<std::string> Lookup(std::string_view section, std::string_view key) const {
-        const auto range = FindSection(section);
-        if (!range) return std::nullopt;
-        const auto at = FindKey(*range, key);
-        if (!at) return std::nullopt;
-        return std::string(lines[*at].Value());
-    }
-
     // Returns whether anything changed. A null value removes the key; a null key the section.
     bool Set(std::string_view section, const char* key, const char* value) {
         auto range = FindSection(section);
@@ -207,9 +201,51 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// Where each key of a parsed file is, found as FindSection and FindKey find it (the first
+// section of a name, the first key of a name in it), so that reading a key costs the same in a file
+// of any length.
+class KeyIndex {
+  public:
+    KeyIndex() = default;
+    explicit KeyIndex(const Profile& profile) {
+        std::unordered_set<std::string> sections;
+        bool first = false;
+        std::string section;
+        for (std::size_t i = 0; i < profile.lines.size(); ++i) {
+            const Line& line = profile.lines[i];
+            if (const auto header = line.SectionName()) {
+                section = Folded(*header);
+                first = sections.insert(section).second;
+            } else if (first) {
+                if (const auto key = line.Key()) keys_.emplace(section + '\n' + Folded(*key), i);
+            }
+        }
+    }
+    std::optional<std::size_t> Find(std::string_view section, std::string_view key) const {
+        const auto it = keys_.find(Folded(section) + '\n' + Folded(key));
+        if (it == keys_.end()) return std::nullopt;
+        return it->second;
+    }
+
+  private:
+    static std::string Folded(std::string_view text) {
+        std::string folded(text);
+        for (char& c : folded) c = resources::FoldCase(c);
+        return folded;
+    }
+    std::unordered_map<std::string, std::size_t> keys_;
+};
+
 struct ProfileFile {
     ReadStatus status = ReadStatus::Missing;
     Profile profile;
+    KeyIndex index;
+
+    std::optional<std::string> Lookup(std::string_view section, std::string_view key) const {
+        const auto at = index.Find(section, key);
+        if (!at) return std::nullopt;
+        return std::string(profile.lines[*at].Value());
+    }
 };
 
 // The parsed text of each settings file, taken again whenever its stamp changes. Nothing in it
@@ -222,9 +258,11 @@ class ProfileFiles {
         clock_gettime(CLOCK_REALTIME, &now);
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
+            const int error = errno;
             files_.erase(path);
-            scratch_ = {
-                errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}};
+            scratch_ = {};
+            scratch_.status =
+                error == ENOENT || error == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
             return scratch_;
         }
         const FileStamp stamp = FileStamp::Of(info);
@@ -240,7 +278,10 @@ class ProfileFiles {
         } else if (file.status == ReadStatus::TooLarge) {
             Warn(path, "is larger than 1 MB");
         }
-        if (file.status == ReadStatus::Ok) file.profile = Profile::Parse(text);
+        if (file.status == ReadStatus::Ok) {
+            file.profile = Profile::Parse(text);
+            file.index = KeyIndex(file.profile);
+        }
         const bool settled =
             std::max(stamp.modified, stamp.changed) + kStampSettleNs < Nanoseconds(now);
         if (!settled) {
@@ -282,7 +323,7 @@ std::optional<std::string> ReadValue(const char* section, const char* key, const
     if (!path) return std::nullopt;
     const ProfileFile& profile = profileFiles.Get(*path);
     if (profile.status != ReadStatus::Ok) return std::nullopt;
-    return profile.profile.Lookup(section, key);
+    return profile.Lookup(section, key);
 }
 
 // Whole decimal integers of a 16-bit int only; anything else is as good as missing.
