@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tape/file_lines.h"
 #include "tape/tape.h"
 #include "win/win.h"
 
@@ -55,17 +56,6 @@ struct FileBytes {
 // larger buffer as often as it needs. The line feeds are counted as the bytes come in, while
 // they are at hand. False on a failed read.
 bool ReadAll(win::HFILE file, FileBytes& out, std::size_t limit);
-
-// Finds the Tape lines in a file's bytes and hands each to `line` as it stands in the bytes:
-// a line ends at a line feed, a carriage return just before it belonging to the line end; the
-// text of a line is cut into pieces of 49 characters, the line end closing the last one (a
-// line of 49 characters is one Tape line). Each piece ends at its first carriage return. A
-// last line without a line end counts like the others. A NUL byte, which no Tape line can
-// hold, is made a blank in the bytes, so that nothing after it is lost. Stops once more than
-// `maxLines` lines are found, or once `line` answers false. Returns how many lines were found.
-using TapeLineSink = std::function<bool(char* text, std::size_t length)>;
-std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
-                          const TapeLineSink& line);
 
 // The File menu's Open Tape, Save Tape (saveAs false) and Save Tape As commands. A file that
 // fails to open leaves the Tape and the file it belongs to as they were; a Tape loaded only in
