@@ -41,8 +41,9 @@ int OpenRegularFileForReading(const std::string& path) {
 ReadStatus ReadRegularFile(const std::string& path, std::size_t limit, std::string& out) {
     out.clear();
     const int fd = OpenRegularFileForReading(path);
-    if (fd < 0)
+    if (fd < 0) {
         return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    }
     struct stat info {};
     if (fstat(fd, &info) != 0) {
         const int error = errno;
@@ -55,7 +56,7 @@ ReadStatus ReadRegularFile(const std::string& path, std::size_t limit, std::stri
         return ReadStatus::TooLarge;
     }
     out.reserve(static_cast<std::size_t>(info.st_size));
-    // One byte past the limit tells a file that grew while it was read.
+    // A file that grows past the limit while it is read is as large as one that was.
     char chunk[16384];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
