@@ -1,7 +1,5 @@
 #include "zones/zone_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,60 +8,30 @@
 
 #include "resources/text.h"
 #include "win/paths.h"
+#include "win/regular_file.h"
 #include "zones/zone_list.h"
-
-namespace {
-// A pipe or device opened without O_NONBLOCK may wait for a writer; Windows has no such opens,
-// but reads its files as bytes only when told so.
-#ifdef _WIN32
-constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
-#else
-constexpr int kOpenFlags = O_NONBLOCK | O_CLOEXEC;
-#endif
-}  // namespace
 
 namespace zones {
 
 using namespace win;
 
-namespace {
-
-HFILE Refuse(OFSTRUCT* of, int fd, int error) {
-    if (fd >= 0) ::close(fd);
-    of->nErrCode = static_cast<WORD>(error);
-    return HFILE_ERROR;
-}
-
-// What is not a regular file is no zone list: a device would never end, a folder holds none.
-HFILE OnlyRegular(OFSTRUCT* of, int fd) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0) return Refuse(of, fd, errno);
-    if (!S_ISREG(info.st_mode)) return Refuse(of, fd, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-#ifndef _WIN32
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Refuse(of, fd, errno);
-#endif
-    return fd;
-}
-
-}  // namespace
-
 HFILE OpenZoneListFile(const char* name, OFSTRUCT* of) {
     OFSTRUCT scratch;
     if (of == nullptr) of = &scratch;
+    // Either way the open never waits and refuses what is not a regular file: a device would
+    // never end, a folder holds no zones.
     if (name == nullptr || std::none_of(name, name + std::strlen(name), win::paths::IsSeparator)) {
         // A bare name goes through the platform's search.
-        const HFILE file = OpenFile(name, of, OF_READ);
-        return file == HFILE_ERROR ? file : OnlyRegular(of, file);
+        return OpenFile(name, of, OF_READ);
     }
     of->nErrCode = 0;
     resources::CopyText(of->szPathName, sizeof of->szPathName, name);
-    int fd;
-    do {
-        fd = ::open(name, O_RDONLY | kOpenFlags);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return Refuse(of, -1, errno);
-    return OnlyRegular(of, fd);
+    const int fd = OpenRegularFileForReading(name);
+    if (fd < 0) {
+        of->nErrCode = static_cast<WORD>(errno);
+        return HFILE_ERROR;
+    }
+    return fd;
 }
 
 ZoneListEnd ReadZoneListFile(HFILE file, const std::function<bool(const std::string&)>& take,
