@@ -2,6 +2,7 @@
 // floor of reading that file's bytes once. A file that has not changed is parsed once, not
 // again for each key, so a key costs well under one reading of the file: the ratio printed at
 // the end of the run stays below 1 (a settings file parsed afresh for each key costs several).
+// The run ends in failure when it does not.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -12,10 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <thread>
 
+#include "ratios.h"
 #include "win/regular_file.h"
 #include "win/win.h"
 
@@ -82,31 +83,9 @@ void BM_ReadTheFileFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTheFileFloor);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio() const {
-        const auto key = times_.find("BM_KeyFromALargeSettingsFile");
-        const auto floor = times_.find("BM_ReadTheFileFloor");
-        if (key == times_.end() || floor == times_.end() || floor->second <= 0) return;
-        std::printf("a key of a 1 MB settings file / reading the file once: %.2f (goal: below 1)\n",
-                    key->second / floor->second);
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio();
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter({{"BM_KeyFromALargeSettingsFile", "BM_ReadTheFileFloor", 1.0}});
+    return bench::RunWithRatios(argc, argv, reporter);
 }
