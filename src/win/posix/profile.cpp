@@ -2,18 +2,17 @@
 // share it) and replaced whole on every write, so that a crash leaves either the old file or
 // the new one. A file past 1 MB, or one that is no regular file, is not read and never written.
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -182,8 +181,8 @@ constexpr std::size_t kMaxProfileBytes = std::size_t{1} << 20;
 // change made later than the stamp was read cannot leave the stamp as it was.
 constexpr std::int64_t kStampSettleNs = 3'000'000'000;
 
-std::int64_t Nanoseconds(const timespec& t) {
-    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+std::int64_t Nanoseconds(std::time_t seconds, long nanoseconds = 0) {
+    return static_cast<std::int64_t>(seconds) * 1'000'000'000 + nanoseconds;
 }
 
 // What changes whenever the file is written, in place or replaced.
@@ -195,8 +194,15 @@ struct FileStamp {
     std::int64_t changed = 0;
 
     static FileStamp Of(const struct stat& info) {
-        return {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim),
-                Nanoseconds(info.st_ctim)};
+#ifdef _WIN32
+        // Whole seconds only; the change time is the creation time there.
+        return {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtime),
+                Nanoseconds(info.st_ctime)};
+#else
+        return {info.st_dev, info.st_ino, info.st_size,
+                Nanoseconds(info.st_mtim.tv_sec, info.st_mtim.tv_nsec),
+                Nanoseconds(info.st_ctim.tv_sec, info.st_ctim.tv_nsec)};
+#endif
     }
     bool operator==(const FileStamp&) const = default;
 };
@@ -254,8 +260,9 @@ struct ProfileFile {
 class ProfileFiles {
   public:
     const ProfileFile& Get(const std::string& path) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
             const int error = errno;
@@ -282,8 +289,7 @@ class ProfileFiles {
             file.profile = Profile::Parse(text);
             file.index = KeyIndex(file.profile);
         }
-        const bool settled =
-            std::max(stamp.modified, stamp.changed) + kStampSettleNs < Nanoseconds(now);
+        const bool settled = std::max(stamp.modified, stamp.changed) + kStampSettleNs < now;
         if (!settled) {
             files_.erase(path);
             scratch_ = std::move(file);

@@ -8,12 +8,35 @@
 
 namespace win {
 
+namespace {
+
+// Without O_NONBLOCK the open of a pipe waits for its other end, and a device's open may wait
+// for the device; with it, such an open returns at once, and is refused after it. Windows has
+// no such opens (its devices are refused the same way), but reads its files as bytes only when
+// told so.
+#ifdef _WIN32
+constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
+#else
+constexpr int kOpenFlags = O_NONBLOCK | O_CLOEXEC;
+#endif
+
+// The reads that follow wait for their bytes, as reads of a file do.
+int Blocking(int fd) {
+#ifndef _WIN32
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) return errno;
+#else
+    (void)fd;
+#endif
+    return 0;
+}
+
+}  // namespace
+
 int OpenRegularFile(const std::string& path, int flags) {
     int fd;
-    // Without O_NONBLOCK the open of a pipe waits for its other end, and a device's open may
-    // wait for the device; with it, such an open returns at once, and is refused just below.
     do {
-        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), flags | kOpenFlags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     struct stat info {};
@@ -22,9 +45,8 @@ int OpenRegularFile(const std::string& path, int flags) {
         error = errno;
     } else if (!S_ISREG(info.st_mode)) {
         error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    } else if (const int status = fcntl(fd, F_GETFL);
-               status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-        error = errno;
+    } else {
+        error = Blocking(fd);
     }
     if (error != 0) {
         ::close(fd);
