@@ -82,9 +82,10 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "${hourmill_options}")
 include(GoogleTest)
 
 # hourmill_test(name source... LINK library... [TEST_FILTER pattern] [SERIAL]): as on Linux,
-# a test executable linking only the libraries it names, and GoogleTest. Each case becomes a CTest test; both the listing and
-# the run go through Wine (the toolchain's emulator). SERIAL: the tests type into the window
-# in front, which must be their own, so they run one at a time.
+# a test executable linking only the libraries it names, and GoogleTest. Each case becomes a
+# CTest test; both the listing and the run go through Wine (the toolchain's emulator).
+# SERIAL: the tests type into the window in front, which must be their own, so they run one
+# at a time.
 function(hourmill_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "TEST_FILTER" "LINK")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
