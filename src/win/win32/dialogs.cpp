@@ -206,10 +206,7 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-    const char* shown = caption ? caption : "Error";
-    if (const auto answer = P().standIns.messageBox)
-        return answer(owner, text ? text : "", shown, type);
-    return MessageBoxA(RealWindow(owner), text ? text : "", shown, type);
+    return MessageBoxA(RealWindow(owner), text ? text : "", caption ? caption : "Error", type);
 }
 
 }  // namespace win
