@@ -1,5 +1,7 @@
 #include "app/clipboard.h"
 
+#include "app/clipboard_text.h"
+
 #include <string>
 
 #include "resources/text.h"
@@ -11,7 +13,6 @@ using namespace win;
 namespace {
 
 constexpr const char* kCaption = "hourMill";
-constexpr DWORD kCopyBlockSize = 50;
 
 void Complain(const char* text) {
     MessageBox(HWND{}, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
@@ -33,27 +34,7 @@ void CopyCommand(HWND mainWindow, tape::Tape& tape, const calc::Engine& engine) 
     }
     while (*text == ' ') ++text;
 
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, kCopyBlockSize);
-    if (block == HGLOBAL{}) {
-        Complain("Cannot allocate clipboard memory.");
-        return;
-    }
-    auto* bytes = static_cast<char*>(GlobalLock(block));
-    if (bytes == nullptr) {
-        Complain("Cannot lock clipboard memory.");
-        GlobalFree(block);
-        return;
-    }
-    resources::CopyText(bytes, kCopyBlockSize, text);
-    GlobalUnlock(block);
-
-    if (OpenClipboard(mainWindow)) {
-        EmptyClipboard();
-        SetClipboardData(CF_TEXT, block);
-        CloseClipboard();
-    } else {
-        GlobalFree(block);  // nobody took it
-    }
+    PutTextOnClipboard(mainWindow, text);
 }
 
 void PasteCommand(HWND mainWindow, calc::Engine& engine) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/clipboard_text.h"
 #include "app/dialog_frame.h"
 #include "app/names.h"
 #include "clock/clock.h"
@@ -16,7 +17,6 @@ namespace {
 // The two clocks outlive the dialog only through the settings: each opening reads them anew.
 ClockState state;
 
-constexpr DWORD kCopyBlockSize = 50;
 constexpr int kSettingRoom = 13;  // twelve characters and the terminator
 constexpr const char* kHelpKeyword = "Options Menu";
 
@@ -54,32 +54,9 @@ BOOL OnVScroll(HWND dialog, WPARAM code, LPARAM lParam) {
     return TRUE;
 }
 
-void Complain(const char* text) {
-    MessageBox(HWND{}, text, app::kProgramName, MB_OK | MB_ICONEXCLAMATION);
-}
-
 void CopyDifference(HWND dialog) {
     const std::string text = FormatCopyText(state.difference);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, kCopyBlockSize);
-    if (block == HGLOBAL{}) {
-        Complain("Cannot allocate clipboard memory.");
-        return;
-    }
-    auto* bytes = static_cast<char*>(GlobalLock(block));
-    if (bytes == nullptr) {
-        Complain("Cannot lock clipboard memory.");
-        GlobalFree(block);
-        return;
-    }
-    resources::CopyText(bytes, kCopyBlockSize, text);
-    GlobalUnlock(block);
-    if (OpenClipboard(dialog)) {
-        EmptyClipboard();
-        SetClipboardData(CF_TEXT, block);
-        CloseClipboard();
-    } else {
-        GlobalFree(block);  // nobody took it
-    }
+    app::PutTextOnClipboard(dialog, text.c_str());
 }
 
 // OK, Cancel, Escape and the close box alike keep the clocks as last set.

@@ -1,0 +1,43 @@
+#include "app/clipboard_text.h"
+
+#include "app/names.h"
+#include "resources/text.h"
+
+namespace app {
+
+using namespace win;
+
+namespace {
+
+constexpr DWORD kCopyBlockSize = 50;
+
+void Complain(const char* text) {
+    MessageBox(HWND{}, text, kProgramName, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+void PutTextOnClipboard(HWND owner, const char* text) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, kCopyBlockSize);
+    if (block == HGLOBAL{}) {
+        Complain("Cannot allocate clipboard memory.");
+        return;
+    }
+    auto* bytes = static_cast<char*>(GlobalLock(block));
+    if (bytes == nullptr) {
+        Complain("Cannot lock clipboard memory.");
+        GlobalFree(block);
+        return;
+    }
+    resources::CopyText(bytes, kCopyBlockSize, text);
+    GlobalUnlock(block);
+    if (OpenClipboard(owner)) {
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, block);
+        CloseClipboard();
+    } else {
+        GlobalFree(block);  // nobody took it
+    }
+}
+
+}  // namespace app
