@@ -86,18 +86,15 @@ QString NameOf(const std::string& windowsBytes) {
     return ToQString(windowsBytes);
 }
 
-// ---- Areas of a client -------------------------------------------------------------------
-
-class AreaAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// A part of a widget with no children of its own (an area drawn on a client, a list line): it
+// lives in its owner's window and answers to it as its parent.
+template <class Owner>
+class LeafAccessible : public QAccessibleInterface {
   public:
-    AreaAccessible(HWND hwnd, UINT id, ClientWidget* client)
-        : hwnd_(hwnd), id_(id), client_(client) {}
+    explicit LeafAccessible(Owner* owner) : owner_(owner) {}
 
-    bool isValid() const override { return client_ && Area(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return client_ ? client_->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation) const override {
         return {};
@@ -105,11 +102,24 @@ class AreaAccessible : public QAccessibleInterface, public QAccessibleActionInte
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override {
-        return client_ ? QAccessible::queryAccessibleInterface(client_.data()) : nullptr;
+        return owner_ ? QAccessible::queryAccessibleInterface(owner_.data()) : nullptr;
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+  protected:
+    QPointer<Owner> owner_;
+};
+
+// ---- Areas of a client -------------------------------------------------------------------
+
+class AreaAccessible : public LeafAccessible<ClientWidget>, public QAccessibleActionInterface {
+  public:
+    AreaAccessible(HWND hwnd, UINT id, ClientWidget* client)
+        : LeafAccessible(client), hwnd_(hwnd), id_(id) {}
+
+    bool isValid() const override { return owner_ && Area(); }
     QString text(QAccessible::Text t) const override {
         const AccessibleArea* area = Area();
         if (!area) return QString();
@@ -123,8 +133,8 @@ class AreaAccessible : public QAccessibleInterface, public QAccessibleActionInte
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         const AccessibleArea* area = Area();
-        if (!area || !client_) return QRect();
-        return QRect(client_->mapToGlobal(area->rect.topLeft()), area->rect.size());
+        if (!area || !owner_) return QRect();
+        return QRect(owner_->mapToGlobal(area->rect.topLeft()), area->rect.size());
     }
     QAccessible::Role role() const override {
         const AccessibleArea* area = Area();
@@ -132,7 +142,7 @@ class AreaAccessible : public QAccessibleInterface, public QAccessibleActionInte
     }
     QAccessible::State state() const override {
         QAccessible::State s;
-        if (!client_ || !client_->isVisible()) s.invisible = true;
+        if (!owner_ || !owner_->isVisible()) s.invisible = true;
         if (role() == QAccessible::StaticText) s.readOnly = true;
         return s;
     }
@@ -159,7 +169,7 @@ class AreaAccessible : public QAccessibleInterface, public QAccessibleActionInte
     const AccessibleArea* Area() const {
         if (!runningPlatform) return nullptr;
         const Window* window = LookupWindow(hwnd_);
-        if (!window || window->client != client_) return nullptr;
+        if (!window || window->client != owner_) return nullptr;
         for (const AccessibleArea& area : window->areas) {
             if (area.id == id_) return &area;
         }
@@ -168,7 +178,6 @@ class AreaAccessible : public QAccessibleInterface, public QAccessibleActionInte
 
     HWND hwnd_;
     UINT id_;
-    QPointer<ClientWidget> client_;
 };
 
 class ClientAccessible : public QAccessibleWidget {
@@ -248,49 +257,35 @@ class StaticAccessible : public QAccessibleWidget {
 
 // ---- List boxes ----------------------------------------------------------------------------
 
-class ItemAccessible : public QAccessibleInterface {
+class ItemAccessible : public LeafAccessible<ListBox> {
   public:
-    ItemAccessible(ListBox* list, int index) : list_(list), index_(index) {}
+    ItemAccessible(ListBox* list, int index) : LeafAccessible(list), index_(index) {}
 
-    bool isValid() const override { return list_ && index_ < list_->Count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-        QAccessible::Relation) const override {
-        return {};
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    bool isValid() const override { return owner_ && index_ < owner_->Count(); }
     // A Tape line is blanks, the text and its symbol: the reader is given the text.
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !list_) return QString();
-        const std::optional<std::string_view> line = list_->Line(index_);
+        if (t != QAccessible::Name || !owner_) return QString();
+        const std::optional<std::string_view> line = owner_->Line(index_);
         return line ? ToQString(*line).trimmed() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!list_) return QRect();
-        const QRect row = list_->RowRect(index_);
-        return QRect(list_->viewport()->mapToGlobal(row.topLeft()), row.size());
+        if (!owner_) return QRect();
+        const QRect row = owner_->RowRect(index_);
+        return QRect(owner_->viewport()->mapToGlobal(row.topLeft()), row.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
         QAccessible::State s;
-        if (!list_) return s;
+        if (!owner_) return s;
         s.selectable = true;
         s.focusable = true;
         s.readOnly = true;
-        s.selected = list_->Selection() == index_;
+        s.selected = owner_->Selection() == index_;
         // The selected line is where a person browsing the Tape is, whichever window has the
         // keys.
-        s.focused = s.selected && list_->window()->isActiveWindow();
-        if (index_ < list_->Top() || index_ >= list_->Top() + list_->VisibleLines()) {
+        s.focused = s.selected && owner_->window()->isActiveWindow();
+        if (index_ < owner_->Top() || index_ >= owner_->Top() + owner_->VisibleLines()) {
             s.offscreen = true;
         }
         return s;
@@ -299,7 +294,6 @@ class ItemAccessible : public QAccessibleInterface {
     int Index() const { return index_; }
 
   private:
-    QPointer<ListBox> list_;
     int index_;
 };
 
