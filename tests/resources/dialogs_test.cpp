@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "resources/icon.h"
@@ -12,6 +13,30 @@ using resources::ControlKind;
 using resources::DialogControl;
 using resources::DialogTemplate;
 using resources::FindDialog;
+
+struct ExpectedControl {
+    int id;
+    ControlKind kind;
+    const char* text;
+    int x, y, cx, cy;
+};
+
+// The template's controls, in order, with their ids, kinds, texts and places.
+void ExpectControls(const DialogTemplate& dialog, std::span<const ExpectedControl> expected) {
+    ASSERT_EQ(dialog.count, static_cast<int>(expected.size()));
+    for (int i = 0; i < dialog.count; ++i) {
+        const DialogControl& c = dialog.controls[i];
+        const ExpectedControl& e = expected[i];
+        SCOPED_TRACE("control " + std::to_string(i));
+        EXPECT_EQ(c.id, e.id);
+        EXPECT_EQ(c.kind, e.kind);
+        EXPECT_STREQ(c.text, e.text);
+        EXPECT_EQ(c.x, e.x);
+        EXPECT_EQ(c.y, e.y);
+        EXPECT_EQ(c.cx, e.cx);
+        EXPECT_EQ(c.cy, e.cy);
+    }
+}
 
 TEST(Dialogs, AboutBoxFrame) {
     const DialogTemplate* about = FindDialog("ABOUTBOX");
@@ -28,32 +53,16 @@ TEST(Dialogs, AboutBoxFrame) {
 TEST(Dialogs, AboutBoxControls) {
     const DialogTemplate* about = FindDialog("ABOUTBOX");
     ASSERT_NE(about, nullptr);
-    struct Expected {
-        int id;
-        ControlKind kind;
-        const char* text;
-        int x, y, cx, cy;
-    };
-    const Expected expected[] = {
+    const ExpectedControl expected[] = {
         {202, ControlKind::Icon, "HOURMILL", 62, 2, 16, 16},
         {-1, ControlKind::StaticCentred, "HourMill for Windows", 34, 19, 76, 8},
         {-1, ControlKind::StaticCentred, "Version 1.0", 52, 55, 40, 8},
         {1, ControlKind::DefPushButton, "OK", 53, 66, 37, 16},
     };
-    ASSERT_EQ(about->count, static_cast<int>(std::size(expected)));
+    ExpectControls(*about, expected);
+    const unsigned shown = resources::WS_CHILD | resources::WS_VISIBLE;
     for (int i = 0; i < about->count; ++i) {
-        const DialogControl& c = about->controls[i];
-        const Expected& e = expected[i];
-        SCOPED_TRACE("control " + std::to_string(i));
-        EXPECT_EQ(c.id, e.id);
-        EXPECT_EQ(c.kind, e.kind);
-        EXPECT_STREQ(c.text, e.text);
-        EXPECT_EQ(c.x, e.x);
-        EXPECT_EQ(c.y, e.y);
-        EXPECT_EQ(c.cx, e.cx);
-        EXPECT_EQ(c.cy, e.cy);
-        const unsigned shown = resources::WS_CHILD | resources::WS_VISIBLE;
-        EXPECT_EQ(c.style & shown, shown);
+        EXPECT_EQ(about->controls[i].style & shown, shown) << "control " << i;
     }
     // Enter and Tab need the OK button to take the focus.
     EXPECT_NE(about->controls[3].style & resources::WS_TABSTOP, 0u);
@@ -71,31 +80,13 @@ TEST(Dialogs, PrintingDialog) {
     EXPECT_EQ(dialog->y, 20);
     EXPECT_EQ(dialog->cx, 90);
     EXPECT_EQ(dialog->cy, 64);
-    struct Expected {
-        int id;
-        ControlKind kind;
-        const char* text;
-        int x, y, cx, cy;
-    };
-    const Expected expected[] = {
+    const ExpectedControl expected[] = {
         {2, ControlKind::DefPushButton, "Cancel", 29, 44, 32, 14},
         {-1, ControlKind::StaticCentred, "Sending", 0, 8, 90, 8},
         {402, ControlKind::StaticCentred, "text", 0, 18, 90, 8},
         {-1, ControlKind::StaticCentred, "to print spooler.", 0, 28, 90, 8},
     };
-    ASSERT_EQ(dialog->count, static_cast<int>(std::size(expected)));
-    for (int i = 0; i < dialog->count; ++i) {
-        const DialogControl& c = dialog->controls[i];
-        const Expected& e = expected[i];
-        SCOPED_TRACE("control " + std::to_string(i));
-        EXPECT_EQ(c.id, e.id);
-        EXPECT_EQ(c.kind, e.kind);
-        EXPECT_STREQ(c.text, e.text);
-        EXPECT_EQ(c.x, e.x);
-        EXPECT_EQ(c.y, e.y);
-        EXPECT_EQ(c.cx, e.cx);
-        EXPECT_EQ(c.cy, e.cy);
-    }
+    ExpectControls(*dialog, expected);
 }
 
 // The clock calculator: each clock's four spin arrows, then its text across their middle; the
