@@ -81,16 +81,26 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "${hourmill_options}")
 
 include(GoogleTest)
 
-# hourmill_test(name source... LINK library...): as on Linux, a test executable linking only
-# the libraries it names, and GoogleTest. Each case becomes a CTest test; both the listing and
-# the run go through Wine (the toolchain's emulator).
+# hourmill_test(name source... LINK library... [TEST_FILTER pattern] [SERIAL]): as on Linux,
+# a test executable linking only the libraries it names, and GoogleTest. Each case becomes a
+# CTest test; both the listing and the run go through Wine (the toolchain's emulator).
+# SERIAL: the tests type into the window in front, which must be their own, so they run one
+# at a time.
 function(hourmill_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "TEST_FILTER" "LINK")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                              ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} PROPERTIES TIMEOUT 120 DISCOVERY_TIMEOUT 60)
+  set(filter)
+  if(arg_TEST_FILTER)
+    set(filter TEST_FILTER ${arg_TEST_FILTER})
+  endif()
+  set(serial)
+  if(arg_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} ${filter} PROPERTIES TIMEOUT 120 ${serial} DISCOVERY_TIMEOUT 60)
 endfunction()
 # Qt is not in this build at all, so there is nothing for the check of a test's libraries to find.
 function(hourmill_no_qt)
@@ -111,6 +121,29 @@ hourmill_test(app_geometry_tests tests/app/geometry_test.cpp tests/app/keypad_ta
 hourmill_test(print_layout_tests tests/tape/print_layout_test.cpp LINK hourmill_tape)
 
 # The Windows backend's own test platform, and its tests.
-add_library(hourmill_win_testing STATIC EXCLUDE_FROM_ALL src/win/win32/testing/platform.cpp)
+add_library(hourmill_win_testing STATIC EXCLUDE_FROM_ALL src/win/win32/testing/platform.cpp
+            src/win/win32/testing/input.cpp src/win/win32/testing/screen.cpp)
 target_link_libraries(hourmill_win_testing PUBLIC hourmill_win)
 add_subdirectory(tests/win32)
+
+# The Tape in a real list box, driven by keys, clicks and answered message boxes. The Tape's
+# file tests wait for the file dialog a person sees and for the busy cursor, which the Windows
+# test platform cannot report yet: they stay with the Qt build.
+# Two Tape tests count fourteen lines in a list box fourteen lines of its font tall; the
+# system's list box keeps its border inside that height and shows whole lines only, so it
+# shows thirteen: they stay with the Qt build until the backend sizes list boxes as Qt does.
+hourmill_test(tape_tests tests/tape/tape_test.cpp tests/tape/conversions_test.cpp
+              LINK hourmill_tape hourmill_win_testing SERIAL
+              TEST_FILTER "-TapeTest.NewTapeHasLeadInTitleAndOneMoreLeadIn:TapeTest.PagingKeysScrollWithoutTouchingTheSelection")
+target_include_directories(tape_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tape)
+
+# The main window, typed into and clicked. Left with the Qt build: the keypad's own keys, the
+# window's sizes and placement from the settings (the system's frame and the placement differ),
+# the Tape file tests, which do not yet run to their end under Wine, and a named pipe for
+# settings and over-long settings files, which the Windows backend does not set aside yet.
+hourmill_test(app_main_window_tests tests/app/main_window_test.cpp tests/app/tape_files_test.cpp
+              LINK hourmill_app hourmill_win_testing SERIAL
+              TEST_FILTER "-MainWindowTest.NumericKeypadAndDeleteDriveTheCalculator:MainWindowTest.WindowHasTheSizesOfItsLayout:MainWindowTest.ShowTapeZeroOpensNarrow:TapeFilesTest.*:TapeAtStartTest.*:HiddenTapeAtStartTest.*:Cases/MainWindowSetAsideSettings.*")
+target_include_directories(app_main_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/app)
+target_compile_definitions(app_main_window_tests PRIVATE
+  HOURMILL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

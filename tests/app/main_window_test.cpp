@@ -237,12 +237,19 @@ TEST_P(MainWindowSetAsideSettings, StartsOnTheDefaultsAndLeavesTheFileAlone) {
     }
 }
 
+#ifdef _WIN32
+// A Windows folder holds no named pipes: the case is not run there.
+void MakeNamedPipe(const std::string&) {}
+#else
+void MakeNamedPipe(const std::string& path) {
+    ::mkfifo(path.c_str(), 0600);
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainWindowSetAsideSettings,
     ::testing::Values(SetAsideSettingsCase{"NamedPipe",
-                                           [](const std::string& path) {
-                                               ::mkfifo(path.c_str(), 0600);
-                                           }},
+                                           [](const std::string& path) { MakeNamedPipe(path); }},
                       SetAsideSettingsCase{"OverOneMegabyte",
                                            [](const std::string& path) {
                                                std::string text =

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -16,10 +17,26 @@ namespace test_support {
 class TempDir {
   public:
     explicit TempDir(const std::string& prefix = "hourmill-test-") {
+#ifdef _WIN32
+        // No mkdtemp here: names are tried until one is new.
+        namespace fs = std::filesystem;
+        const fs::path base = fs::temp_directory_path();
+        for (unsigned n = static_cast<unsigned>(std::rand()) * 7919u + Clock();; ++n) {
+            const fs::path folder = base / (prefix + std::to_string(n));
+            std::error_code ec;
+            if (fs::create_directory(folder, ec)) {
+                path_ = folder.string();
+                return;
+            }
+            if (ec && ec != std::errc::file_exists)
+                throw std::runtime_error("mkdir " + folder.string());
+        }
+#else
         std::string pattern =
             (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
         path_ = pattern;
+#endif
     }
     ~TempDir() {
         namespace fs = std::filesystem;
@@ -36,10 +53,19 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& Path() const { return path_; }
-    std::string At(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const {
+        return path_;
+    }
+    std::string At(const std::string& name) const {
+        return path_ + "/" + name;
+    }
 
   private:
+#ifdef _WIN32
+    static unsigned Clock() {
+        return static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+#endif
     std::string path_;
 };
 
@@ -47,19 +73,25 @@ class ScopedEnv {
   public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
+        Set(name, value.c_str());
     }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_.c_str());
-        }
-    }
+    ~ScopedEnv() { Set(name_.c_str(), old_ ? old_->c_str() : nullptr); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
   private:
+    static void Set(const char* name, const char* value) {
+#ifdef _WIN32
+        // An empty value removes the variable.
+        ::_putenv_s(name, value ? value : "");
+#else
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+#endif
+    }
     std::string name_;
     std::optional<std::string> old_;
 };

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -98,6 +100,28 @@ struct PrinterJob {
     AbortProc abort = nullptr;
 };
 
+// What a file dialog was opened with.
+struct FileDialogAsked {
+    HWND owner{};
+    bool save = false;
+    std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
+    std::string defaultExtension;
+    DWORD flags = 0;
+    std::string file;
+    std::string folder;
+};
+
+// Answers in place of a person, set only by the tests: the program never sets them, and
+// without them the real dialogs are shown.
+struct StandIns {
+    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>
+        messageBox;
+    std::function<std::optional<std::string>(const FileDialogAsked&)> fileDialog;
+    std::function<void(const FileDialogAsked&)> fileDialogAsked;
+    // How many lines a list box takes before it reports that it is full; none: as it can.
+    std::optional<std::size_t> listboxCapacity;
+};
+
 // The whole state of the backend, made by start-up.
 struct Platform {
     ::HINSTANCE instance = nullptr;
@@ -129,6 +153,8 @@ struct Platform {
     std::map<WORD, std::vector<unsigned char>> blocks;
     WORD nextBlock = 1;
     WORD clipboardBlock = 0;  // the copy GetClipboardData handed out
+
+    StandIns standIns;
 };
 
 Platform& P();

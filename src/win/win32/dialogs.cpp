@@ -206,7 +206,10 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-    return MessageBoxA(RealWindow(owner), text ? text : "", caption ? caption : "Error", type);
+    const char* shown = caption ? caption : "Error";
+    if (const auto answer = P().standIns.messageBox)
+        return answer(owner, text ? text : "", shown, type);
+    return MessageBoxA(RealWindow(owner), text ? text : "", shown, type);
 }
 
 }  // namespace win

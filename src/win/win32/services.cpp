@@ -1,6 +1,8 @@
 // Resources, global memory, the clipboard, help, the file dialogs, cursors and metrics.
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -279,8 +281,95 @@ BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, const char* keyword)
 
 namespace {
 
+std::vector<std::pair<std::string, std::string>> FilterPairs(const char* filter) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    while (filter && *filter) {
+        std::string description = filter;
+        filter += description.size() + 1;
+        if (!*filter) break;
+        std::string pattern = filter;
+        filter += pattern.size() + 1;
+        pairs.emplace_back(std::move(description), std::move(pattern));
+    }
+    return pairs;
+}
+
+std::size_t NameStart(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/:");
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// An answer given in place of the dialog gets what the dialog itself would do after a
+// person's choice: the default extension, the read-only refusal and the question before
+// replacing a file, each asked again on a refusal.
+BOOL AnswerFileDialog(OPENFILENAME* ofn, bool save) {
+    Platform& p = P();
+    FileDialogAsked asked;
+    asked.owner = ofn->hwndOwner;
+    asked.save = save;
+    asked.filters = FilterPairs(ofn->lpstrFilter);
+    asked.defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
+    asked.flags = ofn->Flags;
+    std::string initial = ofn->lpstrFile;
+    constexpr int kMaxAnswers = 100;  // an answer that is refused forever ends as Cancel
+    for (int attempt = 0; attempt < kMaxAnswers; ++attempt) {
+        asked.file = initial;
+        asked.folder = !initial.empty()       ? initial.substr(0, NameStart(initial))
+                       : ofn->lpstrInitialDir ? ofn->lpstrInitialDir
+                                              : "";
+        if (const auto hear = p.standIns.fileDialogAsked) hear(asked);
+        const auto answerer = p.standIns.fileDialog;
+        if (!answerer) return FALSE;
+        const std::optional<std::string> answer = answerer(asked);
+        if (!answer || answer->empty()) return FALSE;
+        std::string path = *answer;
+        const std::size_t name = NameStart(path);
+        if (!asked.defaultExtension.empty() && path.find('.', name) == std::string::npos)
+            path += "." + asked.defaultExtension;
+        initial = path;
+        const std::string title = path.substr(name);
+        const char* caption = save ? "Save As" : "Open";
+        if (path.size() >= ofn->nMaxFile) {
+            MessageBox(ofn->hwndOwner,
+                       (title + "\nThe path is too long. Choose a shorter one.").c_str(), caption,
+                       MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+        if (save && (ofn->Flags & OFN_NOREADONLYRETURN) && exists &&
+            (attributes & FILE_ATTRIBUTE_READONLY)) {
+            MessageBox(ofn->hwndOwner,
+                       (title + "\nThis file is read-only. Choose another name.").c_str(), caption,
+                       MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) && exists &&
+            MessageBox(ofn->hwndOwner, (title + " already exists.\nReplace it?").c_str(), caption,
+                       MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
+            continue;
+        }
+        std::memcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
+        if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
+            const std::size_t n = std::min<std::size_t>(title.size(), ofn->nMaxFileTitle - 1);
+            std::memcpy(ofn->lpstrFileTitle, title.data(), n);
+            ofn->lpstrFileTitle[n] = '\0';
+        }
+        const std::size_t dot = path.rfind('.');
+        ofn->nFileOffset = static_cast<WORD>(name);
+        ofn->nFileExtension =
+            static_cast<WORD>(dot != std::string::npos && dot >= name ? dot + 1 : path.size());
+        return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     if (!ofn) return FALSE;
+    if (P().standIns.fileDialog) {
+        if (!ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
+        return AnswerFileDialog(ofn, save);
+    }
     OPENFILENAMEA real{};
     real.lStructSize = sizeof real;
     real.hwndOwner = RealWindow(ofn->hwndOwner);

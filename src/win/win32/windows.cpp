@@ -573,6 +573,17 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return 0;
     const RealMessage r = ToReal(real, msg, wParam, lParam);
+    // Selecting a line a list box does not have leaves it with none, where the system's list
+    // box would keep the old selection.
+    if (r.message == LB_SETCURSEL && static_cast<int>(r.wParam) != -1) {
+        const WindowInfo* info = InfoOf(hwnd);
+        const auto count = static_cast<int>(SendMessageA(real, LB_GETCOUNT, 0, 0));
+        const auto index = static_cast<int>(r.wParam);
+        if (info && info->kind == Kind::Listbox && (index < 0 || index >= count)) {
+            SendMessageA(real, LB_SETCURSEL, static_cast<::WPARAM>(-1), 0);
+            return LB_ERR;
+        }
+    }
     return static_cast<LRESULT>(SendMessageA(real, r.message, r.wParam, r.lParam));
 }
 
@@ -580,6 +591,18 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return 0;
     const RealMessage r = ToReal(real, msg, wParam, 0);
+    // The system's list box takes lines as long as memory lasts; a test may set it a limit.
+    if (const auto capacity = P().standIns.listboxCapacity;
+        capacity && (r.message == LB_ADDSTRING || r.message == LB_INSERTSTRING)) {
+        const WindowInfo* info = InfoOf(hwnd);
+        if (info && info->kind == Kind::Listbox &&
+            static_cast<std::size_t>(SendMessageA(real, LB_GETCOUNT, 0, 0)) >= *capacity) {
+            SendMessageA(::GetParent(real), WM_COMMAND,
+                         MAKEWPARAM(::GetDlgCtrlID(real), LBN_ERRSPACE),
+                         reinterpret_cast<::LPARAM>(real));
+            return LB_ERRSPACE;
+        }
+    }
     return static_cast<LRESULT>(
         SendMessageA(real, r.message, r.wParam, reinterpret_cast<::LPARAM>(text)));
 }

@@ -1,9 +1,12 @@
-// The test platform on Windows: a fresh backend with a settings folder of its own, and the
-// queue run until idle. The hooks that stand in for a person are not here yet.
+// The test platform on Windows: a fresh backend with a settings folder of its own, the queue
+// run until idle, and the stand-ins that answer message boxes and file dialogs, with a record
+// of what the program asked.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "win/testing.h"
@@ -17,9 +20,33 @@ struct Platform::State {
     std::filesystem::path folder;
     std::string savedAppData;
     bool hadAppData = false;
+    std::vector<MessageBoxRecord> messageBoxes;
+    std::vector<FileDialogRecord> fileDialogs;
 };
 
 namespace {
+
+Platform::State* current = nullptr;
+
+Platform::State& Current() {
+    if (!current) {
+        std::fputs("hourmill tests: a test hook was called with no test platform\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+FileDialogRecord RecordOf(const win32::FileDialogAsked& asked) {
+    return {asked.owner, asked.save, asked.filters, asked.defaultExtension,
+            asked.flags, asked.file, asked.folder};
+}
+
+// A new platform's stand-ins record what is asked; answers are the test's to give.
+void Hear(Platform::State& state) {
+    state.platform->standIns.fileDialogAsked = [&state](const win32::FileDialogAsked& asked) {
+        state.fileDialogs.push_back(RecordOf(asked));
+    };
+}
 
 std::filesystem::path FreshFolder() {
     namespace fs = std::filesystem;
@@ -66,11 +93,18 @@ Platform::Platform() : state_(std::make_unique<State>()) {
     }
     state_->folder = FreshFolder();
     _putenv_s("APPDATA", state_->folder.string().c_str());
+    if (current) {
+        std::fputs("hourmill tests: a second test platform was made while one runs\n", stderr);
+        std::abort();
+    }
     state_->platform = NewPlatform();
+    Hear(*state_);
+    current = state_.get();
 }
 
 Platform::~Platform() {
     DestroyPlatform(state_->platform);
+    current = nullptr;
     _putenv_s("APPDATA", state_->hadAppData ? state_->savedAppData.c_str() : "");
     std::error_code ec;
     std::filesystem::remove_all(state_->folder, ec);
@@ -78,7 +112,10 @@ Platform::~Platform() {
 
 void Platform::Reset() {
     DestroyPlatform(state_->platform);
+    state_->messageBoxes.clear();
+    state_->fileDialogs.clear();
     state_->platform = NewPlatform();
+    Hear(*state_);
 }
 
 namespace {
@@ -117,6 +154,45 @@ void RunFor(int ms, const Deliver& deliver) {
         }
     }
     RunUntilIdle(deliver);
+}
+
+// ---- Message boxes and file dialogs --------------------------------------------------------
+
+void AnswerMessageBoxes(int answer) {
+    Platform::State& state = Current();
+    state.platform->standIns.messageBox = [&state, answer](HWND owner, const std::string& text,
+                                                           const std::string& caption, UINT type) {
+        state.messageBoxes.push_back({owner, text, caption, type});
+        return answer;
+    };
+}
+
+const std::vector<MessageBoxRecord>& MessageBoxes() {
+    return Current().messageBoxes;
+}
+
+void ClearMessageBoxes() {
+    Current().messageBoxes.clear();
+}
+
+void AnswerFileDialogs(FileDialogAnswer answer) {
+    Current().platform->standIns.fileDialog =
+        [answer = std::move(answer)](const win32::FileDialogAsked& asked) {
+            return answer(RecordOf(asked));
+        };
+}
+
+void AnswerFileDialogs(std::vector<std::optional<std::string>> answers) {
+    auto queue = std::make_shared<std::vector<std::optional<std::string>>>(std::move(answers));
+    auto next = std::make_shared<std::size_t>(0);
+    AnswerFileDialogs([queue, next](const FileDialogRecord&) -> std::optional<std::string> {
+        if (*next >= queue->size()) return std::nullopt;
+        return (*queue)[(*next)++];
+    });
+}
+
+const std::vector<FileDialogRecord>& FileDialogs() {
+    return Current().fileDialogs;
 }
 
 }  // namespace win::testing

@@ -1,0 +1,138 @@
+// A person's input and what the screen shows. Keys go in as the keyboard's own input, to the
+// window with the focus; clicks are the button messages of the window on top at the point.
+
+#include <string>
+#include <vector>
+
+#include "win/testing.h"
+#include "win/win.h"
+#include "win/win32/backend.h"
+
+namespace win::testing {
+
+namespace {
+
+::INPUT KeyInput(WORD vk, bool up, bool extended) {
+    ::INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    return input;
+}
+
+// The key with the modifiers held around it, in the order a person presses them.
+void SendKey(WORD vk, bool shift, bool ctrl, bool alt, bool extended) {
+    std::vector<::INPUT> inputs;
+    if (shift) inputs.push_back(KeyInput(VK_SHIFT, false, false));
+    if (ctrl) inputs.push_back(KeyInput(VK_CONTROL, false, false));
+    if (alt) inputs.push_back(KeyInput(VK_MENU, false, false));
+    inputs.push_back(KeyInput(vk, false, extended));
+    inputs.push_back(KeyInput(vk, true, extended));
+    if (alt) inputs.push_back(KeyInput(VK_MENU, true, false));
+    if (ctrl) inputs.push_back(KeyInput(VK_CONTROL, true, false));
+    if (shift) inputs.push_back(KeyInput(VK_SHIFT, true, false));
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(::INPUT));
+    // The keys are in the queue before the test runs it.
+    ::MSG peek;
+    ::PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+// The deepest visible, enabled-or-not child of `parent` under a point in its client area.
+::HWND WindowAt(::HWND parent, ::POINT* point) {
+    for (;;) {
+        ::HWND child = ::ChildWindowFromPointEx(parent, *point, CWP_SKIPINVISIBLE);
+        if (!child || child == parent) return parent;
+        ::MapWindowPoints(parent, child, point, 1);
+        parent = child;
+    }
+}
+
+void PostButton(::HWND target, ::POINT at, bool press) {
+    const ::LPARAM where = MAKELPARAM(at.x, at.y);
+    ::PostMessageA(target, press ? WM_LBUTTONDOWN : WM_LBUTTONUP, press ? MK_LBUTTON : 0, where);
+}
+
+}  // namespace
+
+void PressKey(WPARAM vk, char ch, Modifiers mods) {
+    (void)ch;  // the keyboard makes the character from the key
+    // The keypad's Return is the extended one; its digits and operators have keys of their own.
+    const bool extended = mods.keypad && vk == VK_RETURN;
+    SendKey(static_cast<WORD>(vk), mods.shift, mods.ctrl, mods.alt, extended);
+}
+
+void TypeText(const char* text) {
+    if (!text) return;
+    for (const char* c = text; *c; ++c) {
+        const SHORT key = ::VkKeyScanA(*c);
+        if (key == -1) continue;
+        const BYTE shifts = HIBYTE(key);
+        SendKey(LOBYTE(key), shifts & 1, shifts & 2, shifts & 4, false);
+    }
+}
+
+void Click(HWND hwnd, int x, int y) {
+    ::HWND real = win32::RealWindow(hwnd);
+    if (!real) return;
+    ::POINT at{x, y};
+    ::HWND target = WindowAt(real, &at);
+    PostButton(target, at, true);
+    PostButton(target, at, false);
+}
+
+void HoldMouse(HWND hwnd, int x, int y, int ms) {
+    ::HWND real = win32::RealWindow(hwnd);
+    if (!real) return;
+    ::POINT at{x, y};
+    ::HWND target = WindowAt(real, &at);
+    PostButton(target, at, true);
+    RunFor(ms);
+    if (::IsWindow(target)) PostButton(target, at, false);
+}
+
+DWORD PixelAt(HWND hwnd, int x, int y) {
+    ::HWND real = win32::RealWindow(hwnd);
+    ::RECT client{};
+    if (!real || !::GetClientRect(real, &client) || x < 0 || y < 0 || x >= client.right ||
+        y >= client.bottom)
+        return 0;
+    ::HDC dc = ::GetDC(real);
+    const COLORREF pixel = ::GetPixel(dc, x, y);
+    ::ReleaseDC(real, dc);
+    if (pixel == CLR_INVALID) return 0;
+    return (static_cast<DWORD>(GetRValue(pixel)) << 16) | (GetGValue(pixel) << 8) |
+           GetBValue(pixel);
+}
+
+std::string ListboxLine(HWND listbox, int index) {
+    ::HWND real = win32::RealWindow(listbox);
+    if (!real) return {};
+    const ::LRESULT length = ::SendMessageA(real, LB_GETTEXTLEN, index, 0);
+    if (length == LB_ERR) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const ::LRESULT got =
+        ::SendMessageA(real, LB_GETTEXT, index, reinterpret_cast<::LPARAM>(text.data()));
+    if (got == LB_ERR) return {};
+    text.resize(static_cast<std::size_t>(got));
+    return text;
+}
+
+void SetListboxCapacity(std::size_t lines) {
+    win32::P().standIns.listboxCapacity = lines;
+}
+
+int ListboxTopIndex(HWND listbox) {
+    ::HWND real = win32::RealWindow(listbox);
+    return real ? static_cast<int>(::SendMessageA(real, LB_GETTOPINDEX, 0, 0)) : 0;
+}
+
+int ListboxVisibleLines(HWND listbox) {
+    ::HWND real = win32::RealWindow(listbox);
+    ::RECT client{};
+    if (!real || !::GetClientRect(real, &client)) return 0;
+    const auto height = static_cast<int>(::SendMessageA(real, LB_GETITEMHEIGHT, 0, 0));
+    return height > 0 ? client.bottom / height : 0;
+}
+
+}  // namespace win::testing
