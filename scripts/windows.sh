@@ -54,6 +54,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
     /t REG_SZ /d '' /f >/dev/null 2>&1 </dev/null
 fi
+# No window manager runs on this display, so Wine must not wait for one: a window it leaves
+# to the manager waits two seconds for an answer each time it is hidden.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 \
+  </dev/null
 # Wine's own services start with the first program and outlive it. Started here, away from
 # any pipe, so that no test's output stays open (and the test "running") until the server ends.
 wine cmd /c exit >/dev/null 2>&1 </dev/null
