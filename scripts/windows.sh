@@ -62,6 +62,8 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/
 # any pipe, so that no test's output stays open (and the test "running") until the server ends.
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 cmake --build --preset windows
-ctest --preset windows
+# With arguments, only the tests they choose (`bash scripts/windows.sh -R Clock`), and no smoke run.
+ctest --preset windows "$@"
+(($#)) && exit 0
 HOURMILL_SMOKE_PDFS="$pdfs" bash scripts/windows_smoke.sh
 ls -l build-windows/hourmill-*-windows.zip
