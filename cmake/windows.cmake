@@ -121,8 +121,9 @@ hourmill_test(app_geometry_tests tests/app/geometry_test.cpp tests/app/keypad_ta
 hourmill_test(print_layout_tests tests/tape/print_layout_test.cpp LINK hourmill_tape)
 
 # The Windows backend's own test platform, and its tests.
-add_library(hourmill_win_testing STATIC EXCLUDE_FROM_ALL src/win/win32/testing/platform.cpp
-            src/win/win32/testing/input.cpp src/win/win32/testing/screen.cpp)
+# Every source in testing/ is a hook of its own kind (input, screen, dialogs, clipboard, ...).
+file(GLOB HOURMILL_WIN32_TESTING CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/win/win32/testing/*.cpp)
+add_library(hourmill_win_testing STATIC EXCLUDE_FROM_ALL ${HOURMILL_WIN32_TESTING})
 target_link_libraries(hourmill_win_testing PUBLIC hourmill_win)
 add_subdirectory(tests/win32)
 
@@ -147,3 +148,15 @@ hourmill_test(app_main_window_tests tests/app/main_window_test.cpp tests/app/tap
 target_include_directories(app_main_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/app)
 target_compile_definitions(app_main_window_tests PRIVATE
   HOURMILL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+
+# ---- Dialogs, menus and the calculators' dialogs ----------------------------------------------
+
+# ---- Clipboard and help -----------------------------------------------------------------------
+
+# ---- Tape files, file dialogs and settings ------------------------------------------------------
+
+# ---- Printing -------------------------------------------------------------------------------
+
+# ---- Screen readers -------------------------------------------------------------------------
+
+# ---- Sizes, pixels and the platform's own tests ----------------------------------------------
