@@ -379,8 +379,8 @@ TEST_F(PrintTapeTest, Screenshots) {
     ASSERT_TRUE(Exists(pdf));
     const std::string page = dir + "/printed_page";
     test_support::CommandOutput("pdftoppm -png -r 60 -f 1 -l 1 -singlefile " +
-                                test_support::ShellQuoted(pdf) + " " +
-                                test_support::ShellQuoted(page));
+                                test_support::ShellPdf(pdf) + " " +
+                                test_support::ShellQuoted(test_support::HostPath(page)));
     EXPECT_TRUE(Exists(page + ".png"));
 }
 

@@ -26,6 +26,14 @@ inline std::string ShellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
+#ifdef _WIN32
+// Under Wine the commands are the host's: a shell command run by the host's /bin/sh, and the
+// host's name of a file (tests/support/wine_shell.cpp).
+std::string CommandOutput(const std::string& command);
+std::string HostPath(const std::string& path);
+// The printer's file as a PDF: Wine's printers write PostScript, which is made a PDF beside it.
+std::string PrintedPdfPath(const std::string& path);
+#else
 inline std::string CommandOutput(const std::string& command) {
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -36,11 +44,23 @@ inline std::string CommandOutput(const std::string& command) {
     ::pclose(pipe);
     return out;
 }
+inline std::string HostPath(const std::string& path) {
+    return path;
+}
+inline std::string PrintedPdfPath(const std::string& path) {
+    return path;
+}
+#endif
+
+// A printed file as an argument of a shell command: its host name, read as a PDF.
+inline std::string ShellPdf(const std::string& path) {
+    return ShellQuoted(HostPath(PrintedPdfPath(path)));
+}
 
 // The pages of the PDF; none when it cannot be read.
 inline std::vector<PrintedPage> ReadPrintedPdf(const std::string& path) {
     const std::string html =
-        CommandOutput("pdftotext -bbox " + ShellQuoted(path) + " - 2>/dev/null");
+        CommandOutput("pdftotext -bbox " + ShellPdf(path) + " - 2>/dev/null");
     struct Word {
         std::string text;
         double xMin, yMin, xMax;

@@ -96,8 +96,42 @@ struct RealMessage {
 // A printer's context and its job, as the classic escapes drive it.
 struct PrinterJob {
     bool started = false;   // STARTDOC succeeded, ENDDOC not yet
+    bool ended = false;     // the job ended, however: the context takes no other
     bool pageOpen = false;  // a page was begun by drawing on it
     AbortProc abort = nullptr;
+    ::HFONT font = nullptr;  // the fixed-pitch default font, the context's to delete
+    std::string printer;     // the system's printer
+    std::string file;        // the PDF file it writes, or empty for the printer itself
+    std::string document;
+    int pageEnds = 0;
+    int linesDrawn = 0;
+};
+
+// What a print dialog opened with: the printer it offered, or the PDF file.
+struct PrintDialogAsked {
+    HWND owner{};
+    bool setup = false;
+    DWORD flags = 0;
+    std::string printer;
+    std::string file;
+};
+
+// A person's answer to a print dialog.
+struct PrintDialogChoice {
+    enum class Kind { Cancel, Accept, PdfFile, DefaultPrinter } kind = Kind::Cancel;
+    std::string file;
+};
+
+// How a started print job ended.
+struct PrintJobEnded {
+    std::string document;
+    std::string printer;
+    std::string file;
+    int pageEnds = 0;
+    int linesDrawn = 0;
+    int vertRes = 0;
+    int lineHeight = 0;
+    enum class Outcome { Printed, Abandoned, Failed } outcome = Outcome::Abandoned;
 };
 
 // What a file dialog was opened with.
@@ -120,6 +154,14 @@ struct StandIns {
     std::function<void(const FileDialogAsked&)> fileDialogAsked;
     // How many lines a list box takes before it reports that it is full; none: as it can.
     std::optional<std::size_t> listboxCapacity;
+
+    std::function<PrintDialogChoice(const PrintDialogAsked&)> printDialog;
+    std::function<void(const PrintDialogAsked&)> printDialogAsked;
+    // Once, when the system's print dialog has been shown and its modal loop runs.
+    std::function<void(::HWND dialog)> printDialogShown;
+    std::function<void(const PrintJobEnded&)> printJobEnded;
+    // At every page end that the abort procedure let go, with the page's number from 1.
+    std::function<void(int page)> pageSpooled;
 };
 
 // The whole state of the backend, made by start-up.
@@ -185,6 +227,8 @@ std::vector<unsigned char>* BlockBytes(HGLOBAL mem);
 
 // Before drawing on a context: a printer's page begins with the first drawing on it.
 void BeforeDrawing(HDC hdc);
+// The system's default printer; empty for none.
+std::string DefaultPrinter();
 
 // The system's dialog template of ours, and the procedure that runs every dialog of ours (its
 // creation parameter is the program's dialog procedure).

@@ -15,6 +15,9 @@
 
 namespace win::testing {
 
+// Each kind of hook that records what the program asked hears it from a new platform on.
+void HearPrinting(win32::StandIns& standIns);
+
 struct Platform::State {
     std::unique_ptr<win32::Platform> platform;
     std::filesystem::path folder;
@@ -43,6 +46,7 @@ FileDialogRecord RecordOf(const win32::FileDialogAsked& asked) {
 
 // A new platform's stand-ins record what is asked; answers are the test's to give.
 void Hear(Platform::State& state) {
+    HearPrinting(state.platform->standIns);
     state.platform->standIns.fileDialogAsked = [&state](const win32::FileDialogAsked& asked) {
         state.fileDialogs.push_back(RecordOf(asked));
     };

@@ -1,0 +1,171 @@
+// Print dialogs answered in place of a person, or the system's own dialog used as a person
+// uses it, and a record of what the program asked and how each print job ended.
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "win/testing.h"
+#include "win/win.h"
+#include "win/win32/backend.h"
+
+namespace win::testing {
+
+namespace {
+
+struct Records {
+    std::vector<PrintDialogRecord> dialogs;
+    std::vector<PrintJobRecord> jobs;
+};
+
+Records& records() {
+    static Records r;
+    return r;
+}
+
+std::string TextOf(::HWND window) {
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::vector<::HWND> ComboBoxes(::HWND dialog) {
+    std::vector<::HWND> found;
+    EnumChildWindows(
+        dialog,
+        [](::HWND child, ::LPARAM lp) -> BOOL {
+            char cls[32] = "";
+            GetClassNameA(child, cls, sizeof cls);
+            if (lstrcmpiA(cls, "ComboBox") == 0)
+                reinterpret_cast<std::vector<::HWND>*>(lp)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<::LPARAM>(&found));
+    return found;
+}
+
+std::vector<std::string> Entries(::HWND combo) {
+    std::vector<std::string> entries;
+    const auto count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (::LRESULT i = 0; i < count; ++i) {
+        std::string text(static_cast<std::size_t>(
+                             std::max<::LRESULT>(0, SendMessageA(combo, CB_GETLBTEXTLEN, i, 0))),
+                         '\0');
+        std::vector<char> buffer(text.size() + 1);
+        SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<::LPARAM>(buffer.data()));
+        entries.emplace_back(buffer.data());
+    }
+    return entries;
+}
+
+// The dialog's list of printers: the drop-down list that offers the default printer.
+::HWND PrinterList(::HWND dialog) {
+    const std::string wanted = win32::DefaultPrinter();
+    for (::HWND combo : ComboBoxes(dialog)) {
+        if (SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<::WPARAM>(-1),
+                         reinterpret_cast<::LPARAM>(wanted.c_str())) != CB_ERR)
+            return combo;
+    }
+    return nullptr;
+}
+
+// Chooses the first entry that `matches`, as a person picking it: the dialog hears of it.
+template <typename Match>
+void ChooseEntry(::HWND dialog, ::HWND combo, Match matches) {
+    if (!combo) return;
+    const std::vector<std::string> entries = Entries(combo);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!matches(entries[i])) continue;
+        SendMessageA(combo, CB_SETCURSEL, i, 0);
+        SendMessageA(dialog, WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(combo)), CBN_SELCHANGE),
+                     reinterpret_cast<::LPARAM>(combo));
+        return;
+    }
+}
+
+}  // namespace
+
+// A new platform's stand-ins record what is asked; answers are the test's to give.
+void HearPrinting(win32::StandIns& standIns) {
+    records() = Records{};
+    standIns.printDialogAsked = [](const win32::PrintDialogAsked& asked) {
+        records().dialogs.push_back(
+            {asked.owner, asked.setup, asked.flags, asked.printer, asked.file});
+    };
+    standIns.printJobEnded = [](const win32::PrintJobEnded& job) {
+        records().jobs.push_back({job.document, job.printer, job.file, job.pageEnds,
+                                  job.linesDrawn, job.vertRes, job.lineHeight,
+                                  static_cast<PrintJobRecord::Outcome>(job.outcome)});
+    };
+}
+
+void AnswerPrintDialogs(std::vector<PrintAnswer> answers) {
+    auto queue = std::make_shared<std::vector<PrintAnswer>>(std::move(answers));
+    auto next = std::make_shared<std::size_t>(0);
+    win32::P().standIns.printDialog = [queue, next](const win32::PrintDialogAsked&) {
+        win32::PrintDialogChoice choice;
+        if (*next >= queue->size()) return choice;
+        const PrintAnswer& answer = (*queue)[(*next)++];
+        choice.kind = static_cast<win32::PrintDialogChoice::Kind>(answer.choice);
+        choice.file = answer.file;
+        return choice;
+    };
+}
+
+const std::vector<PrintDialogRecord>& PrintDialogs() {
+    return records().dialogs;
+}
+
+// The system's dialog has no file name box of its own: a PDF file is its PDF printer, with
+// the file asked for by the system when the job starts.
+void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screenshot) {
+    win32::P().standIns.printDialogShown = [person = std::move(person),
+                                            screenshot](::HWND dialog) {
+        RedrawWindow(dialog, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (!screenshot.empty()) SaveScreenshot(win32::OurWindow(dialog), screenshot);
+        PrintDialogView view;
+        view.title = TextOf(dialog);
+        if (::HWND ok = GetDlgItem(dialog, IDOK)) view.okText = TextOf(ok);
+        ::HWND printers = PrinterList(dialog);
+        if (printers) view.printers = Entries(printers);
+        const PrintAnswer answer = person(view);
+        switch (answer.choice) {
+            case PrintAnswer::Choice::Cancel:
+                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                return;
+            case PrintAnswer::Choice::Accept:
+                break;
+            case PrintAnswer::Choice::PdfFile:
+                ChooseEntry(dialog, printers, [](const std::string& name) {
+                    std::string lower = name;
+                    for (char& c : lower) c = static_cast<char>(std::tolower(c));
+                    return lower.find("pdf") != std::string::npos;
+                });
+                break;
+            case PrintAnswer::Choice::DefaultPrinter:
+                ChooseEntry(dialog, printers, [wanted = win32::DefaultPrinter()](
+                                                  const std::string& name) { return name == wanted; });
+                break;
+        }
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+}
+
+std::string DefaultPrinterName() {
+    return win32::DefaultPrinter();
+}
+
+const std::vector<PrintJobRecord>& PrintJobs() {
+    return records().jobs;
+}
+
+void WhenPageSpooled(std::function<void(int page)> action) {
+    win32::P().standIns.pageSpooled = std::move(action);
+}
+
+}  // namespace win::testing
