@@ -161,9 +161,11 @@ target_compile_definitions(app_main_window_tests PRIVATE
 add_library(hourmill_test_wine_shell STATIC EXCLUDE_FROM_ALL tests/support/wine_shell.cpp)
 target_include_directories(hourmill_test_wine_shell PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 
-hourmill_test(win_printing_tests tests/win/printing_test.cpp
+hourmill_test(win_printing_tests tests/win/printing_test.cpp tests/win32/print_dialog_test.cpp
               LINK hourmill_win hourmill_win_testing hourmill_test_wine_shell SERIAL)
 target_include_directories(win_printing_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
+target_compile_definitions(win_printing_tests PRIVATE
+  HOURMILL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 
 # Print Tape on the program's windows. The test of the print dialog a person types a PDF
 # file's name into stays with the Qt build: the system's print dialog has no such box.

@@ -59,8 +59,7 @@ inline std::string ShellPdf(const std::string& path) {
 
 // The pages of the PDF; none when it cannot be read.
 inline std::vector<PrintedPage> ReadPrintedPdf(const std::string& path) {
-    const std::string html =
-        CommandOutput("pdftotext -bbox " + ShellPdf(path) + " - 2>/dev/null");
+    const std::string html = CommandOutput("pdftotext -bbox " + ShellPdf(path) + " - 2>/dev/null");
     struct Word {
         std::string text;
         double xMin, yMin, xMax;

@@ -55,15 +55,15 @@ std::string CommandOutput(const std::string& command) {
     {
         std::ofstream out(script, std::ios::binary);
         out << "{\n"
-            << command << "\n} > " << ShellQuoted(partial) << "\nmv " << ShellQuoted(partial)
-            << " " << ShellQuoted(HostPath(output)) << "\n";
+            << command << "\n} > " << ShellQuoted(partial) << "\nmv " << ShellQuoted(partial) << " "
+            << ShellQuoted(HostPath(output)) << "\n";
     }
     std::string line = "/bin/sh " + HostPath(script);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &process)) {
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process)) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         const ULONGLONG deadline = GetTickCount64() + 120000;

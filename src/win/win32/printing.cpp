@@ -176,7 +176,8 @@ std::optional<Names> NamesOf(HGLOBAL mem) {
         const char* start = reinterpret_cast<const char*>(bytes->data()) + offset;
         return std::string(start, strnlen(start, bytes->size() - offset));
     };
-    return Names{text(header.wDriverOffset), text(header.wDeviceOffset), text(header.wOutputOffset)};
+    return Names{text(header.wDriverOffset), text(header.wDeviceOffset),
+                 text(header.wOutputOffset)};
 }
 
 HGLOBAL NamesBlock(const Names& names, bool isDefault) {
@@ -301,8 +302,7 @@ BOOL ShowPrintDialog(PRINTDLG* pd) {
     pd->hDevMode = OurBlock(real.hDevMode);
     pd->hDevNames = OurBlock(real.hDevNames);
     const std::optional<Names> chosen = NamesOf(pd->hDevNames);
-    pd->hDC = real.hDC ? AddPrinter(real.hDC, chosen ? chosen->device : std::string(), {})
-                       : HDC{};
+    pd->hDC = real.hDC ? AddPrinter(real.hDC, chosen ? chosen->device : std::string(), {}) : HDC{};
     pd->nFromPage = real.nFromPage;
     pd->nToPage = real.nToPage;
     pd->nCopies = real.nCopies;
@@ -344,9 +344,9 @@ BOOL Answer(PRINTDLG* pd, const PrintDialogChoice& choice) {
         const std::optional<Names> n = NamesOf(names);
         const std::vector<unsigned char>* m = BlockBytes(mode);
         if (n)
-            pd->hDC = CreateDC(n->driver.c_str(), n->device.c_str(), n->output.c_str(),
-                               m && !m->empty() ? reinterpret_cast<const DEVMODE*>(m->data())
-                                                : nullptr);
+            pd->hDC =
+                CreateDC(n->driver.c_str(), n->device.c_str(), n->output.c_str(),
+                         m && !m->empty() ? reinterpret_cast<const DEVMODE*>(m->data()) : nullptr);
     }
     return TRUE;
 }

@@ -11,7 +11,11 @@ void ClickCloseBox(HWND window) {
     ::HWND real = win32::RealWindow(window);
     if (!real || !::IsWindowVisible(real) || !::IsWindowEnabled(real)) return;
     if ((GetWindowLongPtrA(real, GWL_STYLE) & WS_SYSMENU) == 0) return;
-    ::PostMessageA(real, WM_SYSCOMMAND, SC_CLOSE, 0);
+    // Heard at once, as a click is, and with it the Cancel a dialog makes of it.
+    ::SendMessageA(real, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ::MSG m;
+    while (::IsWindow(real) && ::PeekMessageA(&m, real, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+        ::DispatchMessageA(&m);
 }
 
 }  // namespace win::testing

@@ -79,6 +79,10 @@ void Click(HWND hwnd, int x, int y) {
     ::HWND target = WindowAt(real, &at);
     PostButton(target, at, true);
     PostButton(target, at, false);
+    // A click is heard at once, before whatever the program does next.
+    ::MSG m;
+    while (::PeekMessageA(&m, target, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE))
+        ::DispatchMessageA(&m);
 }
 
 void HoldMouse(HWND hwnd, int x, int y, int ms) {

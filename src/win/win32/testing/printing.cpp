@@ -97,8 +97,8 @@ void HearPrinting(win32::StandIns& standIns) {
             {asked.owner, asked.setup, asked.flags, asked.printer, asked.file});
     };
     standIns.printJobEnded = [](const win32::PrintJobEnded& job) {
-        records().jobs.push_back({job.document, job.printer, job.file, job.pageEnds,
-                                  job.linesDrawn, job.vertRes, job.lineHeight,
+        records().jobs.push_back({job.document, job.printer, job.file, job.pageEnds, job.linesDrawn,
+                                  job.vertRes, job.lineHeight,
                                   static_cast<PrintJobRecord::Outcome>(job.outcome)});
     };
 }
@@ -123,8 +123,7 @@ const std::vector<PrintDialogRecord>& PrintDialogs() {
 // The system's dialog has no file name box of its own: a PDF file is its PDF printer, with
 // the file asked for by the system when the job starts.
 void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screenshot) {
-    win32::P().standIns.printDialogShown = [person = std::move(person),
-                                            screenshot](::HWND dialog) {
+    win32::P().standIns.printDialogShown = [person = std::move(person), screenshot](::HWND dialog) {
         RedrawWindow(dialog, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         if (!screenshot.empty()) SaveScreenshot(win32::OurWindow(dialog), screenshot);
@@ -148,8 +147,10 @@ void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screensho
                 });
                 break;
             case PrintAnswer::Choice::DefaultPrinter:
-                ChooseEntry(dialog, printers, [wanted = win32::DefaultPrinter()](
-                                                  const std::string& name) { return name == wanted; });
+                ChooseEntry(dialog, printers,
+                            [wanted = win32::DefaultPrinter()](const std::string& name) {
+                                return name == wanted;
+                            });
                 break;
         }
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
