@@ -161,8 +161,12 @@ target_compile_definitions(app_main_window_tests PRIVATE
 add_library(hourmill_test_wine_shell STATIC EXCLUDE_FROM_ALL tests/support/wine_shell.cpp)
 target_include_directories(hourmill_test_wine_shell PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 
+# Only the modeless dialog's tests type into the window in front; the rest run beside others.
 hourmill_test(win_printing_tests tests/win/printing_test.cpp tests/win32/print_dialog_test.cpp
-              LINK hourmill_win hourmill_win_testing hourmill_test_wine_shell SERIAL)
+              LINK hourmill_win hourmill_win_testing hourmill_test_wine_shell
+              TEST_FILTER "-ModelessDialog.*")
+gtest_discover_tests(win_printing_tests TEST_FILTER "ModelessDialog.*"
+                     PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
 target_include_directories(win_printing_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
 target_compile_definitions(win_printing_tests PRIVATE
   HOURMILL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
