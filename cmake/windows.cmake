@@ -81,13 +81,13 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "${hourmill_options}")
 
 include(GoogleTest)
 
-# hourmill_test(name source... LINK library... [TEST_FILTER pattern] [SERIAL]): as on Linux,
-# a test executable linking only the libraries it names, and GoogleTest. Each case becomes a
+# hourmill_test(name source... LINK library... [TEST_FILTER pattern] [SERIAL] [LOCK resource]):
+# as on Linux, a test executable linking only the libraries it names, and GoogleTest. Each case becomes a
 # CTest test; both the listing and the run go through Wine (the toolchain's emulator).
 # SERIAL: the tests type into the window in front, which must be their own, so they run one
-# at a time.
+# at a time. LOCK: the tests share what its name says, so that none runs beside another with it.
 function(hourmill_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "TEST_FILTER" "LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "TEST_FILTER;LOCK" "LINK")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -99,6 +99,9 @@ function(hourmill_test name)
   set(serial)
   if(arg_SERIAL)
     set(serial RUN_SERIAL TRUE)
+  endif()
+  if(arg_LOCK)
+    list(APPEND serial RESOURCE_LOCK ${arg_LOCK})
   endif()
   gtest_discover_tests(${name} ${filter} PROPERTIES TIMEOUT 120 ${serial} DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -161,10 +164,11 @@ target_compile_definitions(app_main_window_tests PRIVATE
 add_library(hourmill_test_wine_shell STATIC EXCLUDE_FROM_ALL tests/support/wine_shell.cpp)
 target_include_directories(hourmill_test_wine_shell PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 
-# Only the modeless dialog's tests type into the window in front; the rest run beside others.
+# Only the modeless dialog's tests type into the window in front; the rest run beside others,
+# though one print job at a time: Wine's spoolers in two processes at once trip over each other.
 hourmill_test(win_printing_tests tests/win/printing_test.cpp tests/win32/print_dialog_test.cpp
               LINK hourmill_win hourmill_win_testing hourmill_test_wine_shell
-              TEST_FILTER "-ModelessDialog.*")
+              TEST_FILTER "-ModelessDialog.*" LOCK wine_spooler)
 gtest_discover_tests(win_printing_tests TEST_FILTER "ModelessDialog.*"
                      PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
 target_include_directories(win_printing_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
