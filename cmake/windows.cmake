@@ -82,8 +82,8 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "${hourmill_options}")
 include(GoogleTest)
 
 # hourmill_test(name source... LINK library... [TEST_FILTER pattern] [SERIAL] [LOCK resource]):
-# as on Linux, a test executable linking only the libraries it names, and GoogleTest. Each case becomes a
-# CTest test; both the listing and the run go through Wine (the toolchain's emulator).
+# as on Linux, a test executable linking only the libraries it names, and GoogleTest. Each case
+# becomes a CTest test; both the listing and the run go through Wine (the toolchain's emulator).
 # SERIAL: the tests type into the window in front, which must be their own, so they run one
 # at a time. LOCK: the tests share what its name says, so that none runs beside another with it.
 function(hourmill_test name)
