@@ -11,7 +11,7 @@ build=build-windows
 
 if [ -z "${HOURMILL_WINDOWS_DISPLAY:-}" ]; then
   packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth xdotool
-    imagemagick)
+    imagemagick ghostscript poppler-utils)
   missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
