@@ -74,10 +74,22 @@ class HandleMap {
 // What a window of ours is, beyond its real handle.
 enum class Kind { Program, Static, Listbox, Combo, Button, Dialog, Other };
 
+// A part of a window the program draws itself, as a screen reader is told of it.
+struct AccessibleArea {
+    UINT id = 0;
+    ::RECT rect{};  // client coordinates
+    std::string name;
+    std::string value;
+    UINT message = 0;  // what pressing it posts; 0: a label
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
 struct WindowInfo {
     Kind kind = Kind::Other;
-    WindowProc proc = nullptr;        // Program
-    DialogProc dialogProc = nullptr;  // Dialog
+    WindowProc proc = nullptr;          // Program
+    DialogProc dialogProc = nullptr;    // Dialog
+    std::vector<AccessibleArea> areas;  // Program: in reading order
 };
 
 struct ClassInfo {
@@ -162,6 +174,8 @@ struct StandIns {
     std::function<void(const PrintJobEnded&)> printJobEnded;
     // At every page end that the abort procedure let go, with the page's number from 1.
     std::function<void(int page)> pageSpooled;
+    // A screen reader the tests listen as, let go with the platform.
+    std::shared_ptr<void> reader;
 };
 
 // The whole state of the backend, made by start-up.
@@ -200,6 +214,9 @@ struct Platform {
 };
 
 Platform& P();
+// The running platform; nullptr when there is none (an object a reader still holds may be
+// asked after its platform has gone).
+Platform* Running();
 // Makes the platform the one the calls act on (nullptr: none).
 void Install(Platform* platform);
 
@@ -237,6 +254,15 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
 
 // The real menu built from the menu resource.
 ::HMENU BuildMenu(const std::string& name);
+
+// Screen readers: a program window's answer to WM_GETOBJECT (false: the system's default), and
+// the program's own Static and list box controls, which describe themselves as the program
+// needs. COM is started on the calling thread when it is not yet.
+bool AnswerGetObject(::HWND real, ::WPARAM wParam, ::LPARAM lParam, ::LRESULT* answer);
+void DescribeControl(::HWND real, Kind kind);
+// A dialog's controls are named after the texts beside them, as they read when asked.
+void DescribeDialogControls(::HWND dialog);
+bool StartCom();
 
 ::LRESULT CALLBACK ProgramWindowProc(::HWND hwnd, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
 

@@ -136,6 +136,7 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
         WindowInfo& info = p.windowInfo[handle];
         info.kind = Kind::Dialog;
         info.dialogProc = reinterpret_cast<DialogProc>(lParam);
+        DescribeDialogControls(dialog);
     }
     const auto it = p.windowInfo.find(handle);
     if (!handle || it == p.windowInfo.end() || it->second.dialogProc == nullptr) return FALSE;

@@ -90,6 +90,10 @@ Platform& P() {
     return *running;
 }
 
+Platform* Running() {
+    return running;
+}
+
 void Install(Platform* platform) {
     if (platform && running) {
         std::fputs("hourmill: a second platform was made while one runs\n", stderr);
@@ -326,6 +330,10 @@ void TakeMessage(const ::MSG& m, MSG* out) {
     if (!handle || it == p->windowInfo.end() || it->second.proc == nullptr) {
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
+    if (::LRESULT object = 0;
+        msg == WM_GETOBJECT && AnswerGetObject(hwnd, wParam, lParam, &object)) {
+        return object;
+    }
     const ::LRESULT answer =
         Deliver(it->second.proc, handle, RealMessage{hwnd, msg, wParam, lParam});
     if (msg == WM_NCDESTROY) {
@@ -411,7 +419,7 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
     if (kind == Kind::Program) {
         const WORD reserved = p.windows.Reserve();
         if (!reserved) return HWND{};
-        p.windowInfo[reserved] = WindowInfo{Kind::Program, cls->second.proc, nullptr};
+        p.windowInfo[reserved] = WindowInfo{Kind::Program, cls->second.proc, nullptr, {}};
         p.creating.push_back(reserved);
     }
     ::HWND real = CreateWindowExA(0, realClass, windowName ? windowName : "", style, x, y,
@@ -432,6 +440,7 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
         if (!real) return HWND{};
         handle = WindowHandle(real);
         p.windowInfo[handle].kind = kind;
+        DescribeControl(real, kind);
     }
     return static_cast<HWND>(handle);
 }
@@ -660,14 +669,6 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, void*) {
 BOOL KillTimer(HWND hwnd, UINT id) {
     ::HWND real = RealWindow(hwnd);
     return real ? ::KillTimer(real, id) : FALSE;
-}
-
-// ---- Screen readers ------------------------------------------------------------------------
-
-// The system's own controls speak for themselves; what the program draws is not yet described
-// to a Windows screen reader, so the areas are accepted and kept by nobody.
-BOOL SetAccessibleArea(HWND hwnd, const ACCESSIBLEAREA* area) {
-    return RealWindow(hwnd) && area ? TRUE : FALSE;
 }
 
 // ---- The entry point -----------------------------------------------------------------------
