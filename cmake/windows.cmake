@@ -207,5 +207,8 @@ hourmill_test(app_accessibility_tests tests/app/accessibility_test.cpp
               LINK hourmill_app hourmill_win_testing SERIAL
               TEST_FILTER "-AccessibilityTest.TheTapeIsAListOfItsLinesWithTheSelectedOneReportedWhileBrowsing")
 target_include_directories(app_accessibility_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/app)
+hourmill_test(win_accessibility_tests tests/win/accessibility_test.cpp
+              LINK hourmill_win hourmill_win_testing)
+target_include_directories(win_accessibility_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
 
 # ---- Sizes, pixels and the platform's own tests ----------------------------------------------

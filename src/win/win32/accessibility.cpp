@@ -750,8 +750,12 @@ void Subclass(::HWND real);
 }  // namespace
 
 bool StartCom() {
-    // Once for the thread, for as long as it runs: the objects a reader holds need it.
-    thread_local const bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    // Once for the thread, for as long as it runs: the objects a reader holds need it. A
+    // thread whose COM was started otherwise has it already.
+    thread_local const bool started = [] {
+        const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        return SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
+    }();
     return started;
 }
 
