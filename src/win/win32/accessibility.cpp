@@ -718,8 +718,6 @@ ProxyKind KindOfControl(::HWND hwnd) {
     return lstrcmpiA(name, "static") == 0 ? ProxyKind::Static : ProxyKind::List;
 }
 
-void Subclass(::HWND real);
-
 ::LRESULT CALLBACK ControlProc(::HWND hwnd, ::UINT msg, ::WPARAM wParam, ::LPARAM lParam) {
     const auto system = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kControlProc));
     if (!system) return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -738,6 +736,13 @@ void Subclass(::HWND real);
         RemovePropA(hwnd, kDialogControl);
     }
     return answer;
+}
+
+void Subclass(::HWND real) {
+    if (GetPropA(real, kControlProc)) return;
+    const LONG_PTR system =
+        SetWindowLongPtrA(real, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc));
+    if (system) SetPropA(real, kControlProc, reinterpret_cast<HANDLE>(system));
 }
 
 // The child id of an area of a window's client, as its object counts them.
@@ -762,17 +767,6 @@ bool StartCom() {
 bool AnswerGetObject(::HWND real, ::WPARAM wParam, ::LPARAM lParam, ::LRESULT* answer) {
     return ObjectId(lParam) == OBJID_CLIENT && Answer(real, ProxyKind::Client, wParam, answer);
 }
-
-namespace {
-
-void Subclass(::HWND real) {
-    if (GetPropA(real, kControlProc)) return;
-    const LONG_PTR system =
-        SetWindowLongPtrA(real, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc));
-    if (system) SetPropA(real, kControlProc, reinterpret_cast<HANDLE>(system));
-}
-
-}  // namespace
 
 void DescribeControl(::HWND real, Kind kind) {
     if (kind == Kind::Static || kind == Kind::Listbox) Subclass(real);
