@@ -1,6 +1,6 @@
 // What a window's program-drawn areas are to a screen reader: read row by row after the
 // window's controls, replaced, moved and removed by their id, reporting their changes, and
-// pressed as a click on them would be.
+// pressed as a click on them would be; and a list box, as the list of its lines.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,7 +47,7 @@ std::vector<std::string> Reading(HWND hwnd) {
     return out;
 }
 
-class AreaTest : public PlatformTest {
+class ReaderTest : public PlatformTest {
   protected:
     void SetUp() override {
         PlatformTest::SetUp();
@@ -67,7 +67,7 @@ struct OrderCase {
     friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class AreaOrderTest : public AreaTest, public ::testing::WithParamInterface<OrderCase> {};
+class AreaOrderTest : public ReaderTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(AreaOrderTest, AreasAreReadRowByRowAfterTheControls) {
     for (const Step& s : GetParam().steps) Describe(window, s);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Label", "b"}}),
     test_support::PrintedName());
 
-TEST_F(AreaTest, AReaderHearsANewValueOrNameOfAnArea) {
+TEST_F(ReaderTest, AReaderHearsANewValueOrNameOfAnArea) {
     wt::ListenAsScreenReader();
     Describe(window, {1, 0, 0, "Memory"});
     wt::RunUntilIdle();
@@ -106,7 +106,7 @@ TEST_F(AreaTest, AReaderHearsANewValueOrNameOfAnArea) {
     EXPECT_TRUE(renamed);
 }
 
-TEST_F(AreaTest, APressPostsTheAreasMessageAndALabelHasNone) {
+TEST_F(ReaderTest, APressPostsTheAreasMessageAndALabelHasNone) {
     Describe(window, {4, 0, 0, "Key"}, "", kPressed);
     Describe(window, {5, 0, 1, "Cell"}, "M");
     EXPECT_FALSE(wt::DoAccessibleAction(window, "StaticText", "Cell", "Press"));
@@ -116,6 +116,36 @@ TEST_F(AreaTest, APressPostsTheAreasMessageAndALabelHasNone) {
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_EQ(pressed[0].wParam, 4u);
     EXPECT_EQ(pressed[0].lParam, 0x20001);
+}
+
+TEST_F(ReaderTest, AListBoxIsAListOfItsLinesNamedByItsText) {
+    HWND list = CreateWindow("Listbox", "Lines", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 120, 0, 150,
+                             100, window, 4, HINSTANCE{1});
+    ASSERT_NE(list, HWND{});
+    for (const char* line : {"  one  ", "two", "   three +"}) {
+        SendMessage(list, LB_ADDSTRING, 0, line);
+    }
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    wt::RunUntilIdle();
+    std::vector<const wt::AccessibleNode*> lists;
+    const wt::AccessibleNode tree = wt::AccessibleTree(window);
+    for (std::vector<const wt::AccessibleNode*> next{&tree}; !next.empty();) {
+        const wt::AccessibleNode* node = next.back();
+        next.pop_back();
+        if (node->role == "List") lists.push_back(node);
+        for (const wt::AccessibleNode& child : node->children) next.push_back(&child);
+    }
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0]->name, "Lines");
+    std::vector<std::string> names;
+    std::vector<bool> selected;
+    for (const wt::AccessibleNode& item : lists[0]->children) {
+        EXPECT_EQ(item.role, "ListItem");
+        names.push_back(item.name);
+        selected.push_back(item.selected);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"one", "two", "three +"}));
+    EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
 }
 
 }  // namespace
