@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win/testing.h"
@@ -94,7 +95,6 @@ std::string Utf8(BSTR text) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), n, nullptr, nullptr);
-    SysFreeString(text);
     return out;
 }
 
@@ -126,18 +126,15 @@ struct Element {
         if (object) object->Release();
     }
 
-    std::string Name() const {
-        BSTR s = nullptr;
-        return object->get_accName(Child(id), &s) == S_OK ? Utf8(s) : (SysFreeString(s), "");
-    }
-    std::string Value() const {
-        BSTR s = nullptr;
-        return object->get_accValue(Child(id), &s) == S_OK ? Utf8(s) : (SysFreeString(s), "");
-    }
-    std::string DefaultAction() const {
-        BSTR s = nullptr;
-        return object->get_accDefaultAction(Child(id), &s) == S_OK ? Utf8(s)
-                                                                   : (SysFreeString(s), "");
+    std::string Name() const { return Text(&IAccessible::get_accName); }
+    std::string Value() const { return Text(&IAccessible::get_accValue); }
+    std::string DefaultAction() const { return Text(&IAccessible::get_accDefaultAction); }
+    std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) const {
+        BSTR text = nullptr;
+        const HRESULT hr = (object->*get)(Child(id), &text);
+        std::string out = hr == S_OK ? Utf8(text) : "";
+        SysFreeString(text);
+        return out;
     }
     ::LONG Role() const {
         VARIANT v;
