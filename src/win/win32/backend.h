@@ -257,11 +257,12 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
 
 // Screen readers: a program window's answer to WM_GETOBJECT (false: the system's default), and
 // the program's own Static and list box controls, which describe themselves as the program
-// needs. COM is started on the calling thread when it is not yet.
+// needs.
 bool AnswerGetObject(::HWND real, ::WPARAM wParam, ::LPARAM lParam, ::LRESULT* answer);
 void DescribeControl(::HWND real, Kind kind);
 // A dialog's controls are named after the texts beside them, as they read when asked.
 void DescribeDialogControls(::HWND dialog);
+// COM on the calling thread, started when it is not yet; false when it cannot be.
 bool StartCom();
 
 ::LRESULT CALLBACK ProgramWindowProc(::HWND hwnd, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
