@@ -210,5 +210,7 @@ target_include_directories(app_accessibility_tests PRIVATE ${PROJECT_SOURCE_DIR}
 hourmill_test(win_accessibility_tests tests/win/accessibility_test.cpp
               LINK hourmill_win hourmill_win_testing)
 target_include_directories(win_accessibility_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
+hourmill_test(win32_reader_tests tests/win32/reader_test.cpp
+              LINK hourmill_win hourmill_win_testing uuid oleacc ole32 oleaut32)
 
 # ---- Sizes, pixels and the platform's own tests ----------------------------------------------
