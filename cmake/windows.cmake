@@ -156,6 +156,16 @@ target_compile_definitions(app_main_window_tests PRIVATE
 
 # ---- Clipboard and help -----------------------------------------------------------------------
 
+# Tests find the help pages where the build copies them for the program; Wine shows the
+# build's folders on drive Z:.
+target_compile_definitions(hourmill_win_testing PRIVATE
+  HOURMILL_BUILD_HELP_DIR="Z:${CMAKE_BINARY_DIR}/help")
+add_dependencies(hourmill_win_testing hourmill_help)
+# The clipboard and the help viewer through win, as the program uses them.
+hourmill_test(win_clipboard_help_tests tests/win/clipboard_test.cpp tests/win/help_test.cpp
+              LINK hourmill_win hourmill_win_testing SERIAL)
+target_include_directories(win_clipboard_help_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
+
 # ---- Tape files, file dialogs and settings ------------------------------------------------------
 
 # ---- Printing -------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // WinHelp and the help viewer on the program's help pages.
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +107,8 @@ TEST_F(WinHelpTest, OtherKeysLeaveTheViewerOpen) {
     EXPECT_TRUE(win::testing::HelpViewerOpen());
 }
 
+#ifndef _WIN32
+// Windows keeps its pipes and devices out of folders, so there they cannot be among the pages.
 // A pipe or a device among the files a page links (the stylesheet, pictures) is passed over:
 // the viewer still opens on its page instead of waiting for a writer that never comes.
 TEST_F(WinHelpTest, PipesAndDevicesAmongThePagesAreSkipped) {
@@ -123,6 +127,7 @@ TEST_F(WinHelpTest, PipesAndDevicesAmongThePagesAreSkipped) {
     EXPECT_EQ(win::testing::HelpViewerPage(), "index.html");
     EXPECT_TRUE(WinHelp(hwnd, kHelpFile, HELP_QUIT, 0u));
 }
+#endif
 
 }  // namespace
 }  // namespace wintest

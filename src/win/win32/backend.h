@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -176,6 +177,40 @@ struct StandIns {
     std::function<void(int page)> pageSpooled;
     // A screen reader the tests listen as, let go with the platform.
     std::shared_ptr<void> reader;
+
+    // The next call of each fails once.
+    bool failNextGlobalAlloc = false;
+    bool failNextGlobalLock = false;
+    bool failNextOpenClipboard = false;
+};
+
+// The clipboard as the program holds it: open within one command, and closed for it when the
+// platform goes.
+struct ClipboardState {
+    bool open = false;
+    WORD handedOut = 0;  // the copy GetClipboardData handed out, the clipboard's own
+    ClipboardState() = default;
+    ClipboardState(const ClipboardState&) = delete;
+    ClipboardState& operator=(const ClipboardState&) = delete;
+    ~ClipboardState() {
+        if (open) ::CloseClipboard();
+    }
+};
+
+struct HelpAsked {
+    UINT command = 0;
+    std::string keyword;
+};
+
+// The help viewer of our own; it goes with the platform.
+struct HelpState {
+    ::HWND viewer = nullptr;
+    std::vector<std::string> folders;  // where pages are looked for; none: beside the program
+    std::vector<HelpAsked> asked;      // every request, for the tests to read
+    HelpState() = default;
+    HelpState(const HelpState&) = delete;
+    HelpState& operator=(const HelpState&) = delete;
+    ~HelpState();
 };
 
 // The whole state of the backend, made by start-up.
@@ -207,8 +242,10 @@ struct Platform {
     std::map<WORD, PrinterJob> printers;  // by context handle
 
     std::map<WORD, std::vector<unsigned char>> blocks;
+    std::map<WORD, int> blockLocks;  // blocks locked now, and how many times
     WORD nextBlock = 1;
-    WORD clipboardBlock = 0;  // the copy GetClipboardData handed out
+    ClipboardState clipboard;
+    HelpState help;
 
     StandIns standIns;
 };
@@ -241,6 +278,15 @@ bool TakesDcForDelivery(const RealMessage& real);
 
 WORD AddBlock(std::vector<unsigned char> bytes);
 std::vector<unsigned char>* BlockBytes(HGLOBAL mem);
+// False when there was no such block.
+bool FreeBlock(WORD handle);
+
+// UTF-8 and the system's UTF-16; what is malformed becomes U+FFFD.
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
+
+// The file name of the page the help viewer shows ("index.html"); empty when it is closed.
+std::string HelpViewerPage();
 
 // Before drawing on a context: a printer's page begins with the first drawing on it.
 void BeforeDrawing(HDC hdc);

@@ -1,15 +1,17 @@
-// Resources, global memory, the clipboard, help, the file dialogs, cursors and metrics.
+// Resources, global memory, the clipboard, the file dialogs, cursors and metrics.
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "resources/bitmaps.h"
-#include "resources/help.h"
 #include "resources/icon.h"
 #include "resources/text.h"
+#include "win/charset.h"
 #include "win/win.h"
 
 namespace {
@@ -27,7 +29,35 @@ WORD AddBlock(std::vector<unsigned char> bytes) {
     while (p.nextBlock == 0 || p.blocks.count(p.nextBlock) != 0) ++p.nextBlock;
     const WORD handle = p.nextBlock++;
     p.blocks.emplace(handle, std::move(bytes));
+    p.blockLocks.erase(handle);
     return handle;
+}
+
+bool FreeBlock(WORD handle) {
+    Platform& p = P();
+    p.blockLocks.erase(handle);
+    return p.blocks.erase(handle) != 0;
+}
+
+std::wstring WideFromUtf8(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(n, 0)), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
+                            nullptr, nullptr);
+    return utf8;
 }
 
 std::vector<unsigned char>* BlockBytes(HGLOBAL mem) {
@@ -145,136 +175,125 @@ const void* LockResource(HGLOBAL res) {
 }
 
 BOOL FreeResource(HGLOBAL res) {
-    return P().blocks.erase(static_cast<WORD>(res)) != 0;
+    return FreeBlock(static_cast<WORD>(res));
 }
 
 // ---- Global memory -------------------------------------------------------------------------
 
 HGLOBAL GlobalAlloc(UINT, DWORD bytes) {
+    if (std::exchange(P().standIns.failNextGlobalAlloc, false)) return HGLOBAL{};
     return static_cast<HGLOBAL>(AddBlock(std::vector<unsigned char>(bytes, 0)));
 }
 
 void* GlobalLock(HGLOBAL mem) {
+    Platform& p = P();
     std::vector<unsigned char>* bytes = BlockBytes(mem);
     if (!bytes) return nullptr;
+    if (std::exchange(p.standIns.failNextGlobalLock, false)) return nullptr;
+    ++p.blockLocks[static_cast<WORD>(mem)];
     // A block of no bytes still has an address.
     if (bytes->empty()) bytes->reserve(1);
     return bytes->data();
 }
 
+// Blocks never move; the count only says whether the block is still locked.
 BOOL GlobalUnlock(HGLOBAL mem) {
-    (void)mem;
-    return FALSE;  // blocks are never moved, so none stays locked
+    Platform& p = P();
+    const auto it = p.blockLocks.find(static_cast<WORD>(mem));
+    if (it == p.blockLocks.end() || !BlockBytes(mem)) return FALSE;
+    if (--it->second > 0) return TRUE;
+    p.blockLocks.erase(it);
+    return FALSE;
 }
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
-    return P().blocks.erase(static_cast<WORD>(mem)) != 0 ? HGLOBAL{} : mem;
+    return FreeBlock(static_cast<WORD>(mem)) ? HGLOBAL{} : mem;
 }
 
 // ---- Clipboard -----------------------------------------------------------------------------
+// The program's text is in the Windows character set whatever the system's code page; the
+// desktop gets it as Unicode, so every byte means on the clipboard what it means on the screen.
+
+namespace {
+
+void FreeHandedOut() {
+    ClipboardState& c = P().clipboard;
+    if (c.handedOut) FreeBlock(c.handedOut);
+    c.handedOut = 0;
+}
+
+}  // namespace
 
 BOOL OpenClipboard(HWND owner) {
-    return ::OpenClipboard(RealWindow(owner));
+    Platform& p = P();
+    if (std::exchange(p.standIns.failNextOpenClipboard, false)) return FALSE;
+    if (p.clipboard.open || !::OpenClipboard(RealWindow(owner))) return FALSE;
+    p.clipboard.open = true;
+    return TRUE;
 }
 
 BOOL CloseClipboard() {
-    Platform& p = P();
-    if (p.clipboardBlock) {
-        p.blocks.erase(p.clipboardBlock);
-        p.clipboardBlock = 0;
-    }
+    ClipboardState& c = P().clipboard;
+    if (!c.open) return FALSE;
+    FreeHandedOut();
+    c.open = false;
     return ::CloseClipboard();
 }
 
 BOOL EmptyClipboard() {
+    if (!P().clipboard.open) return FALSE;
+    FreeHandedOut();
     return ::EmptyClipboard();
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-    return ::IsClipboardFormatAvailable(format);
+    if (format != CF_TEXT) return FALSE;
+    return ::IsClipboardFormatAvailable(CF_UNICODETEXT) || ::IsClipboardFormatAvailable(CF_TEXT);
 }
 
 HGLOBAL SetClipboardData(UINT format, HGLOBAL mem) {
     std::vector<unsigned char>* bytes = BlockBytes(mem);
-    if (format != CF_TEXT || !bytes) return HGLOBAL{};
-    // The text ends at its terminator, which the system's block must hold too.
-    std::size_t length = 0;
-    while (length < bytes->size() && (*bytes)[length] != 0) ++length;
-    ::HGLOBAL real = ::GlobalAlloc(GMEM_MOVEABLE, length + 1);
+    if (!P().clipboard.open || format != CF_TEXT || !bytes) return HGLOBAL{};
+    const auto end = std::find(bytes->begin(), bytes->end(), '\0');
+    const std::wstring text = WideFromUtf8(
+        charset::ToUtf8(std::string_view(reinterpret_cast<const char*>(bytes->data()),
+                                         static_cast<std::size_t>(end - bytes->begin()))));
+    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+    ::HGLOBAL real = ::GlobalAlloc(GMEM_MOVEABLE, size);
     if (!real) return HGLOBAL{};
     void* to = ::GlobalLock(real);
     if (!to) {
         ::GlobalFree(real);
         return HGLOBAL{};
     }
-    std::memcpy(to, bytes->data(), length);
-    static_cast<char*>(to)[length] = '\0';
+    std::memcpy(to, text.c_str(), size);
     ::GlobalUnlock(real);
-    if (!::SetClipboardData(CF_TEXT, real)) {
+    if (!::SetClipboardData(CF_UNICODETEXT, real)) {
         ::GlobalFree(real);
         return HGLOBAL{};
     }
-    P().blocks.erase(static_cast<WORD>(mem));
+    // The system has its own copy; the block was the clipboard's to free.
+    FreeBlock(static_cast<WORD>(mem));
     return mem;
 }
 
 HGLOBAL GetClipboardData(UINT format) {
-    if (format != CF_TEXT) return HGLOBAL{};
-    ::HANDLE real = ::GetClipboardData(CF_TEXT);
+    Platform& p = P();
+    if (!p.clipboard.open || format != CF_TEXT) return HGLOBAL{};
+    ::HANDLE real = ::GetClipboardData(CF_UNICODETEXT);
     if (!real) return HGLOBAL{};
-    const char* text = static_cast<const char*>(::GlobalLock(real));
+    const auto* text = static_cast<const wchar_t*>(::GlobalLock(real));
     if (!text) return HGLOBAL{};
-    const std::size_t size = ::GlobalSize(real);
+    const std::size_t size = ::GlobalSize(real) / sizeof(wchar_t);
     std::size_t length = 0;
     while (length < size && text[length] != 0) ++length;
-    std::vector<unsigned char> bytes(text, text + length);
-    bytes.push_back(0);
+    const std::string bytes = charset::FromUtf8(Utf8FromWide(std::wstring_view(text, length)));
     ::GlobalUnlock(real);
-    Platform& p = P();
-    if (p.clipboardBlock) p.blocks.erase(p.clipboardBlock);
-    p.clipboardBlock = AddBlock(std::move(bytes));
-    return static_cast<HGLOBAL>(p.clipboardBlock);
-}
-
-// ---- Help ----------------------------------------------------------------------------------
-
-namespace {
-
-// The page opens in the system's browser; only pages of our own index are opened.
-BOOL OpenHelpPage(HWND hwnd, const char* page) {
-    if (!page) return FALSE;
-    const std::string path = ProgramFolder() + "\\help\\" + page;
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return FALSE;
-    const auto result = reinterpret_cast<std::intptr_t>(
-        ShellExecuteA(RealWindow(hwnd), "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    return result > 32;
-}
-
-const char* ContentsPage() {
-    int count = 0;
-    const resources::HelpTopic* topics = resources::HelpTopics(&count);
-    return count > 0 ? topics[0].file : nullptr;
-}
-
-}  // namespace
-
-BOOL WinHelp(HWND hwnd, const char*, UINT command, DWORD) {
-    switch (command) {
-        case HELP_QUIT:
-            return TRUE;
-        case HELP_INDEX:
-            return OpenHelpPage(hwnd, ContentsPage());
-        case HELP_HELPONHELP:
-            return OpenHelpPage(hwnd, resources::FindHelpPage("Using Help"));
-        default:
-            return FALSE;
-    }
-}
-
-BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, const char* keyword) {
-    if (command != HELP_KEY) return WinHelp(hwnd, helpFile, command, DWORD{0});
-    const char* page = keyword ? resources::FindHelpPage(keyword) : nullptr;
-    return OpenHelpPage(hwnd, page ? page : ContentsPage());
+    FreeHandedOut();
+    std::vector<unsigned char> block(bytes.begin(), bytes.end());
+    block.push_back(0);
+    p.clipboard.handedOut = AddBlock(std::move(block));
+    return static_cast<HGLOBAL>(p.clipboard.handedOut);
 }
 
 // ---- File dialogs --------------------------------------------------------------------------

@@ -65,6 +65,7 @@ std::filesystem::path FreshFolder() {
 std::unique_ptr<win32::Platform> NewPlatform() {
     auto platform = std::make_unique<win32::Platform>();
     platform->instance = GetModuleHandleA(nullptr);
+    platform->help.folders = {HOURMILL_BUILD_HELP_DIR};
     win32::Install(platform.get());
     return platform;
 }

@@ -1,0 +1,110 @@
+// The desktop's clipboard as a person sees it (Unicode text, or a picture), failures of the
+// clipboard and its memory on demand, and what help was asked and shows.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "win/testing.h"
+#include "win/win.h"
+#include "win/win32/backend.h"
+
+namespace win::testing {
+
+namespace {
+
+// The clipboard for the hook's own use; when the program holds it open, as it holds it.
+class Desktop {
+  public:
+    Desktop() : own_(!win32::P().clipboard.open) {
+        open_ = own_ ? ::OpenClipboard(nullptr) != FALSE : true;
+    }
+    ~Desktop() {
+        if (own_ && open_) ::CloseClipboard();
+    }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+    explicit operator bool() const { return open_; }
+
+  private:
+    bool own_;
+    bool open_ = false;
+};
+
+}  // namespace
+
+std::string ClipboardText() {
+    Desktop desktop;
+    if (!desktop) return {};
+    ::HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    const auto* text = data ? static_cast<const wchar_t*>(::GlobalLock(data)) : nullptr;
+    if (!text) return {};
+    const std::size_t size = ::GlobalSize(data) / sizeof(wchar_t);
+    std::size_t length = 0;
+    while (length < size && text[length] != 0) ++length;
+    std::string utf8 = win32::Utf8FromWide(std::wstring_view(text, length));
+    ::GlobalUnlock(data);
+    return utf8;
+}
+
+void SetClipboardText(const std::string& utf8) {
+    const std::wstring text = win32::WideFromUtf8(utf8);
+    Desktop desktop;
+    if (!desktop) return;
+    ::EmptyClipboard();
+    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+    ::HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block) return;
+    if (void* to = ::GlobalLock(block)) {
+        std::memcpy(to, text.c_str(), size);
+        ::GlobalUnlock(block);
+        if (::SetClipboardData(CF_UNICODETEXT, block)) return;
+    }
+    ::GlobalFree(block);
+}
+
+void SetClipboardImageOnly() {
+    Desktop desktop;
+    if (!desktop) return;
+    ::EmptyClipboard();
+    ::HDC screen = ::GetDC(nullptr);
+    ::HBITMAP picture = ::CreateCompatibleBitmap(screen, 8, 8);
+    ::ReleaseDC(nullptr, screen);
+    if (picture && !::SetClipboardData(CF_BITMAP, picture)) ::DeleteObject(picture);
+}
+
+void FailNextGlobalAlloc() {
+    win32::P().standIns.failNextGlobalAlloc = true;
+}
+
+void FailNextGlobalLock() {
+    win32::P().standIns.failNextGlobalLock = true;
+}
+
+void FailNextOpenClipboard() {
+    win32::P().standIns.failNextOpenClipboard = true;
+}
+
+const std::vector<HelpRecord>& HelpRequests() {
+    // A copy of the platform's record, made anew on each call.
+    static std::vector<HelpRecord> records;
+    records.clear();
+    for (const win32::HelpAsked& asked : win32::P().help.asked)
+        records.push_back({asked.command, asked.keyword});
+    return records;
+}
+
+bool HelpViewerOpen() {
+    return !win32::HelpViewerPage().empty();
+}
+
+std::string HelpViewerPage() {
+    return win32::HelpViewerPage();
+}
+
+void SetHelpFolders(const std::vector<std::string>& folders) {
+    win32::P().help.folders =
+        folders.empty() ? std::vector<std::string>{HOURMILL_BUILD_HELP_DIR} : folders;
+}
+
+}  // namespace win::testing
