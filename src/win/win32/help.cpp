@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "resources/help.h"
@@ -27,6 +28,10 @@ namespace {
 constexpr const char* kViewerClass = "HourMillHelpViewer";
 constexpr const char* kOldProcProperty = "HourMillHelpKeys";
 constexpr std::size_t kMaxPageBytes = std::size_t{16} << 20;
+// In twips: the columns of a table, and a list item's place and its bullet's width.
+constexpr LONG kTabStop = 1900;
+constexpr LONG kListIndent = 200;
+constexpr LONG kBulletWidth = 260;
 
 enum ControlId { kBackId = 1, kContentsId, kCloseId, kTextId };
 
@@ -47,9 +52,19 @@ struct Span {
     Style style;
 };
 
+// A paragraph whose lines after the first are indented: a list item's lines go on beside its
+// bullet, a table row's under its last cell.
+struct Paragraph {
+    LONG start = 0;
+    LONG end = 0;
+    LONG indent = 0;  // of every line, in twips
+    LONG offset = 0;  // of the lines after the first, from there
+};
+
 struct Rendered {
     std::wstring text;  // paragraphs end in '\r', as the rich edit control counts them
     std::vector<Span> spans;
+    std::vector<Paragraph> paragraphs;
     std::vector<std::string> links;
     std::map<std::string, LONG> anchors;  // element ids, where they start
 };
@@ -174,8 +189,13 @@ class Renderer {
             return;
         }
         if (space_ && !out_.text.empty() && out_.text.back() != L'\r' &&
-            out_.text.back() != L'\t' && out_.text.back() != L' ')
+            out_.text.back() != L'\t' && out_.text.back() != L' ') {
+            // The space before a link is not part of it.
+            const int previous = out_.spans.empty() ? -1 : out_.spans.back().style.link;
+            const int link = std::exchange(style_.link, previous == style_.link ? style_.link : -1);
             Append(L' ');
+            style_.link = link;
+        }
         space_ = false;
         Append(c);
     }
@@ -250,8 +270,21 @@ class Renderer {
         } else if (name == L"br" && !closing) {
             Append(L'\r');
             space_ = false;
-        } else if (name == L"tr" && !closing) {
-            cell_ = 0;
+        } else if (name == L"tr" || name == L"li") {
+            if (!closing) {
+                cell_ = 0;
+                blockStart_ = Length();
+            } else if (blockStart_ >= 0) {
+                Paragraph p{blockStart_, Length(), 0, 0};
+                if (name == L"li") {
+                    p.indent = kListIndent;
+                    p.offset = kBulletWidth;
+                } else {
+                    p.offset = kTabStop * std::max(0, cell_ - 1);
+                }
+                out_.paragraphs.push_back(p);
+                blockStart_ = -1;
+            }
         }
         if (!closing && (name == L"td" || name == L"th")) {
             if (cell_++ > 0) Text(L"\t");
@@ -267,6 +300,7 @@ class Renderer {
     Rendered out_;
     Style style_;
     int skip_ = 0, pre_ = 0, code_ = 0, bold_ = 0, italic_ = 0, cell_ = 0;
+    LONG blockStart_ = -1;
     bool space_ = false;
 };
 
@@ -312,6 +346,29 @@ void SetFormat(::HWND text, LONG start, LONG end, const Style& style) {
     ::SendMessageW(text, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<::LPARAM>(&format));
 }
 
+// Table cells line up on tab stops wide enough for a command's name.
+void SetTabStops(::HWND text) {
+    PARAFORMAT2 para{};
+    para.cbSize = sizeof para;
+    para.dwMask = PFM_TABSTOPS;
+    para.cTabCount = 8;
+    for (int i = 0; i < para.cTabCount; ++i) para.rgxTabs[i] = kTabStop * (i + 1);
+    CHARRANGE all{0, -1};
+    ::SendMessageW(text, EM_EXSETSEL, 0, reinterpret_cast<::LPARAM>(&all));
+    ::SendMessageW(text, EM_SETPARAFORMAT, 0, reinterpret_cast<::LPARAM>(&para));
+}
+
+void SetIndent(::HWND text, const Paragraph& p) {
+    PARAFORMAT2 para{};
+    para.cbSize = sizeof para;
+    para.dwMask = PFM_STARTINDENT | PFM_OFFSET;
+    para.dxStartIndent = p.indent;
+    para.dxOffset = p.offset;
+    CHARRANGE range{p.start, p.end};
+    ::SendMessageW(text, EM_EXSETSEL, 0, reinterpret_cast<::LPARAM>(&range));
+    ::SendMessageW(text, EM_SETPARAFORMAT, 0, reinterpret_cast<::LPARAM>(&para));
+}
+
 void ScrollTo(::HWND text, LONG at) {
     CHARRANGE range{at, at};
     ::SendMessageW(text, EM_EXSETSEL, 0, reinterpret_cast<::LPARAM>(&range));
@@ -328,8 +385,11 @@ bool ShowPage(Viewer& v, const std::string& page, const std::string& anchor) {
     v.page = page;
     ::SendMessageW(v.text, WM_SETREDRAW, FALSE, 0);
     ::SetWindowTextW(v.text, v.shown.text.c_str());
+    SetFormat(v.text, 0, -1, Style{});
+    SetTabStops(v.text);
     for (const Span& s : v.shown.spans)
         if (s.style != Style{}) SetFormat(v.text, s.start, s.end, s.style);
+    for (const Paragraph& p : v.shown.paragraphs) SetIndent(v.text, p);
     const auto it = v.shown.anchors.find(anchor);
     ScrollTo(v.text, it == v.shown.anchors.end() ? 0 : it->second);
     ::SendMessageW(v.text, WM_SETREDRAW, TRUE, 0);
@@ -420,6 +480,11 @@ void Layout(::HWND hwnd, Viewer& v) {
                  margin, width, height, TRUE);
     const int top = margin * 2 + height;
     ::MoveWindow(v.text, 0, top, client.right, std::max<int>(0, client.bottom - top), TRUE);
+    // The page keeps a margin from the control's edges.
+    ::RECT page;
+    ::GetClientRect(v.text, &page);
+    ::InflateRect(&page, -10, -6);
+    ::SendMessageW(v.text, EM_SETRECT, 0, reinterpret_cast<::LPARAM>(&page));
 }
 
 ::HWND Button(::HWND parent, const char* text, int id, ::HFONT font) {
@@ -448,16 +513,6 @@ bool Create(::HWND hwnd, Viewer& v) {
     if (!v.text) return false;
     ::SendMessageW(v.text, EM_SETEVENTMASK, 0, ENM_LINK);
     ::SendMessageW(v.text, EM_SETBKGNDCOLOR, 0, ::GetSysColor(COLOR_WINDOW));
-    const ::RECT margins{12, 8, 12, 8};
-    ::SendMessageW(v.text, EM_SETRECT, 1, reinterpret_cast<::LPARAM>(&margins));
-    // Table cells line up on tab stops wide enough for a command's name.
-    PARAFORMAT2 para{};
-    para.cbSize = sizeof para;
-    para.dwMask = PFM_TABSTOPS;
-    para.cTabCount = 8;
-    for (int i = 0; i < para.cTabCount; ++i) para.rgxTabs[i] = 1900 * (i + 1);
-    ::SendMessageW(v.text, EM_SETSEL, 0, -1);
-    ::SendMessageW(v.text, EM_SETPARAFORMAT, 0, reinterpret_cast<::LPARAM>(&para));
     TakeKeys(v.text);
     Layout(hwnd, v);
     return true;
