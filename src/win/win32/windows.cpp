@@ -340,6 +340,9 @@ void TakeMessage(const ::MSG& m, MSG* out) {
         p->windows.Remove(handle);
         p->windowInfo.erase(handle);
     }
+    // A list box that hands its keys to the program leaves them to it altogether, whatever it
+    // answers: the system's list box would otherwise move to the item the answer numbers.
+    if (msg == WM_VKEYTOITEM) return -2;
     return answer;
 }
 
@@ -652,6 +655,10 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 
 BOOL TranslateMessage(const MSG* msg) {
     const ::MSG m = RealMsg(*msg);
+    // Characters come from the keyboard's keys only: a key the program posted itself (it has
+    // no repeat count) types nothing.
+    if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && LOWORD(m.lParam) == 0)
+        return FALSE;
     return ::TranslateMessage(&m);
 }
 
