@@ -98,6 +98,28 @@ INSTANTIATE_TEST_SUITE_P(Keys, HelpViewerKeyTest,
                                            CloseKeyCase{"Ctrl W", 'W', 0, true}),
                          test_support::PrintedName());
 
+// Keys typed into the viewer are the viewer's: the program's shortcuts do not act on them.
+TEST_F(WinHelpTest, TheProgramsShortcutsDoNotActInTheViewer) {
+    HWND hwnd = MainWindow();
+    HACCEL accelerators = LoadAccelerators(HINSTANCE{1}, "hourMill");
+    ASSERT_NE(accelerators, HACCEL{});
+    const auto deliver = [&](MSG& msg) {
+        if (TranslateAccelerator(hwnd, accelerators, &msg)) return;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    };
+    ASSERT_TRUE(WinHelp(hwnd, kHelpFile, HELP_INDEX, 0u));
+    win::testing::RunUntilIdle(deliver);
+    win::testing::Modifiers ctrl;
+    ctrl.ctrl = true;
+    win::testing::Modifiers alt;
+    alt.alt = true;
+    win::testing::PressKey('C', 3, ctrl);   // Copy
+    win::testing::PressKey(VK_F4, 0, alt);  // Exit
+    win::testing::RunUntilIdle(deliver);
+    EXPECT_TRUE(recorder().Only(WM_COMMAND).empty());
+}
+
 TEST_F(WinHelpTest, OtherKeysLeaveTheViewerOpen) {
     ASSERT_TRUE(WinHelp(MainWindow(), kHelpFile, HELP_INDEX, 0u));
     win::testing::RunUntilIdle();

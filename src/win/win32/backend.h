@@ -287,6 +287,8 @@ std::string Utf8FromWide(std::wstring_view wide);
 
 // The file name of the page the help viewer shows ("index.html"); empty when it is closed.
 std::string HelpViewerPage();
+// Whether the real window is the help viewer or a part of it.
+bool InHelpViewer(::HWND real);
 
 // Before drawing on a context: a printer's page begins with the first drawing on it.
 void BeforeDrawing(HDC hdc);

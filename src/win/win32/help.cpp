@@ -685,6 +685,11 @@ HelpState::~HelpState() {
     if (viewer && ::IsWindow(viewer)) ::DestroyWindow(viewer);
 }
 
+bool InHelpViewer(::HWND real) {
+    const ::HWND viewer = P().help.viewer;
+    return viewer && real && (real == viewer || ::IsChild(viewer, real));
+}
+
 std::string HelpViewerPage() {
     const ::HWND viewer = P().help.viewer;
     if (!viewer || !::IsWindow(viewer) || !::IsWindowVisible(viewer)) return {};

@@ -104,6 +104,8 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg) {
     ::HACCEL table = P().accelerators.Get(static_cast<WORD>(accel));
     if (!real || !table || !msg) return 0;
     ::MSG m = RealMsg(*msg);
+    // The help viewer is no window of the program's: its keys are its own.
+    if (InHelpViewer(m.hwnd)) return 0;
     return TranslateAcceleratorA(real, table, &m);
 }
 
