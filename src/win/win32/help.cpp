@@ -34,6 +34,8 @@ constexpr LONG kListIndent = 200;
 constexpr LONG kBulletWidth = 260;
 
 enum ControlId { kBackId = 1, kContentsId, kCloseId, kTextId };
+// Posted by the text to its viewer: follow the link of that number.
+constexpr UINT kFollowLink = WM_APP + 1;
 
 // ---- The page as formatted text ------------------------------------------------------------
 
@@ -315,6 +317,7 @@ struct Viewer {
     std::string page;
     std::vector<std::string> history;  // pages to go back to, the latest last
     Rendered shown;
+    int pressedLink = -1;  // the link the mouse button went down on
 };
 
 Viewer* ViewerOf(::HWND hwnd) {
@@ -447,12 +450,66 @@ bool ViewerKey(::HWND viewer, UINT msg, ::WPARAM key) {
     return false;
 }
 
+// The link under a point of the text, or -1.
+int LinkAt(const Viewer& v, ::POINT at) {
+    ::POINTL point{at.x, at.y};
+    const auto c = static_cast<LONG>(
+        ::SendMessageW(v.text, EM_CHARFROMPOS, 0, reinterpret_cast<::LPARAM>(&point)));
+    // The character nearest the point: a click beyond it is on no link.
+    ::POINTL from{}, to{};
+    ::SendMessageW(v.text, EM_POSFROMCHAR, reinterpret_cast<::WPARAM>(&from), c);
+    ::SendMessageW(v.text, EM_POSFROMCHAR, reinterpret_cast<::WPARAM>(&to), c + 1);
+    if (at.x < from.x || (to.y == from.y && at.x > to.x)) return -1;
+    for (const Span& s : v.shown.spans)
+        if (s.style.link >= 0 && c >= s.start && c < s.end) return s.style.link;
+    return -1;
+}
+
+int LinkUnderMouse(const Viewer& v) {
+    ::POINT at;
+    ::GetCursorPos(&at);
+    ::ScreenToClient(v.text, &at);
+    return LinkAt(v, at);
+}
+
+// Clicks on links are the viewer's own: a press and release on the same link, with no text
+// selected in between, follows it.
+bool TextMouse(::HWND text, UINT msg, ::LPARAM lParam) {
+    Viewer* v = ViewerOf(::GetParent(text));
+    if (!v || text != v->text) return false;
+    const ::POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    switch (msg) {
+        case WM_SETCURSOR:
+            if (LinkUnderMouse(*v) < 0) return false;
+            ::SetCursor(::LoadCursorA(nullptr, IDC_HAND));
+            return true;
+        case WM_LBUTTONDOWN:
+            v->pressedLink = LinkAt(*v, at);
+            return false;
+        case WM_LBUTTONUP: {
+            const int link = std::exchange(v->pressedLink, -1);
+            CHARRANGE selected{};
+            ::SendMessageW(text, EM_EXGETSEL, 0, reinterpret_cast<::LPARAM>(&selected));
+            if (link < 0 || link != LinkAt(*v, at) || selected.cpMin != selected.cpMax)
+                return false;
+            // The release goes to the control first, so that it lets the mouse go.
+            ::PostMessageA(::GetParent(text), kFollowLink, static_cast<::WPARAM>(link), 0);
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
 ::LRESULT CALLBACK PartProc(::HWND hwnd, UINT msg, ::WPARAM wParam, ::LPARAM lParam) {
     const auto old = reinterpret_cast<::WNDPROC>(::GetPropA(hwnd, kOldProcProperty));
     if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && ViewerKey(::GetParent(hwnd), msg, wParam))
         return 0;
     // Escape reaches the edit control as a character too, which it would beep at.
     if (msg == WM_CHAR && wParam == 0x1B) return 0;
+    if ((msg == WM_SETCURSOR || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) &&
+        TextMouse(hwnd, msg, lParam))
+        return TRUE;
     if (msg == WM_NCDESTROY) {
         ::RemovePropA(hwnd, kOldProcProperty);
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
@@ -511,7 +568,6 @@ bool Create(::HWND hwnd, Viewer& v) {
                                reinterpret_cast<::HMENU>(static_cast<INT_PTR>(kTextId)),
                                ::GetModuleHandleA(nullptr), nullptr);
     if (!v.text) return false;
-    ::SendMessageW(v.text, EM_SETEVENTMASK, 0, ENM_LINK);
     ::SendMessageW(v.text, EM_SETBKGNDCOLOR, 0, ::GetSysColor(COLOR_WINDOW));
     TakeKeys(v.text);
     Layout(hwnd, v);
@@ -553,26 +609,14 @@ bool Create(::HWND hwnd, Viewer& v) {
                 case kCloseId:
                     ::DestroyWindow(hwnd);
                     return 0;
+
                 default:
                     break;
             }
             break;
-        case WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const ::NMHDR*>(lParam);
-            if (v && header->code == EN_LINK) {
-                const auto* link = reinterpret_cast<const ::ENLINK*>(lParam);
-                if (link->msg != WM_LBUTTONUP) return 0;
-                for (const Span& s : v->shown.spans) {
-                    if (s.style.link >= 0 && link->chrg.cpMin >= s.start &&
-                        link->chrg.cpMin < s.end) {
-                        Follow(hwnd, *v, v->shown.links[static_cast<std::size_t>(s.style.link)]);
-                        return 1;
-                    }
-                }
-                return 0;
-            }
-            break;
-        }
+        case kFollowLink:
+            if (v && wParam < v->shown.links.size()) Follow(hwnd, *v, v->shown.links[wParam]);
+            return 0;
         case WM_NCDESTROY:
             if (v) {
                 if (v->owner && *v->owner == hwnd) *v->owner = nullptr;
