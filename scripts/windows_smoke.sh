@@ -81,6 +81,15 @@ shot about_box
 [ -n "$about" ] || echo "windows smoke: no About box showed"
 keys Return
 
+# Help on its contents in the help viewer, which Escape closes.
+keys F1
+viewer=$(wait_window '^HourMill Help$' 50)
+[ -n "$viewer" ] || { echo "windows smoke: F1 opened no help viewer"; exit 1; }
+sleep 0.5
+shot help_viewer
+keys Escape
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+
 # The calculators' dialogs, each closed with Escape.
 keys alt+o l
 sleep 1.5
