@@ -13,11 +13,21 @@ namespace win::testing {
 
 namespace {
 
+// The clipboard's owner while a hook writes to it: the system takes data only from a
+// clipboard opened by a window.
+::HWND HookWindow() {
+    // A window for messages only (the system's HWND_MESSAGE parent), never shown.
+    static const ::HWND window =
+        ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, reinterpret_cast<::HWND>(INT_PTR{-3}),
+                          nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    return window;
+}
+
 // The clipboard for the hook's own use; when the program holds it open, as it holds it.
 class Desktop {
   public:
     Desktop() : own_(!win32::P().clipboard.open) {
-        open_ = own_ ? ::OpenClipboard(nullptr) != FALSE : true;
+        open_ = own_ ? ::OpenClipboard(HookWindow()) != FALSE : true;
     }
     ~Desktop() {
         if (own_ && open_) ::CloseClipboard();
