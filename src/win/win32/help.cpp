@@ -159,8 +159,8 @@ class Renderer {
             }
         }
         while (!out_.text.empty() && (out_.text.back() == L'\r' || out_.text.back() == L' '))
-            out_.text.pop_back();
-        for (Span& s : out_.spans) s.end = std::min<LONG>(s.end, Length());
+            PopBack();
+        for (Paragraph& p : out_.paragraphs) p.end = std::min(p.end, Length());
         return std::move(out_);
     }
 
@@ -174,6 +174,12 @@ class Renderer {
             ++out_.spans.back().end;
         else
             out_.spans.push_back({at, at + 1, style_});
+    }
+
+    // The last character goes, and with it the end of its span.
+    void PopBack() {
+        out_.text.pop_back();
+        if (--out_.spans.back().end == out_.spans.back().start) out_.spans.pop_back();
     }
 
     void Char(wchar_t c) {
@@ -211,7 +217,8 @@ class Renderer {
     void Break(int lines) {
         space_ = false;
         if (out_.text.empty()) return;
-        while (out_.text.back() == L' ') out_.text.pop_back();
+        while (!out_.text.empty() && out_.text.back() == L' ') PopBack();
+        if (out_.text.empty()) return;
         int have = 0;
         for (auto it = out_.text.rbegin(); it != out_.text.rend() && *it == L'\r'; ++it) ++have;
         const Style kept = style_;
@@ -569,6 +576,7 @@ bool Create(::HWND hwnd, Viewer& v) {
                                ::GetModuleHandleA(nullptr), nullptr);
     if (!v.text) return false;
     ::SendMessageW(v.text, EM_SETBKGNDCOLOR, 0, ::GetSysColor(COLOR_WINDOW));
+    ::SendMessageW(v.text, EM_EXLIMITTEXT, 0, static_cast<::LPARAM>(kMaxPageBytes));
     TakeKeys(v.text);
     Layout(hwnd, v);
     return true;
