@@ -143,11 +143,10 @@ target_include_directories(tape_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tape)
 
 # The main window, typed into and clicked. Left with the Qt build: the keypad's own keys, the
 # window's sizes and placement from the settings (the system's frame and the placement differ),
-# the Tape file tests, which do not yet run to their end under Wine, and a named pipe for
-# settings and over-long settings files, which the Windows backend does not set aside yet.
+# and a named pipe for the settings file (a Windows folder holds none).
 hourmill_test(app_main_window_tests tests/app/main_window_test.cpp tests/app/tape_files_test.cpp
               LINK hourmill_app hourmill_win_testing SERIAL
-              TEST_FILTER "-MainWindowTest.NumericKeypadAndDeleteDriveTheCalculator:MainWindowTest.WindowHasTheSizesOfItsLayout:MainWindowTest.ShowTapeZeroOpensNarrow:TapeFilesTest.*:TapeAtStartTest.*:HiddenTapeAtStartTest.*:Cases/MainWindowSetAsideSettings.*")
+              TEST_FILTER "-MainWindowTest.NumericKeypadAndDeleteDriveTheCalculator:MainWindowTest.WindowHasTheSizesOfItsLayout:MainWindowTest.ShowTapeZeroOpensNarrow:Cases/MainWindowSetAsideSettings.*/NamedPipe")
 target_include_directories(app_main_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/app)
 target_compile_definitions(app_main_window_tests PRIVATE
   HOURMILL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -19,8 +19,15 @@ namespace shell_test {
 using namespace win;
 namespace wt = win::testing;
 
+// The variable that names the folder the platform keeps its settings folder in.
+#ifdef _WIN32
+inline constexpr const char* kSettingsHome = "APPDATA";
+#else
+inline constexpr const char* kSettingsHome = "XDG_CONFIG_HOME";
+#endif
+
 inline std::string SettingsPath() {
-    return std::string(std::getenv("XDG_CONFIG_HOME")) + "/hourmill/hourMill.ini";
+    return std::string(std::getenv(kSettingsHome)) + "/hourmill/hourMill.ini";
 }
 
 inline void WriteSettings(const std::string& text) {
@@ -40,7 +47,7 @@ class ShellTest : public ::testing::Test {
     void SetUp() override {
         wt::AnswerMessageBoxes(IDOK);
         // Settings of the test's own, gone with it.
-        configHome.emplace("XDG_CONFIG_HOME", settingsRoot.Path());
+        configHome.emplace(kSettingsHome, settingsRoot.Path());
     }
     void TearDown() override {
         if (running) Close();

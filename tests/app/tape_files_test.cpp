@@ -13,7 +13,7 @@ class TapeFilesTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        dir = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "tapes";
+        dir = std::filesystem::path(std::getenv(kSettingsHome)) / "tapes";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Start();
@@ -161,7 +161,7 @@ TEST_F(TapeAtStartTest, ANameOpensTheFileOfTheCurrentFolderAsOpenTapeDoes) {
 
 TEST_F(TapeAtStartTest, AFileThatCannotBeOpenedGivesOpenTapesMessageAndKeepsTheTape) {
     // Only the current folder counts: a file of that name among the settings is not taken.
-    WriteTape(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "hourmill" / "OTHER.TAP");
+    WriteTape(std::filesystem::path(std::getenv(kSettingsHome)) / "hourmill" / "OTHER.TAP");
     const std::vector<std::string> before = Lines();
     const tape::Tape& state = *app::CurrentShell().tapeState;
     const std::string path = state.TapePath();

@@ -247,6 +247,10 @@ struct Platform {
     ClipboardState clipboard;
     HelpState help;
 
+    // The folder of the last file chosen in a file dialog, where the next one without a folder
+    // of its own starts.
+    std::string fileDialogFolder;
+
     StandIns standIns;
 };
 

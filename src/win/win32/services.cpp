@@ -318,6 +318,22 @@ std::size_t NameStart(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
+// The folder of a path, without the separator that ends it (kept for a drive's root).
+std::string FolderOf(const std::string& path) {
+    const std::size_t name = NameStart(path);
+    if (name == 0) return {};
+    const bool root = name == 1 || path[name - 1] == ':' || (name == 3 && path[1] == ':');
+    return path.substr(0, root ? name : name - 1);
+}
+
+// The folder a dialog shows first: the one of the file it opens on, else the one it is given,
+// else the one of the last file chosen in this run (empty: the system's own choice).
+std::string StartFolder(const OPENFILENAME& ofn, const std::string& initial) {
+    if (NameStart(initial) > 0) return FolderOf(initial);
+    if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir) return ofn.lpstrInitialDir;
+    return P().fileDialogFolder;
+}
+
 // An answer given in place of the dialog gets what the dialog itself would do after a
 // person's choice: the default extension, the read-only refusal and the question before
 // replacing a file, each asked again on a refusal.
@@ -333,9 +349,7 @@ BOOL AnswerFileDialog(OPENFILENAME* ofn, bool save) {
     constexpr int kMaxAnswers = 100;  // an answer that is refused forever ends as Cancel
     for (int attempt = 0; attempt < kMaxAnswers; ++attempt) {
         asked.file = initial;
-        asked.folder = !initial.empty()       ? initial.substr(0, NameStart(initial))
-                       : ofn->lpstrInitialDir ? ofn->lpstrInitialDir
-                                              : "";
+        asked.folder = StartFolder(*ofn, initial);
         if (const auto hear = p.standIns.fileDialogAsked) hear(asked);
         const auto answerer = p.standIns.fileDialog;
         if (!answerer) return FALSE;
@@ -343,6 +357,8 @@ BOOL AnswerFileDialog(OPENFILENAME* ofn, bool save) {
         if (!answer || answer->empty()) return FALSE;
         std::string path = *answer;
         const std::size_t name = NameStart(path);
+        // However it was answered, the folder chosen is where the next dialog starts.
+        if (name > 0) p.fileDialogFolder = FolderOf(path);
         if (!asked.defaultExtension.empty() && path.find('.', name) == std::string::npos)
             path += "." + asked.defaultExtension;
         initial = path;
@@ -400,11 +416,13 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     real.nMaxFile = ofn->nMaxFile;
     real.lpstrFileTitle = ofn->lpstrFileTitle;
     real.nMaxFileTitle = ofn->nMaxFileTitle;
-    real.lpstrInitialDir = ofn->lpstrInitialDir;
+    const std::string folder = StartFolder(*ofn, ofn->lpstrFile);
+    real.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     real.lpstrTitle = ofn->lpstrTitle;
     real.Flags = ofn->Flags | OFN_EXPLORER;
     real.lpstrDefExt = ofn->lpstrDefExt;
     const BOOL chosen = save ? GetSaveFileNameA(&real) : GetOpenFileNameA(&real);
+    if (chosen && NameStart(ofn->lpstrFile) > 0) P().fileDialogFolder = FolderOf(ofn->lpstrFile);
     ofn->nFilterIndex = real.nFilterIndex;
     ofn->nFileOffset = real.nFileOffset;
     ofn->nFileExtension = real.nFileExtension;

@@ -12,6 +12,7 @@
 #include "win/testing.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
+#include "win/win32/testing/menu_loop.h"
 
 namespace win::testing {
 
@@ -72,6 +73,7 @@ std::unique_ptr<win32::Platform> NewPlatform() {
 
 // The windows go while the backend can still answer their last messages.
 void DestroyPlatform(std::unique_ptr<win32::Platform>& platform) {
+    menu_loop::Close();
     std::vector<::HWND> tops;
     for (const auto& [handle, real] : platform->windows.Items())
         if (real && ::IsWindow(real) && (GetWindowLongPtrA(real, GWL_STYLE) & WS_CHILD) == 0)
@@ -147,15 +149,19 @@ bool RunOne(const Deliver& deliver) {
 }  // namespace
 
 void RunUntilIdle(const Deliver& deliver) {
-    while (RunOne(deliver)) {
-    }
+    menu_loop::Run([deliver] {
+        while (RunOne(deliver)) {
+        }
+    });
 }
 
 void RunFor(int ms, const Deliver& deliver) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     while (static_cast<LONG>(end - GetTickCount()) > 0) {
-        if (!RunOne(deliver)) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, end - GetTickCount(), QS_ALLINPUT);
+        RunUntilIdle(deliver);
+        const LONG left = static_cast<LONG>(end - GetTickCount());
+        if (left > 0) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
         }
     }
     RunUntilIdle(deliver);
