@@ -130,15 +130,20 @@ add_library(hourmill_win_testing STATIC EXCLUDE_FROM_ALL ${HOURMILL_WIN32_TESTIN
 target_link_libraries(hourmill_win_testing PUBLIC hourmill_win)
 add_subdirectory(tests/win32)
 
-# The Tape in a real list box, driven by keys, clicks and answered message boxes. The Tape's
-# file tests wait for the file dialog a person sees and for the busy cursor, which the Windows
-# test platform cannot report yet: they stay with the Qt build.
+# The Tape in a real list box, driven by keys, clicks and answered message boxes, and its files.
 # Two Tape tests count fourteen lines in a list box fourteen lines of its font tall; the
 # system's list box keeps its border inside that height and shows whole lines only, so it
 # shows thirteen: they stay with the Qt build until the backend sizes list boxes as Qt does.
+# For the same reason the reopened Tape's top line differs by one. A million lines take the
+# system's list box minutes under Wine (it calls into the Wine server for every line).
+# The Tape file cases of a named pipe, a link to a device and a write-only file stay with the
+# Linux build: a Windows folder holds neither of the first two, and Windows has no write-only
+# files. File names are UTF-8 on the disk on Linux only: Windows keeps them in its own character
+# set. Wine makes no symbolic links (its CreateSymbolicLink makes nothing).
 hourmill_test(tape_tests tests/tape/tape_test.cpp tests/tape/conversions_test.cpp
+              tests/tape/files_test.cpp
               LINK hourmill_tape hourmill_win_testing SERIAL
-              TEST_FILTER "-TapeTest.NewTapeHasLeadInTitleAndOneMoreLeadIn:TapeTest.PagingKeysScrollWithoutTouchingTheSelection")
+              TEST_FILTER "-TapeTest.NewTapeHasLeadInTitleAndOneMoreLeadIn:TapeTest.PagingKeysScrollWithoutTouchingTheSelection:TapeFiles.ReopenedTapeHasTheSameLinesAndSavesWithoutADialog:TapeFiles.MillionLinesLoadAndSave:Cases/TapeFilesOpenFailure.*/NamedPipe:Cases/TapeFilesOpenFailure.*/LinkToADevice:Cases/TapeFilesOpenFailure.*/WriteOnlyInAnotherFolder:TapeFiles.WindowsBytesRoundTripUnchanged:TapeFiles.SaveThroughALinkReplacesTheFileItNames")
 target_include_directories(tape_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tape)
 
 # The main window, typed into and clicked. Left with the Qt build: the keypad's own keys, the

@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <signal.h>
+#include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -42,8 +46,35 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-bool IsRoot() {
+// Whether no permission stops this process reading or writing a file: root's, and on Windows
+// anyone's, which has no write-only files and lets a folder's read-only mark be.
+bool PermissionsDoNotStopUs() {
+#ifdef _WIN32
+    return true;
+#else
     return geteuid() == 0;
+#endif
+}
+
+#ifdef _WIN32
+// A Windows folder holds no named pipes: the cases that need one are not run there.
+void MakeNamedPipe(const std::string&) {}
+constexpr char kPathListSeparator = ';';
+constexpr const char* kSettingsHome = "APPDATA";
+#else
+void MakeNamedPipe(const std::string& path) {
+    mkfifo(path.c_str(), 0600);
+}
+constexpr char kPathListSeparator = ':';
+constexpr const char* kSettingsHome = "XDG_CONFIG_HOME";
+#endif
+
+int MakePipe(int ends[2]) {
+#ifdef _WIN32
+    return _pipe(ends, 65536, _O_BINARY);
+#else
+    return pipe(ends);
+#endif
 }
 
 Lines Split(std::string bytes, std::size_t maxLines = tape::kMaxTapeLines) {
@@ -129,7 +160,7 @@ TEST(TapeFileRead, ReadsAllOfAFileOfUnknownSize) {
     std::string bytes;
     for (int i = 0; bytes.size() < 300'000; ++i) bytes += std::to_string(i) + "\n";
     int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(MakePipe(ends), 0);
     std::thread writer([&] {
         for (std::size_t at = 0; at < bytes.size();) {
             const ssize_t put =
@@ -197,27 +228,11 @@ class CurrentDirectory {
     fs::path old_;
 };
 
-class EnvironmentVariable {
-  public:
-    EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentVariable() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using EnvironmentVariable = test_support::ScopedEnv;
 
 // ---- The commands on a real Tape -----------------------------------------------------------
 
+#ifndef _WIN32
 // Lowers the largest file this process may write, so that writes fail for real (even for root,
 // which no permission stops). The platform must have set aside the signal that such a write
 // raises: if it has not, the limit is not lowered, since the signal would end the test run.
@@ -240,6 +255,7 @@ class FileSizeLimit {
     rlimit old_{};
     bool ignored_ = false;
 };
+#endif
 
 class TapeFiles : public tape_test::TapeWindowTest {
   protected:
@@ -251,7 +267,10 @@ class TapeFiles : public tape_test::TapeWindowTest {
         TapeWindowTest::TearDown();
     }
 
-    std::string At(const std::string& name) const { return dir + "/" + name; }
+    // In the platform's own spelling, as its dialogs and OpenFile give a path back.
+    std::string At(const std::string& name) const {
+        return fs::path(dir + "/" + name).make_preferred().string();
+    }
     void Open(std::optional<std::string> answer) {
         wt::AnswerFileDialogs({std::move(answer)});
         tape::OpenTapeCommand(parent, state);
@@ -553,7 +572,9 @@ class TapeFilesOpenFailure : public TapeFiles,
 // The Tape came from SUMS.TAP; a name that fails to open changes neither the Tape nor the file
 // it belongs to, so Save goes on writing SUMS.TAP and leaves the failed name alone.
 TEST_P(TapeFilesOpenFailure, SaysUnableToOpenAndKeepsTheTapeAndItsFile) {
-    if (GetParam().needsPermissions && IsRoot()) GTEST_SKIP() << "root reads every file";
+    if (GetParam().needsPermissions && PermissionsDoNotStopUs()) {
+        GTEST_SKIP() << "no permission stops this process reading a file";
+    }
     SaveSums();
     Write("45", '=');
     const Lines before = TapeLines();
@@ -596,7 +617,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Opening a pipe that nobody writes to would wait for good.
                       OpenFailureCase{"NamedPipe",
                                       [](const std::string& d) {
-                                          mkfifo((d + "/PIPE.TAP").c_str(), 0600);
+                                          MakeNamedPipe(d + "/PIPE.TAP");
                                           return std::string("PIPE.TAP");
                                       },
                                       false},
@@ -639,7 +660,7 @@ TEST_F(TapeFiles, OpenFailureMessageIsCutAtFortyNine) {
 
 TEST_F(TapeFiles, UnwritableFolderSaysUnableToOpenAndChangesNothing) {
     std::vector<std::string> folders{"/proc"};
-    if (!IsRoot()) {
+    if (!PermissionsDoNotStopUs()) {
         fs::create_directory(At("ro"));
         chmod(At("ro").c_str(), 0555);
         folders.push_back(At("ro"));
@@ -703,6 +724,9 @@ INSTANTIATE_TEST_SUITE_P(
                                            }}),
     [](const ::testing::TestParamInfo<PlainSaveFailureCase>& param) { return param.param.name; });
 
+#ifndef _WIN32
+// Windows sets no limit on the size of a file a process writes, with which a write fails for
+// real.
 TEST_F(TapeFiles, FailedWriteKeepsTheOldFileAndSaysUnableToSave) {
     const std::string bytes = SaveSums();
     for (int i = 0; i < 500; ++i) Write("1:00:00", '+');
@@ -728,6 +752,7 @@ TEST_F(TapeFiles, FailedWriteKeepsTheOldFileAndSaysUnableToSave) {
     EXPECT_EQ(wt::ListboxLine(list, 14), "SUMS.TAP");
     EXPECT_EQ(TapeLines(), before);
 }
+#endif
 
 TEST_F(TapeFiles, SaveThroughALinkReplacesTheFileItNames) {
     SaveSums();
@@ -802,7 +827,7 @@ TEST_F(TapeFiles, BusyShowsTheWaitCursorAndHoldsTheMouse) {
 // ---- OpenFile ------------------------------------------------------------------------------
 
 TEST_F(TapeFiles, OpenFileLooksForABareNameWhereTheProgramKeepsFiles) {
-    const std::string settings = std::string(std::getenv("XDG_CONFIG_HOME")) + "/hourmill";
+    const std::string settings = (fs::path(std::getenv(kSettingsHome)) / "hourmill").string();
     fs::create_directories(settings);
     fs::create_directories(At("cwd"));
     fs::create_directories(At("bin"));
@@ -811,21 +836,28 @@ TEST_F(TapeFiles, OpenFileLooksForABareNameWhereTheProgramKeepsFiles) {
     WriteBytes(settings + "/SET.TZT", "settings");
     WriteBytes(At("bin/PATH.TZT"), "path");
     fs::create_directory(At("cwd/DIR.TZT"));
-    mkfifo(At("cwd/PIPE.TZT").c_str(), 0600);
+    MakeNamedPipe(At("cwd/PIPE.TZT"));
     CurrentDirectory cwd(At("cwd"));
-    EnvironmentVariable path("PATH", "/nonexistent:" + At("bin"));
+    EnvironmentVariable path("PATH",
+                             "/nonexistent" + std::string(1, kPathListSeparator) + At("bin"));
 
     struct Case {
         std::string name;
         std::string path;  // empty: not found
         int error;
     };
-    for (const Case& c :
-         {Case{"BOTH.TZT", At("cwd/BOTH.TZT"), 0}, Case{"SET.TZT", settings + "/SET.TZT", 0},
-          Case{"PATH.TZT", At("bin/PATH.TZT"), 0}, Case{"NONE.TZT", "", ENOENT},
-          Case{"DIR.TZT", "", EISDIR}, Case{At("cwd/DIR.TZT"), "", EISDIR},
-          // Refused at once: no writer is waited for.
-          Case{"PIPE.TZT", "", EINVAL}}) {
+    for (const Case& c : {
+             Case{"BOTH.TZT", At("cwd/BOTH.TZT"), 0},
+             Case{"SET.TZT", (fs::path(settings) / "SET.TZT").string(), 0},
+             Case{"PATH.TZT", At("bin/PATH.TZT"), 0},
+             Case{"NONE.TZT", "", ENOENT},
+             Case{"DIR.TZT", "", EISDIR},
+             Case{At("cwd/DIR.TZT"), "", EISDIR},
+#ifndef _WIN32
+             // Refused at once: no writer is waited for.
+             Case{"PIPE.TZT", "", EINVAL},
+#endif
+         }) {
         OFSTRUCT of;
         const HFILE file = OpenFile(c.name.c_str(), &of, OF_READ);
         if (c.path.empty()) {
@@ -835,7 +867,9 @@ TEST_F(TapeFiles, OpenFileLooksForABareNameWhereTheProgramKeepsFiles) {
         }
         ASSERT_NE(file, HFILE_ERROR) << c.name;
         EXPECT_STREQ(of.szPathName, c.path.c_str());
+#ifndef _WIN32
         EXPECT_NE(fcntl(file, F_GETFD) & FD_CLOEXEC, 0) << c.name;
+#endif
         char byte = 0;
         EXPECT_EQ(write(file, &byte, 1), -1) << "opened for reading only: " << c.name;
         close(file);

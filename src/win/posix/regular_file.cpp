@@ -38,6 +38,13 @@ int OpenRegularFile(const std::string& path, int flags) {
     do {
         fd = ::open(path.c_str(), flags | kOpenFlags, 0666);
     } while (fd < 0 && errno == EINTR);
+#ifdef _WIN32
+    // Windows refuses to open a folder as a file, as it refuses a file it may not read.
+    if (fd < 0 && errno == EACCES) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) errno = EISDIR;
+    }
+#endif
     if (fd < 0) return -1;
     struct stat info {};
     int error = 0;

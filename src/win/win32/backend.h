@@ -91,6 +91,9 @@ struct WindowInfo {
     WindowProc proc = nullptr;          // Program
     DialogProc dialogProc = nullptr;    // Dialog
     std::vector<AccessibleArea> areas;  // Program: in reading order
+    // A list box being filled (from LB_INITSTORAGE to the next message that is no new line):
+    // it is drawn once at the end, not again for every line.
+    bool filling = false;
 };
 
 struct ClassInfo {
@@ -165,6 +168,8 @@ struct StandIns {
         messageBox;
     std::function<std::optional<std::string>(const FileDialogAsked&)> fileDialog;
     std::function<void(const FileDialogAsked&)> fileDialogAsked;
+    // Once, when the next real file dialog has listed its folder, with that dialog.
+    std::function<void(::HWND dialog)> fileDialogShown;
     // How many lines a list box takes before it reports that it is full; none: as it can.
     std::optional<std::size_t> listboxCapacity;
 

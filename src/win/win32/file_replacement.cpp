@@ -7,6 +7,8 @@
 #include <io.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include "win/win32/system.h"
 
@@ -33,6 +35,26 @@ int ErrnoOf(DWORD error) {
     }
 }
 
+// The file a symbolic link (or a chain of them) names in the end, so that it is that file that
+// is replaced, and the link stays; the path itself for anything else.
+std::optional<std::string> FinalPath(const std::string& path, DWORD attributes) {
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    ::HANDLE file = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    char final[MAX_PATH * 2] = "";
+    const DWORD n = ::GetFinalPathNameByHandleA(file, final, sizeof final, FILE_NAME_NORMALIZED);
+    ::CloseHandle(file);
+    if (n == 0 || n >= sizeof final) return std::nullopt;
+    std::string name(final, n);
+    // Without the prefix of the long form, which GetTempFileName does not take.
+    if (name.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + name.substr(8);
+    if (name.rfind("\\\\?\\", 0) == 0) return name.substr(4);
+    return name;
+}
+
 }  // namespace
 
 FileReplacement::~FileReplacement() {
@@ -41,7 +63,14 @@ FileReplacement::~FileReplacement() {
 
 bool FileReplacement::Create(const std::string& target) {
     target_ = target;
-    const DWORD attributes = GetFileAttributesA(target.c_str());
+    DWORD attributes = GetFileAttributesA(target.c_str());
+    // A link that names nothing is left as it is rather than turned into a file.
+    const std::optional<std::string> final = FinalPath(target, attributes);
+    if (!final) return Fail(ErrnoOf(GetLastError()));
+    if (*final != target) {
+        target_ = *final;
+        attributes = GetFileAttributesA(target_.c_str());
+    }
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(EISDIR);
         if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(EACCES);

@@ -399,6 +399,36 @@ BOOL AnswerFileDialog(OPENFILENAME* ofn, bool save) {
     return FALSE;
 }
 
+// A file that is there keeps the name the disk spells it with, however its name was typed:
+// the Tape's title line names the file as a person sees it in the folder.
+void SpellAsOnDisk(OPENFILENAME* ofn) {
+    const std::string path = ofn->lpstrFile;
+    WIN32_FIND_DATAA found{};
+    ::HANDLE search = ::FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    ::FindClose(search);
+    const std::size_t name = NameStart(path);
+    const std::string onDisk = found.cFileName;
+    if (onDisk.size() != path.size() - name || _stricmp(onDisk.c_str(), path.c_str() + name) != 0)
+        return;
+    std::memcpy(ofn->lpstrFile + name, onDisk.data(), onDisk.size());
+    if (ofn->lpstrFileTitle && _stricmp(ofn->lpstrFileTitle, onDisk.c_str()) == 0)
+        std::memcpy(ofn->lpstrFileTitle, onDisk.data(), onDisk.size());
+}
+
+// Lets a test see the real dialog once it is up and has listed its folder.
+UINT_PTR CALLBACK FileDialogHook(::HWND hook, UINT msg, ::WPARAM, ::LPARAM lParam) {
+    constexpr UINT kListed = WM_APP + 1;
+    if (msg == WM_NOTIFY && reinterpret_cast<const ::NMHDR*>(lParam)->code == CDN_INITDONE) {
+        ::PostMessageA(hook, kListed, 0, 0);
+    } else if (msg == kListed) {
+        if (auto shown = std::exchange(P().standIns.fileDialogShown, nullptr)) {
+            shown(::GetParent(hook));
+        }
+    }
+    return 0;
+}
+
 BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     if (!ofn) return FALSE;
     if (P().standIns.fileDialog) {
@@ -421,7 +451,12 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     real.lpstrTitle = ofn->lpstrTitle;
     real.Flags = ofn->Flags | OFN_EXPLORER;
     real.lpstrDefExt = ofn->lpstrDefExt;
+    if (P().standIns.fileDialogShown) {
+        real.Flags |= OFN_ENABLEHOOK;
+        real.lpfnHook = FileDialogHook;
+    }
     const BOOL chosen = save ? GetSaveFileNameA(&real) : GetOpenFileNameA(&real);
+    if (chosen) SpellAsOnDisk(ofn);
     if (chosen && NameStart(ofn->lpstrFile) > 0) P().fileDialogFolder = FolderOf(ofn->lpstrFile);
     ofn->nFilterIndex = real.nFilterIndex;
     ofn->nFileOffset = real.nFileOffset;

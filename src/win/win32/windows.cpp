@@ -581,10 +581,46 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(DefWindowProcA(real, r.message, r.wParam, r.lParam));
 }
 
+namespace {
+
+void EndFilling(::HWND real, WindowInfo& info) {
+    info.filling = false;
+    ::SendMessageA(real, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(real, nullptr, TRUE);
+}
+
+// A list box filled line by line would draw itself and its scroll bar for every line, which
+// takes the system minutes for a long Tape; it is drawn when the filling ends.
+void NoteFilling(HWND hwnd, ::HWND real, UINT message) {
+    WindowInfo* info = InfoOf(hwnd);
+    if (!info || info->kind != Kind::Listbox) return;
+    if (message == LB_INITSTORAGE) {
+        if (!info->filling) ::SendMessageA(real, WM_SETREDRAW, FALSE, 0);
+        info->filling = true;
+    } else if (info->filling && message != LB_INSERTSTRING && message != LB_ADDSTRING) {
+        EndFilling(real, *info);
+    }
+}
+
+// Before the program waits for input: whatever is still being filled is drawn.
+void EndAllFilling() {
+    for (auto& [handle, info] : P().windowInfo) {
+        if (!info.filling) continue;
+        if (::HWND real = RealWindow(static_cast<HWND>(handle))) {
+            EndFilling(real, info);
+        } else {
+            info.filling = false;
+        }
+    }
+}
+
+}  // namespace
+
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return 0;
     const RealMessage r = ToReal(real, msg, wParam, lParam);
+    NoteFilling(hwnd, real, r.message);
     // Selecting a line a list box does not have leaves it with none, where the system's list
     // box would keep the old selection.
     if (r.message == LB_SETCURSEL && static_cast<int>(r.wParam) != -1) {
@@ -603,12 +639,14 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return 0;
     const RealMessage r = ToReal(real, msg, wParam, 0);
+    NoteFilling(hwnd, real, r.message);
     // The system's list box takes lines as long as memory lasts; a test may set it a limit.
     if (const auto capacity = P().standIns.listboxCapacity;
         capacity && (r.message == LB_ADDSTRING || r.message == LB_INSERTSTRING)) {
         const WindowInfo* info = InfoOf(hwnd);
         if (info && info->kind == Kind::Listbox &&
             static_cast<std::size_t>(SendMessageA(real, LB_GETCOUNT, 0, 0)) >= *capacity) {
+            NoteFilling(hwnd, real, LB_GETCOUNT);
             SendMessageA(::GetParent(real), WM_COMMAND,
                          MAKEWPARAM(::GetDlgCtrlID(real), LBN_ERRSPACE),
                          reinterpret_cast<::LPARAM>(real));
@@ -634,6 +672,7 @@ void PostQuitMessage(int exitCode) {
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    EndAllFilling();
     ::MSG m{};
     const BOOL got = GetMessageA(&m, RealWindow(hwnd), filterMin, filterMax);
     if (got == -1) {
@@ -647,6 +686,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+    EndAllFilling();
     ::MSG m{};
     if (!PeekMessageA(&m, RealWindow(hwnd), filterMin, filterMax, removeMsg)) return FALSE;
     TakeMessage(m, msg);
