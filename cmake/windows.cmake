@@ -172,6 +172,15 @@ target_include_directories(win_clipboard_help_tests PRIVATE ${PROJECT_SOURCE_DIR
 
 # ---- Tape files, file dialogs and settings ------------------------------------------------------
 
+# The settings, the replacing of a file and the character set, with no window. Left with the
+# Linux build: named pipes and links to a device (a Windows folder holds neither), a link to
+# nothing (Wine makes no symbolic links), and a read-only folder and an unreadable file (Windows
+# lets the first be written and has no second).
+hourmill_test(win_settings_tests tests/win/charset_test.cpp tests/win/profile_test.cpp
+              tests/win/file_replacement_test.cpp tests/win/regular_file_test.cpp
+              LINK hourmill_win_posix
+              TEST_FILTER "-Cases/ProfileSetAside.*/NamedPipe:Cases/ProfileSetAside.*/LinkToADevice:Cases/RegularFileRead.*/NamedPipe:Cases/RegularFileRead.*/LinkToADevice:Cases/FileReplacementRefusal.*/LinkToNothing:Profile.ReadOnlyDirectoryRefusesTheWriteAndKeepsTheOldFile:Profile.UnreadableFileIsNotReplaced")
+
 # ---- Printing -------------------------------------------------------------------------------
 
 # The printed files are read back by the host's poppler tools, which Wine starts.

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/named_pipe.h"
 #include "support/temp_dir.h"
 #include "tape_fixture.h"
 #include "win/testing.h"
@@ -56,15 +57,12 @@ bool PermissionsDoNotStopUs() {
 #endif
 }
 
+using test_support::MakeNamedPipe;
+
 #ifdef _WIN32
-// A Windows folder holds no named pipes: the cases that need one are not run there.
-void MakeNamedPipe(const std::string&) {}
 constexpr char kPathListSeparator = ';';
 constexpr const char* kSettingsHome = "APPDATA";
 #else
-void MakeNamedPipe(const std::string& path) {
-    mkfifo(path.c_str(), 0600);
-}
 constexpr char kPathListSeparator = ':';
 constexpr const char* kSettingsHome = "XDG_CONFIG_HOME";
 #endif

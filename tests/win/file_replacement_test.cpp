@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -95,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const TempDir& d) { return d.At("none/A.TAP"); }, ENOENT}),
     [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
 
+#ifndef _WIN32
+// The modes a file is made with and keeps, and its symbolic links, are POSIX's: Windows has
+// neither a umask nor mode bits beyond read-only, and Wine makes no symbolic links.
 TEST(FileReplacement, NewFileTakesTheUmaskMode) {
     TempDir dir;
     const mode_t old = ::umask(027);
@@ -116,6 +121,7 @@ TEST(FileReplacement, ReplacedFileKeepsItsModeAndItsLinks) {
     EXPECT_EQ(Mode(dir.At("A.TAP")), 0600u);
     EXPECT_EQ(Entries(dir), 2);
 }
+#endif
 
 TEST(FileReplacement, NothingChangesUntilCommit) {
     TempDir dir;
@@ -130,8 +136,9 @@ TEST(FileReplacement, NothingChangesUntilCommit) {
     EXPECT_EQ(Entries(dir), 1);
 }
 
+#ifndef _WIN32
 // A save killed while it writes leaves the old file and nothing beside it: the fresh file has no
-// name until every byte is written.
+// name until every byte is written. (Unnamed files and fork are Linux's.)
 TEST(FileReplacement, SaveKilledWhileWritingLeavesNothingBehind) {
     TempDir dir;
     const int probe = ::open(dir.Path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -154,5 +161,6 @@ TEST(FileReplacement, SaveKilledWhileWritingLeavesNothingBehind) {
     EXPECT_EQ(Read(dir.At("A.TAP")), "old\n");
     EXPECT_EQ(Entries(dir), 1);
 }
+#endif
 
 }  // namespace

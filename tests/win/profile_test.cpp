@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/case_name.h"
+#include "support/named_pipe.h"
 #include "support/temp_dir.h"
 #include "win/win.h"
 
@@ -20,7 +21,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFile = "hourMill.ini";
 
-// Points XDG_CONFIG_HOME at a fresh directory for the test's lifetime, then puts it back.
+// The variable that names the folder the settings folder is made in.
+#ifdef _WIN32
+constexpr const char* kSettingsHome = "APPDATA";
+#else
+constexpr const char* kSettingsHome = "XDG_CONFIG_HOME";
+#endif
+
+// Points the settings home at a fresh directory for the test's lifetime, then puts it back.
 class ConfigHomeGuard {
   public:
     ConfigHomeGuard() : root_(dir_.Path()) {}
@@ -44,7 +52,7 @@ class ConfigHomeGuard {
 
   private:
     test_support::TempDir dir_{"hourmill-profile-"};
-    test_support::ScopedEnv env_{"XDG_CONFIG_HOME", dir_.Path()};
+    test_support::ScopedEnv env_{kSettingsHome, dir_.Path()};
     fs::path root_;
 };
 
@@ -173,7 +181,12 @@ void WriteSettingsOfSize(const fs::path& file, std::size_t size) {
 // What a name stands for on the disk, to see that nothing replaced it.
 std::string Describe(const fs::path& path) {
     struct stat info {};
+#ifdef _WIN32
+    // No links to tell apart from what they name.
+    if (::stat(path.string().c_str(), &info) != 0) return "missing";
+#else
     if (::lstat(path.c_str(), &info) != 0) return "missing";
+#endif
     std::string text = std::to_string(info.st_ino) + " " + std::to_string(info.st_mode) + " " +
                        std::to_string(info.st_size);
     if (S_ISREG(info.st_mode)) text += " " + ConfigHomeGuard::ReadText(path);
@@ -203,7 +216,8 @@ TEST_P(ProfileSetAside, GivesTheDefaultsAndIsNeverWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileSetAside,
-    testing::Values(SetAsideCase{"NamedPipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); },
+    testing::Values(SetAsideCase{"NamedPipe",
+                                 [](const fs::path& f) { test_support::MakeNamedPipe(f.string()); },
                                  "is not a regular file"},
                     SetAsideCase{"LinkToADevice",
                                  [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
@@ -290,7 +304,9 @@ struct MisreadName {
     const char* key;
     const char* value;
 };
-void PrintTo(const MisreadName& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const MisreadName& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ProfileMisreadTest : public testing::TestWithParam<MisreadName> {};
 
@@ -332,11 +348,13 @@ TEST(Profile, WindowsLineEndsAreKept) {
 TEST(Profile, NameWithADirectoryIsUsedAsGiven) {
     ConfigHomeGuard home;
     const fs::path elsewhere = home.Root() / "elsewhere.ini";
-    ASSERT_EQ(win::WritePrivateProfileString("s", "k", "v", elsewhere.c_str()), win::TRUE);
+    ASSERT_EQ(win::WritePrivateProfileString("s", "k", "v", elsewhere.string().c_str()), win::TRUE);
     EXPECT_EQ(ConfigHomeGuard::ReadText(elsewhere), "[s]\nk=v\n");
     EXPECT_FALSE(fs::exists(home.SettingsFile()));
 }
 
+#ifndef _WIN32
+// Windows asks the system for the person's application-data folder instead.
 TEST(Profile, SettingsDirectoryFallsBackToHomeConfig) {
     ConfigHomeGuard home;
     const char* oldHome = std::getenv("HOME");
@@ -353,6 +371,7 @@ TEST(Profile, SettingsDirectoryFallsBackToHomeConfig) {
     EXPECT_EQ(ConfigHomeGuard::ReadText(home.Root() / ".config/hourmill" / kFile),
               "[hourMill]\nShowTape=0\n");
 }
+#endif
 
 // Makes the settings file or its directory read-only; false when the process ignores that.
 using Protect = bool (*)(const ConfigHomeGuard&);
@@ -398,7 +417,7 @@ TEST(Profile, WriteWhereNoDirectoryCanBeReturnsFalse) {
     // A regular file where the settings directory would go refuses even root.
     const fs::path blocker = home.Root() / "not-a-directory";
     std::ofstream(blocker) << "x";
-    ::setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+    test_support::ScopedEnv blocked(kSettingsHome, blocker.string());
     EXPECT_EQ(win::WritePrivateProfileString("hourMill", "ShowTape", "1", kFile), win::FALSE);
     EXPECT_EQ(ReadInt("hourMill", "ShowTape", 1), 1);
     EXPECT_EQ(ConfigHomeGuard::ReadText(blocker), "x");

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/named_pipe.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                  EISDIR, 0},
         ReadCase{"NamedPipe",
                  [](const TempDir& d) {
-                     ::mkfifo(d.At("PIPE.TZT").c_str(), 0600);
+                     test_support::MakeNamedPipe(d.At("PIPE.TZT"));
                      return d.At("PIPE.TZT");
                  },
                  win::ReadStatus::Failed, EINVAL, 0},
