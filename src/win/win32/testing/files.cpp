@@ -49,6 +49,9 @@ void Press(::HWND dialog, int id) {
 
 void WhenFileDialogShown(FileDialogPerson person) {
     win32::P().standIns.fileDialogShown = [person = std::move(person)](::HWND dialog) {
+        // What a person sees: the dialog as drawn, not just made.
+        ::RedrawWindow(dialog, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const std::optional<std::string> typed = person(ListedNames(dialog));
         if (!typed) {
             Press(dialog, IDCANCEL);
