@@ -134,16 +134,9 @@ add_subdirectory(tests/win32)
 # Two Tape tests count fourteen lines in a list box fourteen lines of its font tall; the
 # system's list box keeps its border inside that height and shows whole lines only, so it
 # shows thirteen: they stay with the Qt build until the backend sizes list boxes as Qt does.
-# For the same reason the reopened Tape's top line differs by one. A million lines take the
-# system's list box minutes under Wine (it calls into the Wine server for every line).
-# The Tape file cases of a named pipe, a link to a device and a write-only file stay with the
-# Linux build: a Windows folder holds neither of the first two, and Windows has no write-only
-# files. File names are UTF-8 on the disk on Linux only: Windows keeps them in its own character
-# set. Wine makes no symbolic links (its CreateSymbolicLink makes nothing).
 hourmill_test(tape_tests tests/tape/tape_test.cpp tests/tape/conversions_test.cpp
-              tests/tape/files_test.cpp
               LINK hourmill_tape hourmill_win_testing SERIAL
-              TEST_FILTER "-TapeTest.NewTapeHasLeadInTitleAndOneMoreLeadIn:TapeTest.PagingKeysScrollWithoutTouchingTheSelection:TapeFiles.ReopenedTapeHasTheSameLinesAndSavesWithoutADialog:TapeFiles.MillionLinesLoadAndSave:Cases/TapeFilesOpenFailure.*/NamedPipe:Cases/TapeFilesOpenFailure.*/LinkToADevice:Cases/TapeFilesOpenFailure.*/WriteOnlyInAnotherFolder:TapeFiles.WindowsBytesRoundTripUnchanged:TapeFiles.SaveThroughALinkReplacesTheFileItNames")
+              TEST_FILTER "-TapeTest.NewTapeHasLeadInTitleAndOneMoreLeadIn:TapeTest.PagingKeysScrollWithoutTouchingTheSelection")
 target_include_directories(tape_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tape)
 
 # The main window, typed into and clicked. Left with the Qt build: the keypad's own keys, the
@@ -172,14 +165,42 @@ target_include_directories(win_clipboard_help_tests PRIVATE ${PROJECT_SOURCE_DIR
 
 # ---- Tape files, file dialogs and settings ------------------------------------------------------
 
+# hourmill_whole_test(name source... LINK library... [TEST_FILTER pattern]): a test executable
+# run as one CTest test, for many small cases that type into no window: Wine starts once for
+# all of them, not once a case. GoogleTest's output names the case that fails.
+function(hourmill_whole_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_FILTER" "LINK")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                                             ${PROJECT_SOURCE_DIR}/tests)
+  set(filter)
+  if(arg_TEST_FILTER)
+    set(filter --gtest_filter=${arg_TEST_FILTER})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${filter})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+endfunction()
+
+# The Tape's files, its file dialogs and the busy cursor. Left with the Linux build: the
+# reopened Tape's top line and a million lines, for the list box's height as for tape_tests
+# (and a million lines take the system's list box minutes under Wine, which calls into its
+# server for every line); a named pipe and a link to a device (a Windows folder holds neither)
+# and a write-only file (Windows has none); a file name in UTF-8 on the disk (Windows keeps
+# names in its own character set); a symbolic link (Wine's CreateSymbolicLink makes nothing).
+hourmill_whole_test(tape_file_tests tests/tape/files_test.cpp LINK hourmill_tape
+                    hourmill_win_testing
+                    TEST_FILTER "-TapeFiles.ReopenedTapeHasTheSameLinesAndSavesWithoutADialog:TapeFiles.MillionLinesLoadAndSave:Cases/TapeFilesOpenFailure.*/NamedPipe:Cases/TapeFilesOpenFailure.*/LinkToADevice:Cases/TapeFilesOpenFailure.*/WriteOnlyInAnotherFolder:TapeFiles.WindowsBytesRoundTripUnchanged:TapeFiles.SaveThroughALinkReplacesTheFileItNames")
+target_include_directories(tape_file_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tape)
+
 # The settings, the replacing of a file and the character set, with no window. Left with the
 # Linux build: named pipes and links to a device (a Windows folder holds neither), a link to
 # nothing (Wine makes no symbolic links), and a read-only folder and an unreadable file (Windows
 # lets the first be written and has no second).
-hourmill_test(win_settings_tests tests/win/charset_test.cpp tests/win/profile_test.cpp
-              tests/win/file_replacement_test.cpp tests/win/regular_file_test.cpp
-              LINK hourmill_win_posix
-              TEST_FILTER "-Cases/ProfileSetAside.*/NamedPipe:Cases/ProfileSetAside.*/LinkToADevice:Cases/RegularFileRead.*/NamedPipe:Cases/RegularFileRead.*/LinkToADevice:Cases/FileReplacementRefusal.*/LinkToNothing:Profile.ReadOnlyDirectoryRefusesTheWriteAndKeepsTheOldFile:Profile.UnreadableFileIsNotReplaced")
+hourmill_whole_test(win_settings_tests tests/win/charset_test.cpp tests/win/profile_test.cpp
+                    tests/win/file_replacement_test.cpp tests/win/regular_file_test.cpp
+                    LINK hourmill_win_posix
+                    TEST_FILTER "-Cases/ProfileSetAside.*/NamedPipe:Cases/ProfileSetAside.*/LinkToADevice:Cases/RegularFileRead.*/NamedPipe:Cases/RegularFileRead.*/LinkToADevice:Cases/FileReplacementRefusal.*/LinkToNothing:Profile.ReadOnlyDirectoryRefusesTheWriteAndKeepsTheOldFile:Profile.UnreadableFileIsNotReplaced")
 
 # ---- Printing -------------------------------------------------------------------------------
 

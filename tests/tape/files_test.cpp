@@ -267,7 +267,11 @@ class TapeFiles : public tape_test::TapeWindowTest {
 
     // In the platform's own spelling, as its dialogs and OpenFile give a path back.
     std::string At(const std::string& name) const {
-        return fs::path(dir + "/" + name).make_preferred().string();
+        std::string path = dir + "/" + name;
+#ifdef _WIN32
+        std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+        return path;
     }
     void Open(std::optional<std::string> answer) {
         wt::AnswerFileDialogs({std::move(answer)});

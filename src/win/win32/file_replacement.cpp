@@ -36,18 +36,23 @@ int ErrnoOf(DWORD error) {
 }
 
 // The file a symbolic link (or a chain of them) names in the end, so that it is that file that
-// is replaced, and the link stays; the path itself for anything else.
+// is replaced, and the link stays; the path itself for a file yet to be made. Every file is
+// asked, not only those marked as links: a link of the file system below (Wine's, a share's)
+// may carry no mark.
 std::optional<std::string> FinalPath(const std::string& path, DWORD attributes) {
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return path;
     ::HANDLE file = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    // A link whose file cannot be reached is refused; a file that cannot be asked is taken as
+    // it is named.
+    const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (file == INVALID_HANDLE_VALUE) return link ? std::nullopt : std::optional(path);
     char final[MAX_PATH * 2] = "";
     const DWORD n = ::GetFinalPathNameByHandleA(file, final, sizeof final, FILE_NAME_NORMALIZED);
     ::CloseHandle(file);
-    if (n == 0 || n >= sizeof final) return std::nullopt;
+    if (n == 0 || n >= sizeof final) return link ? std::nullopt : std::optional(path);
     std::string name(final, n);
     // Without the prefix of the long form, which GetTempFileName does not take.
     if (name.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + name.substr(8);

@@ -1,6 +1,8 @@
 #include "win/win32/testing/menu_loop.h"
 
+#include <exception>
 #include <functional>
+#include <utility>
 
 #include "win/win.h"
 #include "win/win32/backend.h"
@@ -20,6 +22,7 @@ struct Fibers {
     void* program = nullptr;
     State state = State::Idle;
     std::function<void()> drain;
+    std::exception_ptr thrown;
     ::HHOOK hook = nullptr;
 };
 
@@ -27,7 +30,13 @@ Fibers fibers;
 
 void CALLBACK ProgramMain(void*) {
     for (;;) {
-        fibers.drain();
+        // What the program's messages throw is the test's to catch, as it would be without the
+        // fiber.
+        try {
+            fibers.drain();
+        } catch (...) {
+            fibers.thrown = std::current_exception();
+        }
         fibers.state = State::Idle;
         ::SwitchToFiber(fibers.test);
     }
@@ -68,6 +77,7 @@ bool InputQueued() {
 void Resume() {
     fibers.state = State::Running;
     ::SwitchToFiber(fibers.program);
+    if (fibers.thrown) std::rethrow_exception(std::exchange(fibers.thrown, nullptr));
 }
 
 }  // namespace
