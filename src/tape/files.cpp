@@ -17,6 +17,7 @@
 
 #include "resources/text.h"
 #include "win/file_replacement.h"
+#include "win/paths.h"
 
 namespace tape {
 
@@ -233,8 +234,13 @@ int ChooseFile(HWND owner, char* path, char* title, UINT filterId, bool save) {
     // An Open dialog starts in the folder of the caller's file; without one, the platform's
     // choice is the folder last used.
     const std::string_view current = path;
-    const std::size_t slash = current.rfind('/');
-    const std::string folder(current.substr(0, slash == 0 ? 1 : slash));
+    const auto last = std::find_if(current.rbegin(), current.rend(), win::paths::IsSeparator);
+    const std::size_t slash =
+        last == current.rend() ? std::string_view::npos : current.rend() - last - 1;
+    // A folder at the root keeps its separator ("/", "C:\\"): without it, it names another.
+    const bool root = slash == 0 || (slash == 2 && current[1] == ':' &&
+                                     win::paths::IsAbsolute(std::string(current.substr(0, 3))));
+    const std::string folder(current.substr(0, root ? slash + 1 : slash));
     OPENFILENAME ofn;
     ofn.hwndOwner = owner;
     ofn.hInstance = kInstance;

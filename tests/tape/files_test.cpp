@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/named_pipe.h"
 #include "support/temp_dir.h"
 #include "tape_fixture.h"
@@ -316,6 +318,43 @@ class TapeFiles : public tape_test::TapeWindowTest {
     test_support::TempDir temp{"hourmill-test-tape-"};
     const std::string dir = temp.Path();
 };
+
+// The folder an Open dialog starts in, from the caller's file in this platform's spelling.
+struct StartFolderCase {
+    const char* name;
+    const char* path;
+    const char* folder;
+};
+void PrintTo(const StartFolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TapeFilesStartFolder : public TapeFiles,
+                             public ::testing::WithParamInterface<StartFolderCase> {};
+
+TEST_P(TapeFilesStartFolder, IsTheFolderOfTheCallersFile) {
+    char path[tape::kPathSize];
+    char title[tape::kTitleSize] = "";
+    std::snprintf(path, sizeof path, "%s", GetParam().path);
+    wt::AnswerFileDialogs({std::nullopt});
+    EXPECT_EQ(tape::ChooseFile(parent, path, title, tape::kTapeFilterId, false), 0);
+    ASSERT_EQ(wt::FileDialogs().size(), 1u);
+    EXPECT_EQ(wt::FileDialogs()[0].folder, GetParam().folder);
+}
+
+const StartFolderCase kStartFolderCases[] = {
+    {"NoFile", "", ""},
+    {"NameOnly", "SUMS.TAP", ""},
+    {"Root", "/SUMS.TAP", "/"},
+    {"Folder", "/a/b/SUMS.TAP", "/a/b"},
+#ifdef _WIN32
+    {"DriveRoot", "C:\\SUMS.TAP", "C:\\"},
+    {"DriveFolder", "C:\\a\\SUMS.TAP", "C:\\a"},
+    {"MixedSeparators", "C:\\a/b\\SUMS.TAP", "C:\\a/b"},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(Cases, TapeFilesStartFolder, ::testing::ValuesIn(kStartFolderCases),
+                         test_support::PrintedName());
 
 TEST_F(TapeFiles, FirstSaveOfANewTapeAsksAndWritesSixteenLinesByteForByte) {
     const std::string bytes = SaveSums();
