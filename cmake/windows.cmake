@@ -151,6 +151,28 @@ target_compile_definitions(app_main_window_tests PRIVATE
 
 # ---- Dialogs, menus and the calculators' dialogs ----------------------------------------------
 
+# The platform's dialogs from the program's templates, and its menus and accelerators.
+hourmill_test(win_dialog_tests tests/win/dialog_test.cpp tests/win/menu_test.cpp
+              LINK hourmill_win hourmill_win_testing SERIAL)
+target_include_directories(win_dialog_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
+# The menu bar, the accelerators, the About box and the ids they share, on the real windows.
+hourmill_test(app_commands_tests tests/app/commands_test.cpp tests/app/ids_test.cpp
+              LINK hourmill_app hourmill_win_testing SERIAL)
+target_include_directories(app_commands_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/app)
+# The calculators' dialogs, opened from the Options menu.
+hourmill_test(clock_dialog_tests tests/clock/clock_dialog_test.cpp
+              LINK hourmill_app hourmill_win_testing SERIAL)
+hourmill_test(zones_dialog_tests tests/zones/tz_dialog_test.cpp
+              LINK hourmill_app hourmill_win_testing SERIAL)
+target_include_directories(zones_dialog_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/zones)
+# gmtime_r and localtime_r, which the C library offers under their POSIX names on request.
+target_compile_definitions(zones_dialog_tests PRIVATE
+  HOURMILL_ZONE_LIST_DIR="${CMAKE_BINARY_DIR}" _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+add_dependencies(zones_dialog_tests hourmill_zone_lists)
+foreach(name app_commands_tests clock_dialog_tests zones_dialog_tests)
+  target_compile_definitions(${name} PRIVATE HOURMILL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+endforeach()
+
 # ---- Clipboard and help -----------------------------------------------------------------------
 
 # Tests find the help pages where the build copies them for the program; Wine shows the

@@ -27,6 +27,17 @@ using namespace zones;
 
 constexpr const char* kThreeZones = "London 0\nIndia +5.5\nPacific Time -8\n";
 
+#ifdef _WIN32
+// A Windows folder holds no named pipes.
+int MakeNamedPipe(const std::string&) {
+    return -1;
+}
+#else
+int MakeNamedPipe(const std::string& path) {
+    return mkfifo(path.c_str(), 0600);
+}
+#endif
+
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
@@ -403,7 +414,7 @@ TEST_F(TimeZoneDialogTest, ZoneButtonReopensOnTheChosenFileAtItsFirstTwoZones) {
 
 TEST_F(TimeZoneDialogTest, ZoneButtonKeepsTheListInUseWhenTheChosenFileCannotBeRead) {
     const std::string pipe = zoneDir.At("PIPE.TZT");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(MakeNamedPipe(pipe), 0);
     StartWith("TimeZone1=2\n");
     wt::AnswerFileDialogs({pipe});
     ASSERT_TRUE(Open([&](HWND d) {
@@ -537,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NamedPipe",
                  [](auto& dir) {
                      const std::string path = dir.At("PIPE.TZT");
-                     return mkfifo(path.c_str(), 0600) == 0 ? path : std::string();
+                     return MakeNamedPipe(path) == 0 ? path : std::string();
                  },
                  -1, "", "Unable to open ZONES.TZT"},
         FileCase{"Device", [](auto&) { return std::string("/dev/zero"); }, -1, "",

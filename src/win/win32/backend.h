@@ -16,6 +16,10 @@
 #include "win/win.h"
 #include "win/win32/system.h"
 
+namespace resources {
+struct DialogTemplate;
+}
+
 namespace win::win32 {
 
 // Handles are 16-bit, never 0, and not handed out again soon after being freed, so that a
@@ -86,6 +90,14 @@ struct AccessibleArea {
     LPARAM lParam = 0;
 };
 
+// What a dialog's procedure answered WM_CTLCOLOR for one of its parts, and the colours it set.
+struct PartColours {
+    LRESULT brush = 0;  // 0: the platform's own
+    COLORREF text = 0;
+    COLORREF background = 0;
+    int mode = 0;
+};
+
 struct WindowInfo {
     Kind kind = Kind::Other;
     WindowProc proc = nullptr;          // Program
@@ -94,6 +106,11 @@ struct WindowInfo {
     // A list box being filled (from LB_INITSTORAGE to the next message that is no new line):
     // it is drawn once at the end, not again for every line.
     bool filling = false;
+    // A dialog's colours, asked once as it starts, for itself and each control.
+    std::map<::HWND, PartColours> colours;
+    // A drop-down list's selection as the program last knew it, and whether its list is open.
+    int comboSelection = -1;
+    bool comboDropped = false;
 };
 
 struct ClassInfo {
@@ -182,6 +199,8 @@ struct StandIns {
     std::function<void(int page)> pageSpooled;
     // A screen reader the tests listen as, let go with the platform.
     std::shared_ptr<void> reader;
+    // Run once, from inside the next modal dialog's own loop, once that loop has begun.
+    std::function<void(::HWND dialog)> dialogShown;
 
     // The next call of each fails once.
     bool failNextGlobalAlloc = false;
@@ -218,6 +237,14 @@ struct HelpState {
     ~HelpState();
 };
 
+// A modal dialog being run: its window from its WM_INITDIALOG on, until DialogBox returns.
+struct ModalDialog {
+    ::HWND dialog = nullptr;
+    bool ended = false;  // EndDialog was called
+    std::function<void(::HWND dialog)> shown;
+    UINT_PTR shownTimer = 0;  // ticks until the dialog shows, then runs `shown`
+};
+
 // The whole state of the backend, made by start-up.
 struct Platform {
     ::HINSTANCE instance = nullptr;
@@ -245,6 +272,8 @@ struct Platform {
     HandleMap<::HMONITOR> monitors;
 
     std::map<WORD, PrinterJob> printers;  // by context handle
+
+    std::vector<ModalDialog> modalDialogs;  // innermost last
 
     std::map<WORD, std::vector<unsigned char>> blocks;
     std::map<WORD, int> blockLocks;  // blocks locked now, and how many times
@@ -282,6 +311,8 @@ bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam
 bool TakesDcForDelivery(const RealMessage& real);
 // A WM_CTLCOLOR answer (our brush) as the real one.
 ::LRESULT RealBrushAnswer(LRESULT answer);
+// After the program changed a drop-down list: the selection it now knows.
+void NoteComboSelection(::HWND combo);
 // The real message of ours: the one GetMessage gave if it is that one.
 ::MSG RealMsg(const MSG& msg);
 
@@ -305,9 +336,16 @@ void BeforeDrawing(HDC hdc);
 std::string DefaultPrinter();
 
 // The system's dialog template of ours, and the procedure that runs every dialog of ours (its
-// creation parameter is the program's dialog procedure).
+// creation parameter is a DialogStart).
+struct DialogStart {
+    DialogProc proc = nullptr;
+    const resources::DialogTemplate* tmpl = nullptr;
+};
 std::vector<DWORD> DialogTemplateOf(const char* name);
+std::vector<DWORD> DialogTemplateOf(const char* name, DialogStart* start);
 INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
+// The modal dialog being run that EndDialog has not ended, innermost; none: nullptr.
+::HWND RunningDialog();
 
 // The real menu built from the menu resource.
 ::HMENU BuildMenu(const std::string& name);

@@ -1,8 +1,10 @@
 // Dialogs from the program's templates, built in memory as the system's dialog templates,
 // and message boxes: the system's own modal loops keep the program's queue running.
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resources/dialogs.h"
@@ -126,7 +128,121 @@ std::vector<DWORD> BuildTemplate(const resources::DialogTemplate& t) {
     return w.Finish();
 }
 
+ModalDialog* ModalOf(::HWND dialog) {
+    for (ModalDialog& m : P().modalDialogs)
+        if (m.dialog == dialog) return &m;
+    return nullptr;
+}
+
+// The system shows a modal dialog once its loop first finds the queue empty; a timer of the
+// thread ticks until then, and once the dialog shows, runs what was to be done from inside the
+// dialog's own loop.
+void CALLBACK ShownTick(::HWND, UINT, UINT_PTR timer, unsigned long) {
+    for (ModalDialog& modal : P().modalDialogs) {
+        if (modal.shownTimer != timer) continue;
+        const bool gone = modal.ended || !::IsWindow(modal.dialog);
+        if (!gone && !::IsWindowVisible(modal.dialog)) return;
+        ::KillTimer(nullptr, timer);
+        modal.shownTimer = 0;
+        auto shown = std::exchange(modal.shown, nullptr);
+        if (!gone && shown) shown(modal.dialog);
+        return;
+    }
+    ::KillTimer(nullptr, timer);
+}
+
+// Icons the system finds in the exe's resources; the others are made from the program's own.
+void ShowTemplateIcons(::HWND dialog, const resources::DialogTemplate& t) {
+    for (int i = 0; i < t.count; ++i) {
+        const resources::DialogControl& c = t.controls[i];
+        if (c.kind != resources::ControlKind::Icon || !c.text) continue;
+        ::HWND control = ::GetDlgItem(dialog, static_cast<WORD>(c.id));
+        if (!control || ::SendMessageA(control, STM_GETICON, 0, 0) != 0) continue;
+        if (::HICON icon = P().icons.Get(static_cast<WORD>(LoadIcon(HINSTANCE{}, c.text))))
+            ::SendMessageA(control, STM_SETICON, reinterpret_cast<::WPARAM>(icon), 0);
+    }
+}
+
+bool IsColourMessage(UINT msg) {
+    return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC;
+}
+
+// What a dialog's part is asked as: check boxes and group boxes are buttons, a drop-down list
+// is a list, whatever the system's own message for it.
+WORD ColourKind(::HWND dialog, ::HWND part) {
+    if (part == dialog) return CTLCOLOR_DLG;
+    char name[32] = "";
+    ::GetClassNameA(part, name, sizeof name);
+    const std::string cls = name;
+    if (_stricmp(name, "Button") == 0) return CTLCOLOR_BTN;
+    if (_stricmp(name, "ListBox") == 0 || _stricmp(name, "ComboBox") == 0 ||
+        _stricmp(name, "ComboLBox") == 0)
+        return CTLCOLOR_LISTBOX;
+    if (_stricmp(name, "ScrollBar") == 0) return CTLCOLOR_SCROLLBAR;
+    if (_stricmp(name, "Edit") == 0) return CTLCOLOR_EDIT;
+    return CTLCOLOR_STATIC;
+}
+
+// The procedure's colours for a part, asked on a context of the part's own.
+PartColours AskColours(DialogProc proc, ::HWND dialog, ::HWND part) {
+    Platform& p = P();
+    PartColours colours;
+    ::HDC dc = ::GetDC(part);
+    const WORD dcHandle = p.dcs.Add(dc);
+    colours.brush = proc(OurWindow(dialog), WM_CTLCOLOR, dcHandle,
+                         static_cast<LPARAM>(WindowHandle(part)) |
+                             (static_cast<LPARAM>(ColourKind(dialog, part)) << 16));
+    colours.text = ::GetTextColor(dc);
+    colours.background = ::GetBkColor(dc);
+    colours.mode = ::GetBkMode(dc);
+    p.dcs.Remove(dcHandle);
+    ::ReleaseDC(part, dc);
+    return colours;
+}
+
+// As the dialog starts: the dialog and each control, once, in the template's order. The
+// system asks again at every painting; the first answers stand for those.
+void AskDialogColours(DialogProc proc, ::HWND dialog) {
+    std::vector<::HWND> parts{dialog};
+    for (::HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        parts.push_back(c);
+    for (::HWND part : parts) {
+        if (!::IsWindow(dialog)) return;
+        const PartColours colours = AskColours(proc, dialog, part);
+        if (WindowInfo* info = InfoOf(OurWindow(dialog))) info->colours[part] = colours;
+    }
+}
+
+// A drop-down list tells its dialog only that a person changed its selection, once the choice
+// is made: not while its list is open, and not when the choice is the entry already chosen.
+bool TakesComboNotice(::WPARAM wParam, ::LPARAM lParam) {
+    auto* combo = reinterpret_cast<::HWND>(lParam);
+    WindowInfo* info = combo ? InfoOf(OurWindow(combo)) : nullptr;
+    if (!info || info->kind != Kind::Combo) return true;
+    const int notice = static_cast<std::int16_t>(HIWORD(wParam));
+    if (notice == CBN_DROPDOWN) info->comboDropped = true;
+    if (notice == CBN_CLOSEUP && info->comboDropped) {
+        // Looked at again once the list has finished closing, with the choice made.
+        info->comboDropped = false;
+        ::PostMessageA(::GetParent(combo), WM_COMMAND, MAKEWPARAM(LOWORD(wParam), CBN_SELCHANGE),
+                       lParam);
+    }
+    if (notice == CBN_ERRSPACE) return true;
+    if (notice != CBN_SELCHANGE || info->comboDropped) return false;
+    const auto selection = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    if (selection == info->comboSelection) return false;
+    info->comboSelection = selection;
+    return true;
+}
+
 }  // namespace
+
+::HWND RunningDialog() {
+    const auto& running = P().modalDialogs;
+    for (auto it = running.rbegin(); it != running.rend(); ++it)
+        if (it->dialog && !it->ended && IsWindow(it->dialog)) return it->dialog;
+    return nullptr;
+}
 
 INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::LPARAM lParam) {
     Platform& p = P();
@@ -135,21 +251,47 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
         handle = WindowHandle(dialog);
         WindowInfo& info = p.windowInfo[handle];
         info.kind = Kind::Dialog;
-        info.dialogProc = reinterpret_cast<DialogProc>(lParam);
+        const auto* start = reinterpret_cast<const DialogStart*>(lParam);
+        info.dialogProc = start->proc;
+        ShowTemplateIcons(dialog, *start->tmpl);
         DescribeDialogControls(dialog);
+        // The first dialog to start since DialogBox was called is the one it runs.
+        if (!p.modalDialogs.empty() && p.modalDialogs.back().dialog == nullptr) {
+            ModalDialog& modal = p.modalDialogs.back();
+            modal.dialog = dialog;
+            if (modal.shown) modal.shownTimer = ::SetTimer(nullptr, 0, 10, ShownTick);
+        }
     }
     const auto it = p.windowInfo.find(handle);
     if (!handle || it == p.windowInfo.end() || it->second.dialogProc == nullptr) return FALSE;
     DialogProc proc = it->second.dialogProc;
+    if (IsColourMessage(msg)) {
+        const auto known = it->second.colours.find(reinterpret_cast<::HWND>(lParam));
+        if (known != it->second.colours.end()) {
+            const PartColours& c = known->second;
+            if (c.brush == 0) return FALSE;
+            auto* dc = reinterpret_cast<::HDC>(wParam);
+            ::SetTextColor(dc, c.text);
+            ::SetBkColor(dc, c.background);
+            ::SetBkMode(dc, c.mode);
+            return static_cast<INT_PTR>(RealBrushAnswer(c.brush));
+        }
+    }
+    if (msg == WM_COMMAND && !TakesComboNotice(wParam, lParam)) return FALSE;
     UINT m;
     WPARAM w;
     LPARAM l;
     const RealMessage real{dialog, msg, wParam, lParam};
     const bool temporaryDc = TakesDcForDelivery(real);
     if (!FromReal(real, &m, &w, &l)) return FALSE;
+    if (m == WM_CTLCOLOR) {
+        l = (l & 0xFFFF) |
+            (static_cast<LPARAM>(ColourKind(dialog, reinterpret_cast<::HWND>(lParam))) << 16);
+    }
     p.delivering.push_back(real);
     const BOOL answer = proc(static_cast<HWND>(handle), m, w, l);
     p.delivering.pop_back();
+    if (msg == WM_INITDIALOG) AskDialogColours(proc, dialog);
     if (msg == WM_NCDESTROY) {
         p.windows.Remove(handle);
         p.windowInfo.erase(handle);
@@ -166,6 +308,11 @@ std::vector<DWORD> DialogTemplateOf(const char* name) {
     return t ? BuildTemplate(*t) : std::vector<DWORD>{};
 }
 
+std::vector<DWORD> DialogTemplateOf(const char* name, DialogStart* start) {
+    start->tmpl = resources::FindDialog(name);
+    return start->tmpl ? BuildTemplate(*start->tmpl) : std::vector<DWORD>{};
+}
+
 }  // namespace win::win32
 
 namespace win {
@@ -173,25 +320,35 @@ namespace win {
 using namespace win32;
 
 int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
-    const std::vector<DWORD> bytes = DialogTemplateOf(templateName);
+    DialogStart start{proc, nullptr};
+    const std::vector<DWORD> bytes = DialogTemplateOf(templateName, &start);
+    Platform& p = P();
+    auto shown = std::exchange(p.standIns.dialogShown, nullptr);
     if (bytes.empty() || !proc) return -1;
-    return static_cast<int>(DialogBoxIndirectParamA(
-        P().instance, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), RealWindow(owner),
-        ProgramDialogProc, reinterpret_cast<::LPARAM>(proc)));
+    p.modalDialogs.push_back(ModalDialog{nullptr, false, std::move(shown)});
+    const auto result = DialogBoxIndirectParamA(
+        p.instance, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), RealWindow(owner),
+        ProgramDialogProc, reinterpret_cast<::LPARAM>(&start));
+    if (p.modalDialogs.back().shownTimer) ::KillTimer(nullptr, p.modalDialogs.back().shownTimer);
+    p.modalDialogs.pop_back();
+    return static_cast<int>(result);
 }
 
 HWND CreateDialog(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
-    const std::vector<DWORD> bytes = DialogTemplateOf(templateName);
+    DialogStart start{proc, nullptr};
+    const std::vector<DWORD> bytes = DialogTemplateOf(templateName, &start);
     if (bytes.empty() || !proc) return HWND{};
     ::HWND real = CreateDialogIndirectParamA(
         P().instance, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), RealWindow(owner),
-        ProgramDialogProc, reinterpret_cast<::LPARAM>(proc));
+        ProgramDialogProc, reinterpret_cast<::LPARAM>(&start));
     return OurWindow(real);
 }
 
 BOOL EndDialog(HWND dialog, int result) {
     ::HWND real = RealWindow(dialog);
-    return real ? ::EndDialog(real, result) : FALSE;
+    if (!real || !::EndDialog(real, result)) return FALSE;
+    if (ModalDialog* modal = ModalOf(real)) modal->ended = true;
+    return TRUE;
 }
 
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
@@ -201,9 +358,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     return IsDialogMessageA(real, &m);
 }
 
+// Control ids are 16 bits in a template: -1 is 0xFFFF.
 HWND GetDlgItem(HWND dialog, int id) {
     ::HWND real = RealWindow(dialog);
-    return real ? OurWindow(::GetDlgItem(real, id)) : HWND{};
+    return real ? OurWindow(::GetDlgItem(real, static_cast<WORD>(id))) : HWND{};
 }
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {

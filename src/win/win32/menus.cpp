@@ -76,7 +76,8 @@ UINT GetMenuState(HMENU menu, UINT id, UINT flags) {
     ::HMENU real = RealMenu(menu);
     if (!real) return static_cast<UINT>(-1);
     const UINT state = ::GetMenuState(real, id, flags);
-    return state == static_cast<UINT>(-1) ? state : (state & (MF_GRAYED | MF_CHECKED));
+    return state == static_cast<UINT>(-1) ? state
+                                          : (state & (MF_GRAYED | MF_DISABLED | MF_CHECKED));
 }
 
 int EnableMenuItem(HMENU menu, UINT id, UINT flags) {

@@ -76,8 +76,32 @@ SIZE FrameExtra(::HWND real) {
     return FrameExtra(static_cast<DWORD>(GetWindowLongPtrA(real, GWL_STYLE)),
                       static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE)));
 }
+// Where our window lies inside the real one: the frame's top-left corner is this far up and
+// left of ours (it is where our position is, as it is our size).
+POINT FrameCorner(DWORD style, DWORD exStyle) {
+    ::RECT r{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    return POINT{r.left, r.top};
+}
+POINT FrameCorner(::HWND real) {
+    return FrameCorner(static_cast<DWORD>(GetWindowLongPtrA(real, GWL_STYLE)),
+                       static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE)));
+}
 bool IsTopLevelReal(::HWND real) {
     return (GetWindowLongPtrA(real, GWL_STYLE) & WS_CHILD) == 0;
+}
+// A top-level window keeps room for a menu bar even without a menu: the band a menu bar takes.
+int MenuBand(::HWND real) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(real, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE));
+    ::RECT with{0, 0, 0, 0};
+    ::RECT without{0, 0, 0, 0};
+    AdjustWindowRectEx(&with, style, TRUE, exStyle);
+    AdjustWindowRectEx(&without, style, FALSE, exStyle);
+    return without.top - with.top;
+}
+bool KeepsMenuBand(::HWND real) {
+    return IsTopLevelReal(real) && ::GetMenu(real) == nullptr;
 }
 
 }  // namespace
@@ -320,6 +344,30 @@ void TakeMessage(const ::MSG& m, MSG* out) {
 ::LRESULT CALLBACK ProgramWindowProc(::HWND hwnd, UINT msg, ::WPARAM wParam, ::LPARAM lParam) {
     Platform* p = running;
     if (!p) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCCALCSIZE && KeepsMenuBand(hwnd)) {
+        const ::LRESULT answer = DefWindowProcA(hwnd, msg, wParam, lParam);
+        // The client rectangle comes first in both forms of the message.
+        auto* client = reinterpret_cast<::RECT*>(lParam);
+        client->top = std::min(client->top + MenuBand(hwnd), client->bottom);
+        return answer;
+    }
+    if (msg == WM_NCPAINT && KeepsMenuBand(hwnd)) {
+        const ::LRESULT answer = DefWindowProcA(hwnd, msg, wParam, lParam);
+        // The empty band, as an empty menu bar.
+        ::RECT outer;
+        ::GetWindowRect(hwnd, &outer);
+        ::POINT client{0, 0};
+        ::ClientToScreen(hwnd, &client);
+        ::RECT client0;
+        ::GetClientRect(hwnd, &client0);
+        const int left = client.x - outer.left;
+        const int bottom = client.y - outer.top;
+        const ::RECT band{left, bottom - MenuBand(hwnd), left + client0.right, bottom};
+        ::HDC dc = ::GetWindowDC(hwnd);
+        ::FillRect(dc, &band, GetSysColorBrush(COLOR_MENU));
+        ::ReleaseDC(hwnd, dc);
+        return answer;
+    }
     WORD handle = p->windows.Find(hwnd);
     if (!handle && !p->creating.empty() && p->windows.Get(p->creating.back()) == nullptr) {
         // The first message of a window CreateWindow is making binds it to its handle.
@@ -411,10 +459,15 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
         kind = Kind::Program;
         if (!child && !cls->second.menuName.empty()) menu = BuildMenu(cls->second.menuName);
     }
+    int realX = x;
+    int realY = y;
     int realWidth = width;
     int realHeight = height;
     if (!child) {
         const SIZE extra = FrameExtra(style, 0);
+        const POINT corner = FrameCorner(style, 0);
+        realX += corner.x;
+        realY += corner.y;
         realWidth += extra.cx;
         realHeight += extra.cy;
     }
@@ -425,7 +478,7 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
         p.windowInfo[reserved] = WindowInfo{Kind::Program, cls->second.proc, nullptr, {}};
         p.creating.push_back(reserved);
     }
-    ::HWND real = CreateWindowExA(0, realClass, windowName ? windowName : "", style, x, y,
+    ::HWND real = CreateWindowExA(0, realClass, windowName ? windowName : "", style, realX, realY,
                                   realWidth, realHeight, realParent, menu, p.instance, nullptr);
     WORD handle = 0;
     if (kind == Kind::Program) {
@@ -479,6 +532,9 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     if (!real) return FALSE;
     if (IsTopLevelReal(real)) {
         const SIZE extra = FrameExtra(real);
+        const POINT corner = FrameCorner(real);
+        x += corner.x;
+        y += corner.y;
         width += extra.cx;
         height += extra.cy;
     }
@@ -499,8 +555,13 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     if (!real || !rect || !::GetWindowRect(real, &r)) return FALSE;
     if (IsTopLevelReal(real)) {
         const SIZE extra = FrameExtra(real);
-        r.right -= extra.cx;
-        r.bottom -= extra.cy;
+        const POINT corner = FrameCorner(real);
+        const LONG width = r.right - r.left - extra.cx;
+        const LONG height = r.bottom - r.top - extra.cy;
+        r.left -= corner.x;
+        r.top -= corner.y;
+        r.right = r.left + width;
+        r.bottom = r.top + height;
     }
     *rect = RECT{r.left, r.top, r.right, r.bottom};
     return TRUE;
@@ -616,7 +677,37 @@ void EndAllFilling() {
 
 }  // namespace
 
+void win32::NoteComboSelection(::HWND combo) {
+    if (WindowInfo* info = InfoOf(OurWindow(combo)); info && info->kind == Kind::Combo)
+        info->comboSelection = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+}
+
+namespace {
+
+LRESULT SendToReal(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT SendTextToReal(HWND hwnd, UINT msg, WPARAM wParam, const char* text);
+
+}  // namespace
+
+// What the program does to a drop-down list is no person's choice: the selection it leaves is
+// the one the program knows.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT answer = SendToReal(hwnd, msg, wParam, lParam);
+    if (::HWND real = RealWindow(hwnd); real && KindOf(real) == Kind::Combo)
+        win32::NoteComboSelection(real);
+    return answer;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
+    const LRESULT answer = SendTextToReal(hwnd, msg, wParam, text);
+    if (::HWND real = RealWindow(hwnd); real && KindOf(real) == Kind::Combo)
+        win32::NoteComboSelection(real);
+    return answer;
+}
+
+namespace {
+
+LRESULT SendToReal(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return 0;
     const RealMessage r = ToReal(real, msg, wParam, lParam);
@@ -632,14 +723,33 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return LB_ERR;
         }
     }
+    // The same for a drop-down list; and emptying one is CB_OKAY, as it always was.
+    if (r.message == CB_SETCURSEL && static_cast<int>(r.wParam) != -1 &&
+        KindOf(real) == Kind::Combo) {
+        const auto count = static_cast<int>(SendMessageA(real, CB_GETCOUNT, 0, 0));
+        const auto index = static_cast<int>(r.wParam);
+        if (index < 0 || index >= count) {
+            SendMessageA(real, CB_SETCURSEL, static_cast<::WPARAM>(-1), 0);
+            return CB_ERR;
+        }
+    }
+    if (r.message == CB_RESETCONTENT && KindOf(real) == Kind::Combo) {
+        SendMessageA(real, CB_RESETCONTENT, 0, 0);
+        return CB_OKAY;
+    }
     return static_cast<LRESULT>(SendMessageA(real, r.message, r.wParam, r.lParam));
 }
 
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
+LRESULT SendTextToReal(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return 0;
     const RealMessage r = ToReal(real, msg, wParam, 0);
     NoteFilling(hwnd, real, r.message);
+    // A drop-down list holds as many entries as a 16-bit index counts; the system's takes more.
+    if ((r.message == CB_ADDSTRING || r.message == CB_INSERTSTRING) &&
+        KindOf(real) == Kind::Combo && SendMessageA(real, CB_GETCOUNT, 0, 0) >= kComboBoxCapacity) {
+        return CB_ERRSPACE;
+    }
     // The system's list box takes lines as long as memory lasts; a test may set it a limit.
     if (const auto capacity = P().standIns.listboxCapacity;
         capacity && (r.message == LB_ADDSTRING || r.message == LB_INSERTSTRING)) {
@@ -656,6 +766,8 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
     return static_cast<LRESULT>(
         SendMessageA(real, r.message, r.wParam, reinterpret_cast<::LPARAM>(text)));
 }
+
+}  // namespace
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, char* buffer) {
     return SendMessage(hwnd, msg, wParam, static_cast<const char*>(buffer));

@@ -85,14 +85,39 @@ void Click(HWND hwnd, int x, int y) {
         ::DispatchMessageA(&m);
 }
 
+namespace {
+
+// The button held down, let go from a timer: a control that follows the mouse while the button
+// is down (a scroll bar's arrow) runs a loop of its own until then.
+struct Held {
+    ::HWND target = nullptr;
+    ::POINT at{};
+    bool down = false;
+};
+Held held;
+
+void CALLBACK LetGo(::HWND, UINT, UINT_PTR timer, unsigned long) {
+    ::KillTimer(nullptr, timer);
+    if (held.down && ::IsWindow(held.target)) PostButton(held.target, held.at, false);
+    held.down = false;
+}
+
+}  // namespace
+
 void HoldMouse(HWND hwnd, int x, int y, int ms) {
     ::HWND real = win32::RealWindow(hwnd);
     if (!real) return;
     ::POINT at{x, y};
     ::HWND target = WindowAt(real, &at);
+    held = Held{target, at, true};
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, static_cast<UINT>(ms), LetGo);
     PostButton(target, at, true);
     RunFor(ms);
-    if (::IsWindow(target)) PostButton(target, at, false);
+    if (held.down) {
+        ::KillTimer(nullptr, timer);
+        held.down = false;
+        if (::IsWindow(target)) PostButton(target, at, false);
+    }
 }
 
 DWORD PixelAt(HWND hwnd, int x, int y) {
