@@ -235,6 +235,14 @@ bool TakesComboNotice(::WPARAM wParam, ::LPARAM lParam) {
     return true;
 }
 
+// Where a dialog's focus starts: its default push button, else the first tab stop.
+::HWND FirstFocus(::HWND dialog, ::HWND firstTabStop) {
+    for (::HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (::SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return c;
+    }
+    return firstTabStop;
+}
+
 }  // namespace
 
 ::HWND RunningDialog() {
@@ -247,7 +255,11 @@ bool TakesComboNotice(::WPARAM wParam, ::LPARAM lParam) {
 INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::LPARAM lParam) {
     Platform& p = P();
     WORD handle = p.windows.Find(dialog);
-    if (msg == WM_INITDIALOG) {
+    // The system's own, as the dialog is made; the program may post itself another.
+    const bool starting = msg == WM_INITDIALOG && lParam != 0 &&
+                          (!handle || !p.windowInfo.count(handle) ||
+                           p.windowInfo[handle].dialogProc == nullptr);
+    if (starting) {
         handle = WindowHandle(dialog);
         WindowInfo& info = p.windowInfo[handle];
         info.kind = Kind::Dialog;
@@ -288,10 +300,21 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
         l = (l & 0xFFFF) |
             (static_cast<LPARAM>(ColourKind(dialog, reinterpret_cast<::HWND>(lParam))) << 16);
     }
+    ::HWND firstFocus = nullptr;
+    if (starting) {
+        firstFocus = FirstFocus(dialog, reinterpret_cast<::HWND>(wParam));
+        w = WindowHandle(firstFocus);
+    }
     p.delivering.push_back(real);
     const BOOL answer = proc(static_cast<HWND>(handle), m, w, l);
     p.delivering.pop_back();
-    if (msg == WM_INITDIALOG) AskDialogColours(proc, dialog);
+    if (starting) {
+        AskDialogColours(proc, dialog);
+        // The focus is set here, where the system would take the first tab stop.
+        if (answer && firstFocus && ::IsWindow(firstFocus)) ::SetFocus(firstFocus);
+    }
+    // One the program posts itself moves no focus.
+    if (msg == WM_INITDIALOG) return FALSE;
     if (msg == WM_NCDESTROY) {
         p.windows.Remove(handle);
         p.windowInfo.erase(handle);
