@@ -235,6 +235,36 @@ bool TakesComboNotice(::WPARAM wParam, ::LPARAM lParam) {
     return true;
 }
 
+// A text laid across spin arrows shows on top of the scroll bars it crosses, whichever is drawn
+// last: the text goes above them, and they are clipped by it.
+void RaiseTextsOverScrollBars(::HWND dialog) {
+    std::vector<::HWND> texts;
+    std::vector<::HWND> bars;
+    for (::HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        char name[16] = "";
+        ::GetClassNameA(c, name, sizeof name);
+        if (_stricmp(name, "ScrollBar") == 0) bars.push_back(c);
+        if (_stricmp(name, "Static") == 0) texts.push_back(c);
+    }
+    for (::HWND text : texts) {
+        ::RECT r;
+        ::GetWindowRect(text, &r);
+        bool crosses = false;
+        for (::HWND bar : bars) {
+            ::RECT b;
+            ::RECT both;
+            ::GetWindowRect(bar, &b);
+            if (!::IntersectRect(&both, &r, &b)) continue;
+            crosses = true;
+            ::SetWindowLongPtrA(bar, GWL_STYLE,
+                                ::GetWindowLongPtrA(bar, GWL_STYLE) | WS_CLIPSIBLINGS);
+        }
+        // Put at the top of the order (HWND_TOP).
+        if (crosses)
+            ::SetWindowPos(text, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
 // Where a dialog's focus starts: its default push button, else the first tab stop.
 ::HWND FirstFocus(::HWND dialog, ::HWND firstTabStop) {
     for (::HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
@@ -256,9 +286,9 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
     Platform& p = P();
     WORD handle = p.windows.Find(dialog);
     // The system's own, as the dialog is made; the program may post itself another.
-    const bool starting = msg == WM_INITDIALOG && lParam != 0 &&
-                          (!handle || !p.windowInfo.count(handle) ||
-                           p.windowInfo[handle].dialogProc == nullptr);
+    const bool starting =
+        msg == WM_INITDIALOG && lParam != 0 &&
+        (!handle || !p.windowInfo.count(handle) || p.windowInfo[handle].dialogProc == nullptr);
     if (starting) {
         handle = WindowHandle(dialog);
         WindowInfo& info = p.windowInfo[handle];
@@ -266,6 +296,7 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
         const auto* start = reinterpret_cast<const DialogStart*>(lParam);
         info.dialogProc = start->proc;
         ShowTemplateIcons(dialog, *start->tmpl);
+        RaiseTextsOverScrollBars(dialog);
         DescribeDialogControls(dialog);
         // The first dialog to start since DialogBox was called is the one it runs.
         if (!p.modalDialogs.empty() && p.modalDialogs.back().dialog == nullptr) {
