@@ -151,9 +151,12 @@ target_compile_definitions(app_main_window_tests PRIVATE
 
 # ---- Dialogs, menus and the calculators' dialogs ----------------------------------------------
 
-# The platform's dialogs from the program's templates, and its menus and accelerators.
+# The platform's dialogs from the program's templates, and its menus and accelerators. The
+# menu keys stay with the Qt build for now: the system's menu, opened by the first key, does not
+# yet come back to this test for its next key under Wine.
 hourmill_test(win_dialog_tests tests/win/dialog_test.cpp tests/win/menu_test.cpp
-              LINK hourmill_win hourmill_win_testing SERIAL)
+              LINK hourmill_win hourmill_win_testing SERIAL
+              TEST_FILTER "-WinMenuTest.MenuKeysOpenThePopupAndItsOwnKeysChoose")
 target_include_directories(win_dialog_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
 # The menu bar, the accelerators, the About box and the ids they share, on the real windows.
 hourmill_test(app_commands_tests tests/app/commands_test.cpp tests/app/ids_test.cpp
