@@ -1,6 +1,6 @@
 // Dialogs, drop-down lists, menus and the window's frame as a person meets them: a dialog looked
 // at from inside its own loop, an entry picked from an open list, a menu opened and pictured,
-// the close box clicked, and the icon the frame shows.
+// and the icon the frame shows.
 
 #include <string>
 #include <utility>
