@@ -258,20 +258,6 @@ target_compile_definitions(app_print_tests PRIVATE
 # ---- Screen readers -------------------------------------------------------------------------
 # The hooks read the program as a reader does, through the system's accessibility.
 target_link_libraries(hourmill_win_testing PRIVATE uuid oleacc ole32 oleaut32)
-# The dialog tests look at a dialog when it is shown: a stand-in does that until the dialogs'
-# hooks provide it.
-set(hourmill_dialog_shown FALSE)
-foreach(source IN LISTS HOURMILL_WIN32_TESTING)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-  file(STRINGS ${source} found REGEX "^void WhenDialogShown\\(")
-  if(found)
-    set(hourmill_dialog_shown TRUE)
-  endif()
-endforeach()
-if(NOT hourmill_dialog_shown)
-  target_sources(hourmill_win_testing PRIVATE
-                 ${PROJECT_SOURCE_DIR}/src/win/win32/testing/stand_in/dialog_shown.cpp)
-endif()
 # Wine's list box tells a reader nothing when its selection moves (the system's list box on
 # Windows reports the line it moves to, so the backend leaves that to it).
 hourmill_test(app_accessibility_tests tests/app/accessibility_test.cpp
