@@ -258,3 +258,12 @@ hourmill_test(win32_reader_tests tests/win32/reader_test.cpp
               LINK hourmill_win hourmill_win_testing uuid oleacc ole32 oleaut32)
 
 # ---- Sizes, pixels and the platform's own tests ----------------------------------------------
+
+# The platform's own tests that go through win only: the queue, keys and clicks, the list box,
+# drawing, the screen, the test platform and the resources.
+hourmill_test(win_platform_tests tests/win/queue_test.cpp tests/win/input_test.cpp
+              tests/win/listbox_test.cpp tests/win/gdi_test.cpp tests/win/screen_test.cpp
+              tests/win/platform_test.cpp
+              LINK hourmill_win hourmill_win_testing hourmill_resources SERIAL)
+target_include_directories(win_platform_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
+

@@ -65,16 +65,33 @@ Kind KindOf(::HWND real) {
     return it == P().windowInfo.end() ? Kind::Other : it->second.kind;
 }
 
-// The real window's frame, which our sizes of a top-level window leave out: a window of ours
-// w x h is (w + extra.cx) x (h + extra.cy) on the screen.
-SIZE FrameExtra(DWORD style, DWORD exStyle) {
+// The real window's frame around what a window of ours is. A top-level window of ours is its
+// menu bar and client area, of the size and at the place the program gives, as on every
+// platform of ours; a list box of ours is its lines, as many font lines tall as the program
+// made it, with its border around them. The frame's edges are offsets from that area (left and
+// top at or below 0); other windows have none.
+::RECT FrameOf(DWORD style, DWORD exStyle, Kind kind) {
     ::RECT r{0, 0, 0, 0};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    return SIZE{r.right - r.left, r.bottom - r.top};
+    if ((style & WS_CHILD) == 0 || kind == Kind::Listbox)
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    return r;
 }
-SIZE FrameExtra(::HWND real) {
-    return FrameExtra(static_cast<DWORD>(GetWindowLongPtrA(real, GWL_STYLE)),
-                      static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE)));
+::RECT FrameOf(::HWND real) {
+    return FrameOf(static_cast<DWORD>(GetWindowLongPtrA(real, GWL_STYLE)),
+                   static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE)), KindOf(real));
+}
+// Ours to the real window's rectangle (x, y, width, height) and back.
+void AddFrame(const ::RECT& frame, int* x, int* y, int* width, int* height) {
+    *x += frame.left;
+    *y += frame.top;
+    *width += frame.right - frame.left;
+    *height += frame.bottom - frame.top;
+}
+void RemoveFrame(const ::RECT& frame, ::RECT* r) {
+    r->left -= frame.left;
+    r->top -= frame.top;
+    r->right -= frame.right;
+    r->bottom -= frame.bottom;
 }
 bool IsTopLevelReal(::HWND real) {
     return (GetWindowLongPtrA(real, GWL_STYLE) & WS_CHILD) == 0;
@@ -411,13 +428,13 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
         kind = Kind::Program;
         if (!child && !cls->second.menuName.empty()) menu = BuildMenu(cls->second.menuName);
     }
+    int realX = x;
+    int realY = y;
     int realWidth = width;
     int realHeight = height;
-    if (!child) {
-        const SIZE extra = FrameExtra(style, 0);
-        realWidth += extra.cx;
-        realHeight += extra.cy;
-    }
+    // A list box keeps the height it is given, whole lines or not.
+    if (kind == Kind::Listbox) style |= LBS_NOINTEGRALHEIGHT;
+    AddFrame(FrameOf(style, 0, kind), &realX, &realY, &realWidth, &realHeight);
     // The handle is kept for the window before it exists: its first messages carry it.
     if (kind == Kind::Program) {
         const WORD reserved = p.windows.Reserve();
@@ -425,7 +442,7 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
         p.windowInfo[reserved] = WindowInfo{Kind::Program, cls->second.proc, nullptr, {}};
         p.creating.push_back(reserved);
     }
-    ::HWND real = CreateWindowExA(0, realClass, windowName ? windowName : "", style, x, y,
+    ::HWND real = CreateWindowExA(0, realClass, windowName ? windowName : "", style, realX, realY,
                                   realWidth, realHeight, realParent, menu, p.instance, nullptr);
     WORD handle = 0;
     if (kind == Kind::Program) {
@@ -477,11 +494,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return FALSE;
-    if (IsTopLevelReal(real)) {
-        const SIZE extra = FrameExtra(real);
-        width += extra.cx;
-        height += extra.cy;
-    }
+    AddFrame(FrameOf(real), &x, &y, &width, &height);
     return ::MoveWindow(real, x, y, width, height, repaint);
 }
 
@@ -497,11 +510,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     ::HWND real = RealWindow(hwnd);
     ::RECT r{};
     if (!real || !rect || !::GetWindowRect(real, &r)) return FALSE;
-    if (IsTopLevelReal(real)) {
-        const SIZE extra = FrameExtra(real);
-        r.right -= extra.cx;
-        r.bottom -= extra.cy;
-    }
+    RemoveFrame(FrameOf(real), &r);
     *rect = RECT{r.left, r.top, r.right, r.bottom};
     return TRUE;
 }
@@ -630,6 +639,21 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (info && info->kind == Kind::Listbox && (index < 0 || index >= count)) {
             SendMessageA(real, LB_SETCURSEL, static_cast<::WPARAM>(-1), 0);
             return LB_ERR;
+        }
+    }
+    // Room asked for fewer than no lines is refused; the system's answer of room rounds up to
+    // its own steps, ours is the lines asked for (within a test's limit).
+    if (r.message == LB_INITSTORAGE) {
+        const WindowInfo* info = InfoOf(hwnd);
+        if (info && info->kind == Kind::Listbox) {
+            const auto lines = static_cast<std::int32_t>(wParam);
+            if (lines < 0) return LB_ERRSPACE;
+            const ::LRESULT room = SendMessageA(real, r.message, r.wParam, r.lParam);
+            if (room < 0) return static_cast<LRESULT>(room);
+            std::int64_t answer = SendMessageA(real, LB_GETCOUNT, 0, 0) + std::int64_t{lines};
+            if (const auto capacity = P().standIns.listboxCapacity)
+                answer = std::min<std::int64_t>(answer, static_cast<std::int64_t>(*capacity));
+            return static_cast<LRESULT>(std::min<std::int64_t>(answer, room));
         }
     }
     return static_cast<LRESULT>(SendMessageA(real, r.message, r.wParam, r.lParam));

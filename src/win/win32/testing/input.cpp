@@ -59,7 +59,13 @@ void PressKey(WPARAM vk, char ch, Modifiers mods) {
     (void)ch;  // the keyboard makes the character from the key
     // The keypad's Return is the extended one; its digits and operators have keys of their own.
     const bool extended = mods.keypad && vk == VK_RETURN;
+    // The keypad's digits and point type only with Num Lock on: it is put on for the key, and
+    // back as it was after.
+    const bool typing = mods.keypad && ((vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_DECIMAL);
+    const bool lockOff = typing && (::GetKeyState(VK_NUMLOCK) & 1) == 0;
+    if (lockOff) SendKey(VK_NUMLOCK, false, false, false, false);
     SendKey(static_cast<WORD>(vk), mods.shift, mods.ctrl, mods.alt, extended);
+    if (lockOff) SendKey(VK_NUMLOCK, false, false, false, false);
 }
 
 void TypeText(const char* text) {
