@@ -232,6 +232,9 @@ struct Platform {
     // The last message GetMessage or PeekMessage gave, as ours and as the real one.
     ::MSG lastReal{};
     MSG lastOurs{};
+    // A list box's selection when a person's click or key reached it, so that it tells of a
+    // change only.
+    std::map<::HWND, std::intptr_t> selectionBefore;
 
     HandleMap<::HDC> dcs;
     std::map<WORD, ::PAINTSTRUCT> paints;

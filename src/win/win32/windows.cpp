@@ -207,16 +207,32 @@ bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam
         case WM_PAINT:
         case WM_CLOSE:
         case WM_KEYDOWN:
-        case WM_KEYUP:
         case WM_CHAR:
         case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
         case WM_SYSCHAR:
         case WM_TIMER:
         case WM_LBUTTONDOWN:
             return true;
+        // A key's release is the system's, but for Alt alone, which opens the menu bar.
+        case WM_SYSKEYUP:
+            return w == VK_MENU;
         case WM_COMMAND: {
             const WORD control = WindowHandle(reinterpret_cast<::HWND>(l));
+            // A list box tells of its selection, a double click and running out of room; the
+            // focus coming and going is the system's.
+            if (control && KindOf(reinterpret_cast<::HWND>(l)) == Kind::Listbox) {
+                if (Hi(w) == LBN_SETFOCUS || Hi(w) == LBN_KILLFOCUS || Hi(w) == LBN_SELCANCEL)
+                    return false;
+                // A click on the line that was selected already changes nothing.
+                auto& before = P().selectionBefore;
+                const auto it = before.find(reinterpret_cast<::HWND>(l));
+                if (Hi(w) == LBN_SELCHANGE && it != before.end()) {
+                    const ::LRESULT now = SendMessageA(it->first, LB_GETCURSEL, 0, 0);
+                    const bool same = now == it->second;
+                    it->second = now;
+                    if (same) return false;
+                }
+            }
             *wParam = Lo(w);
             *lParam = Long(control, Hi(w));
             return true;
@@ -296,6 +312,9 @@ namespace {
     p.delivering.push_back(real);
     const LRESULT answer = proc(static_cast<HWND>(handle), msg, w, l);
     p.delivering.pop_back();
+    // A list box that offers its keys leaves them to its parent, which acts on them itself:
+    // the list box takes no step of its own, whatever the answer.
+    if (msg == WM_VKEYTOITEM) return -2;
     if (msg == WM_CTLCOLOR) {
         if (temporaryDc) p.dcs.Remove(static_cast<WORD>(w));
         if (answer == 0) return DefWindowProcA(real.hwnd, real.message, real.wParam, real.lParam);
@@ -312,6 +331,8 @@ void TakeMessage(const ::MSG& m, MSG* out) {
     WPARAM w;
     LPARAM l;
     const RealMessage real{m.hwnd, m.message, m.wParam, m.lParam};
+    if ((m.message == WM_LBUTTONDOWN || m.message == WM_KEYDOWN) && KindOf(m.hwnd) == Kind::Listbox)
+        p.selectionBefore[m.hwnd] = SendMessageA(m.hwnd, LB_GETCURSEL, 0, 0);
     const bool temporaryDc = TakesDcForDelivery(real);
     FromReal(real, &msg, &w, &l);
     if (msg == WM_CTLCOLOR && temporaryDc) p.dcs.Remove(static_cast<WORD>(w));
@@ -478,6 +499,7 @@ BOOL DestroyWindow(HWND hwnd) {
         p.windows.Remove(h);
         p.windowInfo.erase(h);
     }
+    std::erase_if(p.selectionBefore, [](const auto& entry) { return !::IsWindow(entry.first); });
     return done;
 }
 
@@ -495,7 +517,10 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return FALSE;
     AddFrame(FrameOf(real), &x, &y, &width, &height);
-    return ::MoveWindow(real, x, y, width, height, repaint);
+    if (!::MoveWindow(real, x, y, width, height, repaint)) return FALSE;
+    // Repainted means all of it, not only what the move uncovered.
+    if (repaint) ::InvalidateRect(real, nullptr, TRUE);
+    return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
@@ -668,8 +693,12 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
     if (const auto capacity = P().standIns.listboxCapacity;
         capacity && (r.message == LB_ADDSTRING || r.message == LB_INSERTSTRING)) {
         const WindowInfo* info = InfoOf(hwnd);
-        if (info && info->kind == Kind::Listbox &&
-            static_cast<std::size_t>(SendMessageA(real, LB_GETCOUNT, 0, 0)) >= *capacity) {
+        const auto count = static_cast<std::int64_t>(SendMessageA(real, LB_GETCOUNT, 0, 0));
+        const auto index = static_cast<std::int64_t>(static_cast<std::int32_t>(wParam));
+        // An index past the end is refused as such, with no report of room.
+        const bool placeable = r.message == LB_ADDSTRING || (index >= -1 && index <= count);
+        if (info && info->kind == Kind::Listbox && placeable &&
+            static_cast<std::size_t>(count) >= *capacity) {
             NoteFilling(hwnd, real, LB_GETCOUNT);
             SendMessageA(::GetParent(real), WM_COMMAND,
                          MAKEWPARAM(::GetDlgCtrlID(real), LBN_ERRSPACE),

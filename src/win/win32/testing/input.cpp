@@ -38,11 +38,16 @@ void SendKey(WORD vk, bool shift, bool ctrl, bool alt, bool extended) {
     ::PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE);
 }
 
-// The deepest visible, enabled-or-not child of `parent` under a point in its client area.
+// The deepest visible, enabled-or-not child of `parent` under a point in its client area that
+// takes the mouse: one that lets it through (a static text) leaves it to the window below.
 ::HWND WindowAt(::HWND parent, ::POINT* point) {
     for (;;) {
         ::HWND child = ::ChildWindowFromPointEx(parent, *point, CWP_SKIPINVISIBLE);
         if (!child || child == parent) return parent;
+        ::POINT screen = *point;
+        ::ClientToScreen(parent, &screen);
+        if (::SendMessageA(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
+            return parent;
         ::MapWindowPoints(parent, child, point, 1);
         parent = child;
     }
@@ -57,15 +62,19 @@ void PostButton(::HWND target, ::POINT at, bool press) {
 
 void PressKey(WPARAM vk, char ch, Modifiers mods) {
     (void)ch;  // the keyboard makes the character from the key
+    // A digit on the keypad is the keypad's own key.
+    if (mods.keypad && vk >= '0' && vk <= '9') vk = VK_NUMPAD0 + (vk - '0');
     // The keypad's Return is the extended one; its digits and operators have keys of their own.
     const bool extended = mods.keypad && vk == VK_RETURN;
-    // The keypad's digits and point type only with Num Lock on: it is put on for the key, and
-    // back as it was after.
-    const bool typing = mods.keypad && ((vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_DECIMAL);
-    const bool lockOff = typing && (::GetKeyState(VK_NUMLOCK) & 1) == 0;
-    if (lockOff) SendKey(VK_NUMLOCK, false, false, false, false);
+    // The keypad's digits and point type only with Num Lock on, as on most keyboards.
+    if ((vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_DECIMAL) {
+        BYTE keys[256];
+        if (::GetKeyboardState(keys) && (keys[VK_NUMLOCK] & 1) == 0) {
+            keys[VK_NUMLOCK] |= 1;
+            ::SetKeyboardState(keys);
+        }
+    }
     SendKey(static_cast<WORD>(vk), mods.shift, mods.ctrl, mods.alt, extended);
-    if (lockOff) SendKey(VK_NUMLOCK, false, false, false, false);
 }
 
 void TypeText(const char* text) {
