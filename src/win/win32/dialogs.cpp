@@ -175,6 +175,7 @@ using namespace win32;
 int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
     const std::vector<DWORD> bytes = DialogTemplateOf(templateName);
     if (bytes.empty() || !proc) return -1;
+    EndAllFilling();
     return static_cast<int>(DialogBoxIndirectParamA(
         P().instance, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), RealWindow(owner),
         ProgramDialogProc, reinterpret_cast<::LPARAM>(proc)));
@@ -210,6 +211,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     const char* shown = caption ? caption : "Error";
     if (const auto answer = P().standIns.messageBox)
         return answer(owner, text ? text : "", shown, type);
+    EndAllFilling();
     return MessageBoxA(RealWindow(owner), text ? text : "", shown, type);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "win/entry.h"
 #include "win/win.h"
@@ -500,6 +501,7 @@ BOOL DestroyWindow(HWND hwnd) {
         p.windowInfo.erase(h);
     }
     std::erase_if(p.selectionBefore, [](const auto& entry) { return !::IsWindow(entry.first); });
+    std::erase_if(p.listboxRoom, [](const auto& entry) { return !::IsWindow(entry.first); });
     return done;
 }
 
@@ -636,8 +638,19 @@ void NoteFilling(HWND hwnd, ::HWND real, UINT message) {
     }
 }
 
-// Before the program waits for input: whatever is still being filled is drawn.
-void EndAllFilling() {
+// Lines given to a list box one by one, many in one turn of the queue, are filled in as well.
+void NoteListboxEdit(HWND hwnd, ::HWND real) {
+    constexpr int kEditsBeforeFilling = 64;
+    WindowInfo* info = InfoOf(hwnd);
+    if (!info || info->filling || ++P().listboxEdits[real] < kEditsBeforeFilling) return;
+    ::SendMessageA(real, WM_SETREDRAW, FALSE, 0);
+    info->filling = true;
+}
+
+}  // namespace
+
+void win32::EndAllFilling() {
+    P().listboxEdits.clear();
     for (auto& [handle, info] : P().windowInfo) {
         if (!info.filling) continue;
         if (::HWND real = RealWindow(static_cast<HWND>(handle))) {
@@ -647,8 +660,6 @@ void EndAllFilling() {
         }
     }
 }
-
-}  // namespace
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ::HWND real = RealWindow(hwnd);
@@ -673,14 +684,21 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (info && info->kind == Kind::Listbox) {
             const auto lines = static_cast<std::int32_t>(wParam);
             if (lines < 0) return LB_ERRSPACE;
-            const ::LRESULT room = SendMessageA(real, r.message, r.wParam, r.lParam);
+            // No more room is taken than the lines a list box may hold.
+            const auto capacity =
+                static_cast<std::int64_t>(P().standIns.listboxCapacity.value_or(kListboxCapacity));
+            const std::int64_t count = SendMessageA(real, LB_GETCOUNT, 0, 0);
+            const std::int64_t asked = std::clamp<std::int64_t>(capacity - count, 0, lines);
+            const ::LRESULT room =
+                SendMessageA(real, r.message, static_cast<::WPARAM>(asked), r.lParam);
             if (room < 0) return static_cast<LRESULT>(room);
-            std::int64_t answer = SendMessageA(real, LB_GETCOUNT, 0, 0) + std::int64_t{lines};
-            if (const auto capacity = P().standIns.listboxCapacity)
-                answer = std::min<std::int64_t>(answer, static_cast<std::int64_t>(*capacity));
-            return static_cast<LRESULT>(std::min<std::int64_t>(answer, room));
+            P().listboxRoom[real] = room;
+            return static_cast<LRESULT>(
+                std::min<std::int64_t>({count + lines, capacity, static_cast<std::int64_t>(room)}));
         }
     }
+    // Emptied, a list box gives its room back.
+    if (r.message == LB_RESETCONTENT) P().listboxRoom.erase(real);
     return static_cast<LRESULT>(SendMessageA(real, r.message, r.wParam, r.lParam));
 }
 
@@ -689,21 +707,31 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
     if (!real) return 0;
     const RealMessage r = ToReal(real, msg, wParam, 0);
     NoteFilling(hwnd, real, r.message);
-    // The system's list box takes lines as long as memory lasts; a test may set it a limit.
-    if (const auto capacity = P().standIns.listboxCapacity;
-        capacity && (r.message == LB_ADDSTRING || r.message == LB_INSERTSTRING)) {
-        const WindowInfo* info = InfoOf(hwnd);
+    const WindowInfo* info = InfoOf(hwnd);
+    if (info && info->kind == Kind::Listbox &&
+        (r.message == LB_ADDSTRING || r.message == LB_INSERTSTRING)) {
+        Platform& p = P();
         const auto count = static_cast<std::int64_t>(SendMessageA(real, LB_GETCOUNT, 0, 0));
         const auto index = static_cast<std::int64_t>(static_cast<std::int32_t>(wParam));
         // An index past the end is refused as such, with no report of room.
         const bool placeable = r.message == LB_ADDSTRING || (index >= -1 && index <= count);
-        if (info && info->kind == Kind::Listbox && placeable &&
-            static_cast<std::size_t>(count) >= *capacity) {
+        // A list box holds as many lines as on every platform of ours; a test may set it fewer.
+        const std::size_t capacity = p.standIns.listboxCapacity.value_or(kListboxCapacity);
+        if (placeable && static_cast<std::size_t>(count) >= capacity) {
             NoteFilling(hwnd, real, LB_GETCOUNT);
             SendMessageA(::GetParent(real), WM_COMMAND,
                          MAKEWPARAM(::GetDlgCtrlID(real), LBN_ERRSPACE),
                          reinterpret_cast<::LPARAM>(real));
             return LB_ERRSPACE;
+        }
+        // The room grows in doubling steps, so that a long fill moves the lines a few times
+        // rather than every few lines.
+        if (placeable) NoteListboxEdit(hwnd, real);
+        std::int64_t& room = p.listboxRoom[real];
+        if (placeable && count >= room) {
+            const ::LRESULT grown = SendMessageA(
+                real, LB_INITSTORAGE, static_cast<::WPARAM>(std::max<std::int64_t>(count, 64)), 0);
+            room = grown > count ? grown : count + 1;
         }
     }
     return static_cast<LRESULT>(
