@@ -306,6 +306,8 @@ namespace {
     WPARAM w;
     LPARAM l;
     const bool temporaryDc = TakesDcForDelivery(real);
+    // Characters typed into a list box that offers its keys select nothing by themselves.
+    if (real.message == WM_CHARTOITEM) return -2;
     if (!FromReal(real, &msg, &w, &l)) {
         return DefWindowProcA(real.hwnd, real.message, real.wParam, real.lParam);
     }
