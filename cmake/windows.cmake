@@ -267,23 +267,23 @@ hourmill_test(win_input_tests tests/win/input_test.cpp
               LINK hourmill_win hourmill_win_testing SERIAL)
 target_include_directories(win_input_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
 
-# The resource tests read a window's icon and the scale tests answer the About box, through
-# hooks of the dialogs' topic: each joins once its hook is among the test hooks.
-set(hourmill_hooks_found)
+# The main window on the system's own scale: the screen's pixels are the client's.
+hourmill_test(app_scale_tests tests/app/scale_test.cpp LINK hourmill_app hourmill_win_testing
+              SERIAL)
+target_include_directories(app_scale_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/app)
+target_compile_definitions(app_scale_tests PRIVATE
+  HOURMILL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The resource tests read a window's icon through a hook of the dialogs' topic: they join once
+# it is among the test hooks.
+set(hourmill_icon_hook FALSE)
 foreach(source IN LISTS HOURMILL_WIN32_TESTING)
-  file(STRINGS ${source} found REGEX "^[A-Za-z]+ (WindowIconPixel|WhenDialogShown)\\(")
-  list(APPEND hourmill_hooks_found ${found})
+  file(STRINGS ${source} found REGEX "^DWORD WindowIconPixel\\(")
+  if(found)
+    set(hourmill_icon_hook TRUE)
+  endif()
 endforeach()
-if(hourmill_hooks_found MATCHES "WindowIconPixel")
+if(hourmill_icon_hook)
   hourmill_test(win_resources_tests tests/win/resources_test.cpp
                 LINK hourmill_win hourmill_win_testing hourmill_resources)
   target_include_directories(win_resources_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
-endif()
-if(hourmill_hooks_found MATCHES "WhenDialogShown")
-  # The main window on the system's own scale: the screen's pixels are the client's.
-  hourmill_test(app_scale_tests tests/app/scale_test.cpp LINK hourmill_app hourmill_win_testing
-                SERIAL)
-  target_include_directories(app_scale_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/app)
-  target_compile_definitions(app_scale_tests PRIVATE
-    HOURMILL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 endif()
