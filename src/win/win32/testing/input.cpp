@@ -94,10 +94,11 @@ void Click(HWND hwnd, int x, int y) {
     ::HWND target = WindowAt(real, &at);
     PostButton(target, at, true);
     PostButton(target, at, false);
-    // A click is heard at once, before whatever the program does next.
-    ::MSG m;
-    while (::PeekMessageA(&m, target, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE))
-        ::DispatchMessageA(&m);
+    // A click is heard at once, before whatever the program does next, taken from the queue
+    // as the program's loop takes it.
+    const HWND ours = win32::OurWindow(target);
+    MSG m;
+    while (PeekMessage(&m, ours, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE)) DispatchMessage(&m);
 }
 
 void HoldMouse(HWND hwnd, int x, int y, int ms) {
