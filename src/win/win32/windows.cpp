@@ -315,9 +315,6 @@ namespace {
     p.delivering.push_back(real);
     const LRESULT answer = proc(static_cast<HWND>(handle), msg, w, l);
     p.delivering.pop_back();
-    // A list box that offers its keys leaves them to its parent, which acts on them itself:
-    // the list box takes no step of its own, whatever the answer.
-    if (msg == WM_VKEYTOITEM) return -2;
     if (msg == WM_CTLCOLOR) {
         if (temporaryDc) p.dcs.Remove(static_cast<WORD>(w));
         if (answer == 0) return DefWindowProcA(real.hwnd, real.message, real.wParam, real.lParam);
