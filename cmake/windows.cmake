@@ -254,17 +254,17 @@ hourmill_test(win32_reader_tests tests/win32/reader_test.cpp
 
 # ---- Sizes, pixels and the platform's own tests ----------------------------------------------
 
-# The platform's own tests that go through win only: the queue, the list box, drawing, the
-# screen, the test platform and the resources.
-hourmill_test(win_platform_tests tests/win/queue_test.cpp tests/win/listbox_test.cpp
-              tests/win/gdi_test.cpp tests/win/screen_test.cpp tests/win/platform_test.cpp
-              LINK hourmill_win hourmill_win_testing hourmill_resources
+# The platform's own tests that go through win only: the list box, drawing, the screen and
+# the test platform.
+hourmill_test(win_platform_tests tests/win/listbox_test.cpp tests/win/gdi_test.cpp
+              tests/win/screen_test.cpp tests/win/platform_test.cpp
+              LINK hourmill_win hourmill_win_testing hourmill_resources)
+target_include_directories(win_platform_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
+# The queue, keys and clicks: keys go to the window in front, which must be the test's own.
+hourmill_test(win_input_tests tests/win/queue_test.cpp tests/win/input_test.cpp
+              LINK hourmill_win hourmill_win_testing SERIAL
               # Qt keeps a menu bar's room in a window without a menu; Windows gives it none.
               TEST_FILTER "-WinQueueTest.ClientAreaLiesBelowTheMenuBarAndTheWindowKeepsItsPlace")
-target_include_directories(win_platform_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
-# Keys and clicks go to the window in front, which must be the test's own.
-hourmill_test(win_input_tests tests/win/input_test.cpp
-              LINK hourmill_win hourmill_win_testing SERIAL)
 target_include_directories(win_input_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
 
 # The main window on the system's own scale: the screen's pixels are the client's.

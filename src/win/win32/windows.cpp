@@ -625,14 +625,16 @@ void EndFilling(::HWND real, WindowInfo& info) {
 }
 
 // A list box filled line by line would draw itself and its scroll bar for every line, which
-// takes the system minutes for a long Tape; it is drawn when the filling ends.
+// takes the system minutes for a long Tape; it is drawn when the filling ends (lines put in
+// or taken out are all part of it).
 void NoteFilling(HWND hwnd, ::HWND real, UINT message) {
     WindowInfo* info = InfoOf(hwnd);
     if (!info || info->kind != Kind::Listbox) return;
     if (message == LB_INITSTORAGE) {
         if (!info->filling) ::SendMessageA(real, WM_SETREDRAW, FALSE, 0);
         info->filling = true;
-    } else if (info->filling && message != LB_INSERTSTRING && message != LB_ADDSTRING) {
+    } else if (info->filling && message != LB_INSERTSTRING && message != LB_ADDSTRING &&
+               message != LB_DELETESTRING) {
         EndFilling(real, *info);
     }
 }
@@ -723,9 +725,9 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
                          reinterpret_cast<::LPARAM>(real));
             return LB_ERRSPACE;
         }
+        if (placeable) NoteListboxEdit(hwnd, real);
         // The room grows in doubling steps, so that a long fill moves the lines a few times
         // rather than every few lines.
-        if (placeable) NoteListboxEdit(hwnd, real);
         std::int64_t& room = p.listboxRoom[real];
         if (placeable && count >= room) {
             const ::LRESULT grown = SendMessageA(
