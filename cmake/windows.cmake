@@ -131,20 +131,15 @@ target_link_libraries(hourmill_win_testing PUBLIC hourmill_win)
 add_subdirectory(tests/win32)
 
 # The Tape in a real list box, driven by keys, clicks and answered message boxes, and its files.
-# Two Tape tests count fourteen lines in a list box fourteen lines of its font tall; the
-# system's list box keeps its border inside that height and shows whole lines only, so it
-# shows thirteen: they stay with the Qt build until the backend sizes list boxes as Qt does.
 hourmill_test(tape_tests tests/tape/tape_test.cpp tests/tape/conversions_test.cpp
-              LINK hourmill_tape hourmill_win_testing SERIAL
-              TEST_FILTER "-TapeTest.NewTapeHasLeadInTitleAndOneMoreLeadIn:TapeTest.PagingKeysScrollWithoutTouchingTheSelection")
+              LINK hourmill_tape hourmill_win_testing SERIAL)
 target_include_directories(tape_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tape)
 
-# The main window, typed into and clicked. Left with the Qt build: the keypad's own keys, the
-# window's sizes and placement from the settings (the system's frame and the placement differ),
-# and a named pipe for the settings file (a Windows folder holds none).
+# The main window, typed into and clicked. Left with the Qt build: a named pipe for the
+# settings file (a Windows folder holds none).
 hourmill_test(app_main_window_tests tests/app/main_window_test.cpp tests/app/tape_files_test.cpp
               LINK hourmill_app hourmill_win_testing SERIAL
-              TEST_FILTER "-MainWindowTest.NumericKeypadAndDeleteDriveTheCalculator:MainWindowTest.WindowHasTheSizesOfItsLayout:MainWindowTest.ShowTapeZeroOpensNarrow:Cases/MainWindowSetAsideSettings.*/NamedPipe")
+              TEST_FILTER "-Cases/MainWindowSetAsideSettings.*/NamedPipe")
 target_include_directories(app_main_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/app)
 target_compile_definitions(app_main_window_tests PRIVATE
   HOURMILL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
@@ -271,3 +266,25 @@ hourmill_test(win32_reader_tests tests/win32/reader_test.cpp
               LINK hourmill_win hourmill_win_testing uuid oleacc ole32 oleaut32)
 
 # ---- Sizes, pixels and the platform's own tests ----------------------------------------------
+
+# The platform's own tests that go through win only: the list box, drawing, the screen and
+# the test platform.
+hourmill_test(win_platform_tests tests/win/listbox_test.cpp tests/win/gdi_test.cpp
+              tests/win/screen_test.cpp tests/win/platform_test.cpp
+              LINK hourmill_win hourmill_win_testing hourmill_resources)
+target_include_directories(win_platform_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
+# The queue, keys and clicks: keys go to the window in front, which must be the test's own.
+hourmill_test(win_input_tests tests/win/queue_test.cpp tests/win/input_test.cpp
+              LINK hourmill_win hourmill_win_testing SERIAL)
+target_include_directories(win_input_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
+
+# The main window on the system's own scale: the screen's pixels are the client's.
+hourmill_test(app_scale_tests tests/app/scale_test.cpp LINK hourmill_app hourmill_win_testing
+              SERIAL)
+target_include_directories(app_scale_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/app)
+target_compile_definitions(app_scale_tests PRIVATE
+  HOURMILL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The resources as the program loads them: strings, menus, icons and pictures.
+hourmill_test(win_resources_tests tests/win/resources_test.cpp
+              LINK hourmill_win hourmill_win_testing hourmill_resources)
+target_include_directories(win_resources_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)

@@ -12,12 +12,16 @@ using win::testing::Modifiers;
 class WinInputTest : public PlatformTest {
   protected:
     // The messages the window procedure gets for what was typed, translated as the program's
-    // loop translates them.
+    // loop translates them. Shift, Ctrl and Alt held around a key are left out: a desktop may
+    // report their own presses as keys too.
     std::vector<MSG> KeysSeen() {
         win::testing::RunUntilIdle();
         std::vector<MSG> keys;
         for (const MSG& m : recorder().seen) {
-            if (m.message >= WM_KEYDOWN && m.message <= WM_SYSCHAR) keys.push_back(m);
+            const bool modifier =
+                m.message != WM_CHAR && m.message != WM_SYSCHAR &&
+                (m.wParam == VK_SHIFT || m.wParam == VK_CONTROL || m.wParam == VK_MENU);
+            if (m.message >= WM_KEYDOWN && m.message <= WM_SYSCHAR && !modifier) keys.push_back(m);
         }
         return keys;
     }

@@ -252,6 +252,7 @@ TEST_F(WinListboxTest, HoldsAMillionLinesByDefaultAndNoMore) {
 
 TEST_F(WinListboxTest, KeysAreOfferedToTheParentWithTheCaretLine) {
     Fill(20);
+    SendMessage(list_, LB_ADDSTRING, 0, "a line that the typed 'a' names");
     Send(LB_SETCURSEL, 7);
     recorder().answer = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
     SendMessage(list_, WM_KEYDOWN, VK_DOWN, 0);

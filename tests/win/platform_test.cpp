@@ -15,6 +15,13 @@ namespace {
 using namespace win;
 namespace wt = win::testing;
 
+// Where the platform keeps the program's settings.
+#ifdef _WIN32
+constexpr const char* kSettingsRoot = "APPDATA";
+#else
+constexpr const char* kSettingsRoot = "XDG_CONFIG_HOME";
+#endif
+
 LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -55,18 +62,18 @@ TEST(TestPlatform, ResetForgetsEveryWindowMessageAndAnswerButKeepsTheSettings) {
 }
 
 TEST(TestPlatform, TakesItsSettingsFolderWithIt) {
-    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const char* before = std::getenv(kSettingsRoot);
     const std::string outside = before ? before : "";
     std::string folder;
     {
         wt::Platform platform;
-        folder = std::getenv("XDG_CONFIG_HOME");
+        folder = std::getenv(kSettingsRoot);
         ASSERT_NE(folder, outside);
         ASSERT_TRUE(WritePrivateProfileString("hourMill", "Key", "1", "hourMill.ini"));
         ASSERT_TRUE(std::filesystem::exists(folder + "/hourmill/hourMill.ini"));
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
-    const char* after = std::getenv("XDG_CONFIG_HOME");
+    const char* after = std::getenv(kSettingsRoot);
     EXPECT_EQ(after ? after : "", outside);
 }
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "win/win.h"
@@ -708,8 +709,15 @@ bool Answer(::HWND real, ProxyKind kind, ::WPARAM wParam, ::LRESULT* answer) {
     return true;
 }
 
-constexpr const char* kControlProc = "hourMillControlProc";
 constexpr const char* kDialogControl = "hourMillDialogControl";
+
+// The system's procedure of each control we subclassed, kept here rather than in a property of
+// the window: every message a control gets looks it up, and a property costs the system more
+// than the message.
+std::unordered_map<::HWND, WNDPROC>& SystemProcs() {
+    static std::unordered_map<::HWND, WNDPROC> procs;
+    return procs;
+}
 
 ProxyKind KindOfControl(::HWND hwnd) {
     if (GetPropA(hwnd, kDialogControl)) return ProxyKind::DialogControl;
@@ -719,30 +727,30 @@ ProxyKind KindOfControl(::HWND hwnd) {
 }
 
 ::LRESULT CALLBACK ControlProc(::HWND hwnd, ::UINT msg, ::WPARAM wParam, ::LPARAM lParam) {
-    const auto system = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kControlProc));
-    if (!system) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    const ProxyKind kind = KindOfControl(hwnd);
+    const auto found = SystemProcs().find(hwnd);
+    if (found == SystemProcs().end()) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    const WNDPROC system = found->second;
     if (msg == WM_GETOBJECT && ObjectId(lParam) == OBJID_CLIENT && Running()) {
         ::LRESULT object = 0;
-        if (Answer(hwnd, kind, wParam, &object)) return object;
+        if (Answer(hwnd, KindOfControl(hwnd), wParam, &object)) return object;
     }
     const ::LRESULT answer = CallWindowProcA(system, hwnd, msg, wParam, lParam);
-    if (msg == WM_SETTEXT && kind == ProxyKind::Static && answer) {
+    if (msg == WM_SETTEXT && answer && KindOfControl(hwnd) == ProxyKind::Static) {
         NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     }
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
-        RemovePropA(hwnd, kControlProc);
+        SystemProcs().erase(hwnd);
         RemovePropA(hwnd, kDialogControl);
     }
     return answer;
 }
 
 void Subclass(::HWND real) {
-    if (GetPropA(real, kControlProc)) return;
+    if (SystemProcs().count(real) != 0) return;
     const LONG_PTR system =
         SetWindowLongPtrA(real, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc));
-    if (system) SetPropA(real, kControlProc, reinterpret_cast<HANDLE>(system));
+    if (system) SystemProcs()[real] = reinterpret_cast<WNDPROC>(system);
 }
 
 // The child id of an area of a window's client, as its object counts them.

@@ -178,6 +178,9 @@ struct FileDialogAsked {
     std::string folder;
 };
 
+// The lines a list box holds, as on every platform of ours.
+constexpr std::size_t kListboxCapacity = 1'000'000;
+
 // Answers in place of a person, set only by the tests: the program never sets them, and
 // without them the real dialogs are shown.
 struct StandIns {
@@ -187,7 +190,7 @@ struct StandIns {
     std::function<void(const FileDialogAsked&)> fileDialogAsked;
     // Once, when the next real file dialog has listed its folder, with that dialog.
     std::function<void(::HWND dialog)> fileDialogShown;
-    // How many lines a list box takes before it reports that it is full; none: as it can.
+    // How many lines a list box takes before it reports that it is full; none: kListboxCapacity.
     std::optional<std::size_t> listboxCapacity;
 
     std::function<PrintDialogChoice(const PrintDialogAsked&)> printDialog;
@@ -259,6 +262,13 @@ struct Platform {
     // The last message GetMessage or PeekMessage gave, as ours and as the real one.
     ::MSG lastReal{};
     MSG lastOurs{};
+    // A list box's selection when a person's click or key reached it, so that it tells of a
+    // change only.
+    std::map<::HWND, std::intptr_t> selectionBefore;
+    // The lines a list box has room for, as far as we asked it to make room.
+    std::map<::HWND, std::int64_t> listboxRoom;
+    // Lines given to each list box since the queue last ran.
+    std::map<::HWND, int> listboxEdits;
 
     HandleMap<::HDC> dcs;
     std::map<WORD, ::PAINTSTRUCT> paints;
@@ -315,6 +325,10 @@ bool TakesDcForDelivery(const RealMessage& real);
 void NoteComboSelection(::HWND combo);
 // The real message of ours: the one GetMessage gave if it is that one.
 ::MSG RealMsg(const MSG& msg);
+
+// Before the program waits for input, in its own loop or a modal one: whatever list box is
+// still being filled is drawn.
+void EndAllFilling();
 
 WORD AddBlock(std::vector<unsigned char> bytes);
 std::vector<unsigned char>* BlockBytes(HGLOBAL mem);

@@ -379,6 +379,7 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
     Platform& p = P();
     auto shown = std::exchange(p.standIns.dialogShown, nullptr);
     if (bytes.empty() || !proc) return -1;
+    EndAllFilling();
     p.modalDialogs.push_back(ModalDialog{nullptr, false, std::move(shown)});
     const auto result = DialogBoxIndirectParamA(
         p.instance, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), RealWindow(owner),
@@ -422,6 +423,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     const char* shown = caption ? caption : "Error";
     if (const auto answer = P().standIns.messageBox)
         return answer(owner, text ? text : "", shown, type);
+    EndAllFilling();
     return MessageBoxA(RealWindow(owner), text ? text : "", shown, type);
 }
 

@@ -99,7 +99,15 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
     if (!text || !rect) return 0;
     BeforeDrawing(hdc);
     ::RECT r = Real(*rect);
-    const int height = DrawTextA(RealDc(hdc), text, count, &r, format);
+    int height = DrawTextA(RealDc(hdc), text, count, &r, format);
+    // Centred or bottom-aligned, the system answers where the text ends below the rectangle's
+    // top; the answer is the text's height.
+    if (height != 0 && (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) &&
+        !(format & DT_CALCRECT)) {
+        ::RECT measured = Real(*rect);
+        height = DrawTextA(RealDc(hdc), text, count, &measured,
+                           (format & ~(DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
+    }
     *rect = RECT{r.left, r.top, r.right, r.bottom};
     return height;
 }
@@ -140,21 +148,25 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     return static_cast<HBRUSH>(handle);
 }
 
+// A brush that was deleted, or never was, draws nothing.
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-    if (!rect) return 0;
+    if (!rect || !RealBrush(brush)) return 0;
     const ::RECT r = Real(*rect);
     return ::FillRect(RealDc(hdc), &r, RealBrush(brush));
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-    if (!rect) return 0;
+    if (!rect || !RealBrush(brush)) return 0;
     const ::RECT r = Real(*rect);
     return ::FrameRect(RealDc(hdc), &r, RealBrush(brush));
 }
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
                         int ellipseHeight) {
-    ::HRGN rgn = ::CreateRoundRectRgn(left, top, right, bottom, ellipseWidth, ellipseHeight);
+    // The system's rounded region stops a pixel short of its right and bottom edges; ours covers
+    // the pixels of its rectangle, as a filled rectangle does.
+    ::HRGN rgn =
+        ::CreateRoundRectRgn(left, top, right + 1, bottom + 1, ellipseWidth, ellipseHeight);
     const WORD handle = P().regions.Add(rgn);
     if (!handle && rgn) ::DeleteObject(rgn);
     return static_cast<HRGN>(handle);
@@ -167,7 +179,8 @@ BOOL PtInRegion(HRGN rgn, int x, int y) {
 
 BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height) {
     ::HRGN real = RealRegion(rgn);
-    return real ? ::FrameRgn(RealDc(hdc), real, RealBrush(brush), width, height) : FALSE;
+    ::HBRUSH paint = RealBrush(brush);
+    return real && paint ? ::FrameRgn(RealDc(hdc), real, paint, width, height) : FALSE;
 }
 
 BOOL InvertRgn(HDC hdc, HRGN rgn) {

@@ -175,7 +175,8 @@ const void* LockResource(HGLOBAL res) {
 }
 
 BOOL FreeResource(HGLOBAL res) {
-    return FreeBlock(static_cast<WORD>(res));
+    // FALSE once freed; TRUE for a handle that names no resource.
+    return FreeBlock(static_cast<WORD>(res)) ? FALSE : TRUE;
 }
 
 // ---- Global memory -------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "win/entry.h"
 #include "win/win.h"
@@ -65,27 +66,33 @@ Kind KindOf(::HWND real) {
     return it == P().windowInfo.end() ? Kind::Other : it->second.kind;
 }
 
-// The real window's frame, which our sizes of a top-level window leave out: a window of ours
-// w x h is (w + extra.cx) x (h + extra.cy) on the screen.
-SIZE FrameExtra(DWORD style, DWORD exStyle) {
+// The real window's frame around what a window of ours is. A top-level window of ours is its
+// menu bar and client area, of the size and at the place the program gives, as on every
+// platform of ours; a list box of ours is its lines, as many font lines tall as the program
+// made it, with its border around them. The frame's edges are offsets from that area (left and
+// top at or below 0); other windows have none.
+::RECT FrameOf(DWORD style, DWORD exStyle, Kind kind) {
     ::RECT r{0, 0, 0, 0};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    return SIZE{r.right - r.left, r.bottom - r.top};
+    if ((style & WS_CHILD) == 0 || kind == Kind::Listbox)
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    return r;
 }
-SIZE FrameExtra(::HWND real) {
-    return FrameExtra(static_cast<DWORD>(GetWindowLongPtrA(real, GWL_STYLE)),
-                      static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE)));
+::RECT FrameOf(::HWND real) {
+    return FrameOf(static_cast<DWORD>(GetWindowLongPtrA(real, GWL_STYLE)),
+                   static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE)), KindOf(real));
 }
-// Where our window lies inside the real one: the frame's top-left corner is this far up and
-// left of ours (it is where our position is, as it is our size).
-POINT FrameCorner(DWORD style, DWORD exStyle) {
-    ::RECT r{0, 0, 0, 0};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    return POINT{r.left, r.top};
+// Ours to the real window's rectangle (x, y, width, height) and back.
+void AddFrame(const ::RECT& frame, int* x, int* y, int* width, int* height) {
+    *x += frame.left;
+    *y += frame.top;
+    *width += frame.right - frame.left;
+    *height += frame.bottom - frame.top;
 }
-POINT FrameCorner(::HWND real) {
-    return FrameCorner(static_cast<DWORD>(GetWindowLongPtrA(real, GWL_STYLE)),
-                       static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE)));
+void RemoveFrame(const ::RECT& frame, ::RECT* r) {
+    r->left -= frame.left;
+    r->top -= frame.top;
+    r->right -= frame.right;
+    r->bottom -= frame.bottom;
 }
 bool IsTopLevelReal(::HWND real) {
     return (GetWindowLongPtrA(real, GWL_STYLE) & WS_CHILD) == 0;
@@ -214,16 +221,32 @@ bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam
         case WM_PAINT:
         case WM_CLOSE:
         case WM_KEYDOWN:
-        case WM_KEYUP:
         case WM_CHAR:
         case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
         case WM_SYSCHAR:
         case WM_TIMER:
         case WM_LBUTTONDOWN:
             return true;
+        // A key's release is the system's, but for Alt alone, which opens the menu bar.
+        case WM_SYSKEYUP:
+            return w == VK_MENU;
         case WM_COMMAND: {
             const WORD control = WindowHandle(reinterpret_cast<::HWND>(l));
+            // A list box tells of its selection, a double click and running out of room; the
+            // focus coming and going is the system's.
+            if (control && KindOf(reinterpret_cast<::HWND>(l)) == Kind::Listbox) {
+                if (Hi(w) == LBN_SETFOCUS || Hi(w) == LBN_KILLFOCUS || Hi(w) == LBN_SELCANCEL)
+                    return false;
+                // A click on the line that was selected already changes nothing.
+                auto& before = P().selectionBefore;
+                const auto it = before.find(reinterpret_cast<::HWND>(l));
+                if (Hi(w) == LBN_SELCHANGE && it != before.end()) {
+                    const ::LRESULT now = SendMessageA(it->first, LB_GETCURSEL, 0, 0);
+                    const bool same = now == it->second;
+                    it->second = now;
+                    if (same) return false;
+                }
+            }
             *wParam = Lo(w);
             *lParam = Long(control, Hi(w));
             return true;
@@ -296,6 +319,8 @@ namespace {
     WPARAM w;
     LPARAM l;
     const bool temporaryDc = TakesDcForDelivery(real);
+    // Characters typed into a list box that offers its keys select nothing by themselves.
+    if (real.message == WM_CHARTOITEM) return -2;
     if (!FromReal(real, &msg, &w, &l)) {
         return DefWindowProcA(real.hwnd, real.message, real.wParam, real.lParam);
     }
@@ -319,6 +344,8 @@ void TakeMessage(const ::MSG& m, MSG* out) {
     WPARAM w;
     LPARAM l;
     const RealMessage real{m.hwnd, m.message, m.wParam, m.lParam};
+    if ((m.message == WM_LBUTTONDOWN || m.message == WM_KEYDOWN) && KindOf(m.hwnd) == Kind::Listbox)
+        p.selectionBefore[m.hwnd] = SendMessageA(m.hwnd, LB_GETCURSEL, 0, 0);
     const bool temporaryDc = TakesDcForDelivery(real);
     FromReal(real, &msg, &w, &l);
     if (msg == WM_CTLCOLOR && temporaryDc) p.dcs.Remove(static_cast<WORD>(w));
@@ -463,14 +490,9 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
     int realY = y;
     int realWidth = width;
     int realHeight = height;
-    if (!child) {
-        const SIZE extra = FrameExtra(style, 0);
-        const POINT corner = FrameCorner(style, 0);
-        realX += corner.x;
-        realY += corner.y;
-        realWidth += extra.cx;
-        realHeight += extra.cy;
-    }
+    // A list box keeps the height it is given, whole lines or not.
+    if (kind == Kind::Listbox) style |= LBS_NOINTEGRALHEIGHT;
+    AddFrame(FrameOf(style, 0, kind), &realX, &realY, &realWidth, &realHeight);
     // The handle is kept for the window before it exists: its first messages carry it.
     if (kind == Kind::Program) {
         const WORD reserved = p.windows.Reserve();
@@ -514,6 +536,8 @@ BOOL DestroyWindow(HWND hwnd) {
         p.windows.Remove(h);
         p.windowInfo.erase(h);
     }
+    std::erase_if(p.selectionBefore, [](const auto& entry) { return !::IsWindow(entry.first); });
+    std::erase_if(p.listboxRoom, [](const auto& entry) { return !::IsWindow(entry.first); });
     return done;
 }
 
@@ -530,15 +554,11 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return FALSE;
-    if (IsTopLevelReal(real)) {
-        const SIZE extra = FrameExtra(real);
-        const POINT corner = FrameCorner(real);
-        x += corner.x;
-        y += corner.y;
-        width += extra.cx;
-        height += extra.cy;
-    }
-    return ::MoveWindow(real, x, y, width, height, repaint);
+    AddFrame(FrameOf(real), &x, &y, &width, &height);
+    if (!::MoveWindow(real, x, y, width, height, repaint)) return FALSE;
+    // Repainted means all of it, not only what the move uncovered.
+    if (repaint) ::InvalidateRect(real, nullptr, TRUE);
+    return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
@@ -553,16 +573,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     ::HWND real = RealWindow(hwnd);
     ::RECT r{};
     if (!real || !rect || !::GetWindowRect(real, &r)) return FALSE;
-    if (IsTopLevelReal(real)) {
-        const SIZE extra = FrameExtra(real);
-        const POINT corner = FrameCorner(real);
-        const LONG width = r.right - r.left - extra.cx;
-        const LONG height = r.bottom - r.top - extra.cy;
-        r.left -= corner.x;
-        r.top -= corner.y;
-        r.right = r.left + width;
-        r.bottom = r.top + height;
-    }
+    RemoveFrame(FrameOf(real), &r);
     *rect = RECT{r.left, r.top, r.right, r.bottom};
     return TRUE;
 }
@@ -651,20 +662,33 @@ void EndFilling(::HWND real, WindowInfo& info) {
 }
 
 // A list box filled line by line would draw itself and its scroll bar for every line, which
-// takes the system minutes for a long Tape; it is drawn when the filling ends.
+// takes the system minutes for a long Tape; it is drawn when the filling ends (lines put in
+// or taken out are all part of it).
 void NoteFilling(HWND hwnd, ::HWND real, UINT message) {
     WindowInfo* info = InfoOf(hwnd);
     if (!info || info->kind != Kind::Listbox) return;
     if (message == LB_INITSTORAGE) {
         if (!info->filling) ::SendMessageA(real, WM_SETREDRAW, FALSE, 0);
         info->filling = true;
-    } else if (info->filling && message != LB_INSERTSTRING && message != LB_ADDSTRING) {
+    } else if (info->filling && message != LB_INSERTSTRING && message != LB_ADDSTRING &&
+               message != LB_DELETESTRING) {
         EndFilling(real, *info);
     }
 }
 
-// Before the program waits for input: whatever is still being filled is drawn.
-void EndAllFilling() {
+// Lines given to a list box one by one, many in one turn of the queue, are filled in as well.
+void NoteListboxEdit(HWND hwnd, ::HWND real) {
+    constexpr int kEditsBeforeFilling = 64;
+    WindowInfo* info = InfoOf(hwnd);
+    if (!info || info->filling || ++P().listboxEdits[real] < kEditsBeforeFilling) return;
+    ::SendMessageA(real, WM_SETREDRAW, FALSE, 0);
+    info->filling = true;
+}
+
+}  // namespace
+
+void win32::EndAllFilling() {
+    P().listboxEdits.clear();
     for (auto& [handle, info] : P().windowInfo) {
         if (!info.filling) continue;
         if (::HWND real = RealWindow(static_cast<HWND>(handle))) {
@@ -674,8 +698,6 @@ void EndAllFilling() {
         }
     }
 }
-
-}  // namespace
 
 void win32::NoteComboSelection(::HWND combo) {
     if (WindowInfo* info = InfoOf(OurWindow(combo)); info && info->kind == Kind::Combo)
@@ -737,6 +759,28 @@ LRESULT SendToReal(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendMessageA(real, CB_RESETCONTENT, 0, 0);
         return CB_OKAY;
     }
+    // Room asked for fewer than no lines is refused; the system's answer of room rounds up to
+    // its own steps, ours is the lines asked for (within a test's limit).
+    if (r.message == LB_INITSTORAGE) {
+        const WindowInfo* info = InfoOf(hwnd);
+        if (info && info->kind == Kind::Listbox) {
+            const auto lines = static_cast<std::int32_t>(wParam);
+            if (lines < 0) return LB_ERRSPACE;
+            // No more room is taken than the lines a list box may hold.
+            const auto capacity =
+                static_cast<std::int64_t>(P().standIns.listboxCapacity.value_or(kListboxCapacity));
+            const std::int64_t count = SendMessageA(real, LB_GETCOUNT, 0, 0);
+            const std::int64_t asked = std::clamp<std::int64_t>(capacity - count, 0, lines);
+            const ::LRESULT room =
+                SendMessageA(real, r.message, static_cast<::WPARAM>(asked), r.lParam);
+            if (room < 0) return static_cast<LRESULT>(room);
+            P().listboxRoom[real] = room;
+            return static_cast<LRESULT>(
+                std::min<std::int64_t>({count + lines, capacity, static_cast<std::int64_t>(room)}));
+        }
+    }
+    // Emptied, a list box gives its room back.
+    if (r.message == LB_RESETCONTENT) P().listboxRoom.erase(real);
     return static_cast<LRESULT>(SendMessageA(real, r.message, r.wParam, r.lParam));
 }
 
@@ -750,17 +794,31 @@ LRESULT SendTextToReal(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
         KindOf(real) == Kind::Combo && SendMessageA(real, CB_GETCOUNT, 0, 0) >= kComboBoxCapacity) {
         return CB_ERRSPACE;
     }
-    // The system's list box takes lines as long as memory lasts; a test may set it a limit.
-    if (const auto capacity = P().standIns.listboxCapacity;
-        capacity && (r.message == LB_ADDSTRING || r.message == LB_INSERTSTRING)) {
-        const WindowInfo* info = InfoOf(hwnd);
-        if (info && info->kind == Kind::Listbox &&
-            static_cast<std::size_t>(SendMessageA(real, LB_GETCOUNT, 0, 0)) >= *capacity) {
+    const WindowInfo* info = InfoOf(hwnd);
+    if (info && info->kind == Kind::Listbox &&
+        (r.message == LB_ADDSTRING || r.message == LB_INSERTSTRING)) {
+        Platform& p = P();
+        const auto count = static_cast<std::int64_t>(SendMessageA(real, LB_GETCOUNT, 0, 0));
+        const auto index = static_cast<std::int64_t>(static_cast<std::int32_t>(wParam));
+        // An index past the end is refused as such, with no report of room.
+        const bool placeable = r.message == LB_ADDSTRING || (index >= -1 && index <= count);
+        // A list box holds as many lines as on every platform of ours; a test may set it fewer.
+        const std::size_t capacity = p.standIns.listboxCapacity.value_or(kListboxCapacity);
+        if (placeable && static_cast<std::size_t>(count) >= capacity) {
             NoteFilling(hwnd, real, LB_GETCOUNT);
             SendMessageA(::GetParent(real), WM_COMMAND,
                          MAKEWPARAM(::GetDlgCtrlID(real), LBN_ERRSPACE),
                          reinterpret_cast<::LPARAM>(real));
             return LB_ERRSPACE;
+        }
+        if (placeable) NoteListboxEdit(hwnd, real);
+        // The room grows in doubling steps, so that a long fill moves the lines a few times
+        // rather than every few lines.
+        std::int64_t& room = p.listboxRoom[real];
+        if (placeable && count >= room) {
+            const ::LRESULT grown = SendMessageA(
+                real, LB_INITSTORAGE, static_cast<::WPARAM>(std::max<std::int64_t>(count, 64)), 0);
+            room = grown > count ? grown : count + 1;
         }
     }
     return static_cast<LRESULT>(

@@ -38,11 +38,16 @@ void SendKey(WORD vk, bool shift, bool ctrl, bool alt, bool extended) {
     ::PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE);
 }
 
-// The deepest visible, enabled-or-not child of `parent` under a point in its client area.
+// The deepest visible, enabled-or-not child of `parent` under a point in its client area that
+// takes the mouse: one that lets it through (a static text) leaves it to the window below.
 ::HWND WindowAt(::HWND parent, ::POINT* point) {
     for (;;) {
         ::HWND child = ::ChildWindowFromPointEx(parent, *point, CWP_SKIPINVISIBLE);
         if (!child || child == parent) return parent;
+        ::POINT screen = *point;
+        ::ClientToScreen(parent, &screen);
+        if (::SendMessageA(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
+            return parent;
         ::MapWindowPoints(parent, child, point, 1);
         parent = child;
     }
@@ -57,8 +62,18 @@ void PostButton(::HWND target, ::POINT at, bool press) {
 
 void PressKey(WPARAM vk, char ch, Modifiers mods) {
     (void)ch;  // the keyboard makes the character from the key
+    // A digit on the keypad is the keypad's own key.
+    if (mods.keypad && vk >= '0' && vk <= '9') vk = VK_NUMPAD0 + (vk - '0');
     // The keypad's Return is the extended one; its digits and operators have keys of their own.
     const bool extended = mods.keypad && vk == VK_RETURN;
+    // The keypad's digits and point type only with Num Lock on, as on most keyboards.
+    if ((vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_DECIMAL) {
+        BYTE keys[256];
+        if (::GetKeyboardState(keys) && (keys[VK_NUMLOCK] & 1) == 0) {
+            keys[VK_NUMLOCK] |= 1;
+            ::SetKeyboardState(keys);
+        }
+    }
     SendKey(static_cast<WORD>(vk), mods.shift, mods.ctrl, mods.alt, extended);
 }
 
@@ -79,10 +94,11 @@ void Click(HWND hwnd, int x, int y) {
     ::HWND target = WindowAt(real, &at);
     PostButton(target, at, true);
     PostButton(target, at, false);
-    // A click is heard at once, before whatever the program does next.
-    ::MSG m;
-    while (::PeekMessageA(&m, target, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE))
-        ::DispatchMessageA(&m);
+    // A click is heard at once, before whatever the program does next, taken from the queue
+    // as the program's loop takes it.
+    const HWND ours = win32::OurWindow(target);
+    MSG m;
+    while (PeekMessage(&m, ours, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE)) DispatchMessage(&m);
 }
 
 namespace {

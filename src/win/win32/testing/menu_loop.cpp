@@ -63,9 +63,7 @@ bool Ready() {
     if (!fibers.test) return false;
     fibers.program =
         ::CreateFiberEx(0, kProgramStackBytes, FIBER_FLAG_FLOAT_SWITCH, ProgramMain, nullptr);
-    if (!fibers.program) return false;
-    fibers.hook = ::SetWindowsHookExA(WH_CALLWNDPROC, OnMessage, nullptr, ::GetCurrentThreadId());
-    return true;
+    return fibers.program != nullptr;
 }
 
 bool InputQueued() {
@@ -74,9 +72,13 @@ bool InputQueued() {
            HIWORD(::GetQueueStatus(QS_ALLINPUT)) != 0;
 }
 
+// The hook watches only while the program's fiber runs: on the test's own, every message the
+// test sends would pass through it, which costs the system more than the message itself.
 void Resume() {
     fibers.state = State::Running;
+    fibers.hook = ::SetWindowsHookExA(WH_CALLWNDPROC, OnMessage, nullptr, ::GetCurrentThreadId());
     ::SwitchToFiber(fibers.program);
+    if (fibers.hook) ::UnhookWindowsHookEx(std::exchange(fibers.hook, nullptr));
     if (fibers.thrown) std::rethrow_exception(std::exchange(fibers.thrown, nullptr));
 }
 
