@@ -258,8 +258,13 @@ INSTANTIATE_TEST_SUITE_P(
 // time while the job is still being sent.
 TEST_F(PrintTapeTest, MainWindowKeepsItsTimerDuringTheJob) {
     FillTape(3 * PageLines());
+    // Stopped while the key is typed, so that no tick of a slow run ends the flash before the
+    // job; started again for the job, whose pages must let it tick.
+    win::KillTimer(shell.mainWindow, app::kMainTimerId);
     Type("1");
     ASSERT_NE(app::CurrentShell().keyFlash, 0);
+    ASSERT_EQ(win::SetTimer(shell.mainWindow, app::kMainTimerId, app::kTimerPeriodMs, nullptr),
+              app::kMainTimerId);
     wt::AnswerPrintDialogs({Pdf(out.At("tape.pdf"))});
     int flashAtSecondPage = -1;
     wt::WhenPageSpooled([&](int page) {
