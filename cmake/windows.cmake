@@ -109,13 +109,15 @@ endfunction()
 function(hourmill_no_qt)
 endfunction()
 
-# The zone tests take the C library's UTC calendar (timegm, gmtime_r) and the machine's zone
-# database (TZ with zone names, tm_gmtoff) as their measure; the Windows C library has neither.
+# The zones' time and file tests take the C library's UTC calendar (timegm, gmtime_r) and the
+# machine's zone database (TZ with zone names, tm_gmtoff) as their measure; the Windows C
+# library has neither. The reading of zone lists runs here too.
 set(HOURMILL_PLAIN_TESTS ${HOURMILL_PLAIN_FOLDERS})
 list(REMOVE_ITEM HOURMILL_PLAIN_TESTS zones)
 foreach(name IN LISTS HOURMILL_PLAIN_TESTS)
   add_subdirectory(tests/${name})
 endforeach()
+hourmill_test(zones_list_tests tests/zones/zone_list_test.cpp LINK hourmill_zones)
 
 # The tests of the program's own arithmetic that needs no window: the window's and the Keypad's
 # geometry, and the printed page's layout.
@@ -204,15 +206,13 @@ function(hourmill_whole_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 120)
 endfunction()
 
-# The Tape's files, its file dialogs and the busy cursor. Left with the Linux build: the
-# reopened Tape's top line and a million lines, for the list box's height as for tape_tests
-# (and a million lines take the system's list box minutes under Wine, which calls into its
-# server for every line); a named pipe and a link to a device (a Windows folder holds neither)
-# and a write-only file (Windows has none); a file name in UTF-8 on the disk (Windows keeps
-# names in its own character set); a symbolic link (Wine's CreateSymbolicLink makes nothing).
+# The Tape's files, its file dialogs and the busy cursor. Left with the Linux build: a named
+# pipe and a link to a device (a Windows folder holds neither) and a write-only file (Windows
+# has none); a file name in UTF-8 on the disk (Windows keeps names in its own character set);
+# a symbolic link (Wine's CreateSymbolicLink makes nothing).
 hourmill_whole_test(tape_file_tests tests/tape/files_test.cpp LINK hourmill_tape
                     hourmill_win_testing
-                    TEST_FILTER "-TapeFiles.ReopenedTapeHasTheSameLinesAndSavesWithoutADialog:TapeFiles.MillionLinesLoadAndSave:Cases/TapeFilesOpenFailure.*/NamedPipe:Cases/TapeFilesOpenFailure.*/LinkToADevice:Cases/TapeFilesOpenFailure.*/WriteOnlyInAnotherFolder:TapeFiles.WindowsBytesRoundTripUnchanged:TapeFiles.SaveThroughALinkReplacesTheFileItNames")
+                    TEST_FILTER "-Cases/TapeFilesOpenFailure.*/NamedPipe:Cases/TapeFilesOpenFailure.*/LinkToADevice:Cases/TapeFilesOpenFailure.*/WriteOnlyInAnotherFolder:TapeFiles.WindowsBytesRoundTripUnchanged:TapeFiles.SaveThroughALinkReplacesTheFileItNames")
 target_include_directories(tape_file_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tape)
 
 # The settings, the replacing of a file and the character set, with no window. Left with the

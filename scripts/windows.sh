@@ -55,9 +55,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     /t REG_SZ /d '' /f >/dev/null 2>&1 </dev/null
 fi
 # No window manager runs on this display, so Wine must not wait for one: a window it leaves
-# to the manager waits two seconds for an answer each time it is hidden.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 \
-  </dev/null
+# to the manager waits two seconds for an answer each time it is hidden. Nor is there one to
+# draw the frames: Wine draws them itself, caption and all, as the system does.
+for setting in Managed Decorated; do
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v $setting /t REG_SZ /d N /f >/dev/null 2>&1 \
+    </dev/null
+done
 # Wine's own services start with the first program and outlive it. Started here, away from
 # any pipe, so that no test's output stays open (and the test "running") until the server ends.
 wine cmd /c exit >/dev/null 2>&1 </dev/null
