@@ -27,6 +27,7 @@ if(DEFINED ENV{WINEPREFIX})
 else()
   set(HOURMILL_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
 endif()
+# Through run-under-wine.sh, so that what Wine starts for a test cannot hold ctest's pipe open.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    env WINEPREFIX=${HOURMILL_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-        ${HOURMILL_WINE})
+    ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh env WINEPREFIX=${HOURMILL_WINEPREFIX}
+        WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${HOURMILL_WINE})
