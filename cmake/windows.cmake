@@ -120,9 +120,10 @@ endforeach()
 hourmill_test(zones_list_tests tests/zones/zone_list_test.cpp LINK hourmill_zones)
 
 # The tests of the program's own arithmetic that needs no window: the window's and the Keypad's
-# geometry, and the printed page's layout.
+# geometry, the command line's answers, and the printed page's layout.
 hourmill_test(app_geometry_tests tests/app/geometry_test.cpp tests/app/keypad_table_test.cpp
-              LINK hourmill_app)
+              tests/app/command_line_test.cpp LINK hourmill_app)
+target_compile_definitions(app_geometry_tests PRIVATE HOURMILL_VERSION="${PROJECT_VERSION}")
 hourmill_test(print_layout_tests tests/tape/print_layout_test.cpp LINK hourmill_tape)
 
 # The Windows backend's own test platform, and its tests.
