@@ -81,17 +81,29 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "${hourmill_options}")
 
 include(GoogleTest)
 
-# hourmill_test(name source... LINK library... [TEST_FILTER pattern] [SERIAL] [LOCK resource]):
+# hourmill_test(name source... LINK library... [TEST_FILTER pattern] [SERIAL] [LOCK resource]
+#               [WHOLE]):
 # as on Linux, a test executable linking only the libraries it names, and GoogleTest. Each case
 # becomes a CTest test; both the listing and the run go through Wine (the toolchain's emulator).
 # SERIAL: the tests type into the window in front, which must be their own, so they run one
 # at a time. LOCK: the tests share what its name says, so that none runs beside another with it.
+# WHOLE: the executable is run as one CTest test, for many small cases that type into no window:
+# Wine starts once for all of them, not once a case; GoogleTest's output names the case that fails.
 function(hourmill_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "TEST_FILTER;LOCK" "LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL;WHOLE" "TEST_FILTER;LOCK" "LINK")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                              ${PROJECT_SOURCE_DIR}/tests)
+  if(arg_WHOLE)
+    set(filter)
+    if(arg_TEST_FILTER)
+      set(filter --gtest_filter=${arg_TEST_FILTER})
+    endif()
+    add_test(NAME ${name} COMMAND ${name} ${filter})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+    return()
+  endif()
   set(filter)
   if(arg_TEST_FILTER)
     set(filter TEST_FILTER ${arg_TEST_FILTER})
@@ -129,7 +141,8 @@ hourmill_test(print_layout_tests tests/tape/print_layout_test.cpp LINK hourmill_
 # The Windows backend's own test platform, and its tests.
 # Every source in testing/ is a hook of its own kind (input, screen, dialogs, clipboard, ...).
 file(GLOB HOURMILL_WIN32_TESTING CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/win/win32/testing/*.cpp)
-add_library(hourmill_win_testing STATIC EXCLUDE_FROM_ALL ${HOURMILL_WIN32_TESTING})
+add_library(hourmill_win_testing STATIC EXCLUDE_FROM_ALL ${HOURMILL_WIN32_TESTING}
+            ${PROJECT_SOURCE_DIR}/src/win/testing_answers.cpp)
 target_link_libraries(hourmill_win_testing PUBLIC hourmill_win)
 add_subdirectory(tests/win32)
 
@@ -190,40 +203,24 @@ target_include_directories(win_clipboard_help_tests PRIVATE ${PROJECT_SOURCE_DIR
 
 # ---- Tape files, file dialogs and settings ------------------------------------------------------
 
-# hourmill_whole_test(name source... LINK library... [TEST_FILTER pattern]): a test executable
-# run as one CTest test, for many small cases that type into no window: Wine starts once for
-# all of them, not once a case. GoogleTest's output names the case that fails.
-function(hourmill_whole_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_FILTER" "LINK")
-  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
-                                             ${PROJECT_SOURCE_DIR}/tests)
-  set(filter)
-  if(arg_TEST_FILTER)
-    set(filter --gtest_filter=${arg_TEST_FILTER})
-  endif()
-  add_test(NAME ${name} COMMAND ${name} ${filter})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
-endfunction()
 
 # The Tape's files, its file dialogs and the busy cursor. Left with the Linux build: a named
 # pipe and a link to a device (a Windows folder holds neither) and a write-only file (Windows
 # has none); a file name in UTF-8 on the disk (Windows keeps names in its own character set);
 # a symbolic link (Wine's CreateSymbolicLink makes nothing).
-hourmill_whole_test(tape_file_tests tests/tape/files_test.cpp LINK hourmill_tape
+hourmill_test(tape_file_tests tests/tape/files_test.cpp LINK hourmill_tape
                     hourmill_win_testing
-                    TEST_FILTER "-Cases/TapeFilesOpenFailure.*/NamedPipe:Cases/TapeFilesOpenFailure.*/LinkToADevice:Cases/TapeFilesOpenFailure.*/WriteOnlyInAnotherFolder:TapeFiles.WindowsBytesRoundTripUnchanged:TapeFiles.SaveThroughALinkReplacesTheFileItNames")
+                    TEST_FILTER "-Cases/TapeFilesOpenFailure.*/NamedPipe:Cases/TapeFilesOpenFailure.*/LinkToADevice:Cases/TapeFilesOpenFailure.*/WriteOnlyInAnotherFolder:TapeFiles.WindowsBytesRoundTripUnchanged:TapeFiles.SaveThroughALinkReplacesTheFileItNames" WHOLE)
 target_include_directories(tape_file_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tape)
 
 # The settings, the replacing of a file and the character set, with no window. Left with the
 # Linux build: named pipes and links to a device (a Windows folder holds neither), a link to
 # nothing (Wine makes no symbolic links), and a read-only folder and an unreadable file (Windows
 # lets the first be written and has no second).
-hourmill_whole_test(win_settings_tests tests/win/charset_test.cpp tests/win/profile_test.cpp
+hourmill_test(win_settings_tests tests/win/charset_test.cpp tests/win/profile_test.cpp
                     tests/win/file_replacement_test.cpp tests/win/regular_file_test.cpp
                     LINK hourmill_win_posix
-                    TEST_FILTER "-Cases/ProfileSetAside.*/NamedPipe:Cases/ProfileSetAside.*/LinkToADevice:Cases/RegularFileRead.*/NamedPipe:Cases/RegularFileRead.*/LinkToADevice:Cases/FileReplacementRefusal.*/LinkToNothing:Profile.ReadOnlyDirectoryRefusesTheWriteAndKeepsTheOldFile:Profile.UnreadableFileIsNotReplaced")
+                    TEST_FILTER "-Cases/ProfileSetAside.*/NamedPipe:Cases/ProfileSetAside.*/LinkToADevice:Cases/RegularFileRead.*/NamedPipe:Cases/RegularFileRead.*/LinkToADevice:Cases/FileReplacementRefusal.*/LinkToNothing:Profile.ReadOnlyDirectoryRefusesTheWriteAndKeepsTheOldFile:Profile.UnreadableFileIsNotReplaced" WHOLE)
 
 # ---- Printing -------------------------------------------------------------------------------
 

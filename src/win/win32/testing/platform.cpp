@@ -193,15 +193,6 @@ void AnswerFileDialogs(FileDialogAnswer answer) {
         };
 }
 
-void AnswerFileDialogs(std::vector<std::optional<std::string>> answers) {
-    auto queue = std::make_shared<std::vector<std::optional<std::string>>>(std::move(answers));
-    auto next = std::make_shared<std::size_t>(0);
-    AnswerFileDialogs([queue, next](const FileDialogRecord&) -> std::optional<std::string> {
-        if (*next >= queue->size()) return std::nullopt;
-        return (*queue)[(*next)++];
-    });
-}
-
 const std::vector<FileDialogRecord>& FileDialogs() {
     return Current().fileDialogs;
 }
