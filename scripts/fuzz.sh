@@ -23,9 +23,8 @@ fi
 
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DHOURMILL_FUZZERS=ON -DHOURMILL_TESTS=OFF -DHOURMILL_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target hourmill_fuzzers
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs"
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then

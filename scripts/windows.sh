@@ -64,7 +64,7 @@ done
 # Wine's own services start with the first program and outlive it. Started here, away from
 # any pipe, so that no test's output stays open (and the test "running") until the server ends.
 wine cmd /c exit >/dev/null 2>&1 </dev/null
-cmake --build --preset windows
+cmake --build --preset windows -j8
 # With arguments, only the tests they choose (`bash scripts/windows.sh -R Clock`), and no smoke run.
 ctest --preset windows "$@"
 (($#)) && exit 0

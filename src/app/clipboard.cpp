@@ -1,6 +1,6 @@
 #include "app/clipboard.h"
 
-#include "app/clipboard_text.h"
+#include "frame/clipboard_text.h"
 
 #include <string>
 

@@ -6,15 +6,15 @@
 #include <system_error>
 
 #include "app/clipboard.h"
-#include "app/dialog_frame.h"
+#include "frame/dialog_frame.h"
 #include "app/keypad.h"
-#include "clock/clock_dialog.h"
+#include "clock_dialog/clock_dialog.h"
 #include "resources/text.h"
 #include "tape/conversions.h"
 #include "tape/files.h"
 #include "tape/print.h"
 #include "win/charset.h"
-#include "zones/tz_dialog.h"
+#include "zones_dialog/tz_dialog.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "app/geometry.h"
-#include "app/names.h"
+#include "frame/names.h"
 #include "calc/engine.h"
 #include "resources/commands.h"
 #include "tape/print.h"

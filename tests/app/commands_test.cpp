@@ -1,6 +1,6 @@
 // The menu bar, the accelerators, Show Tape, the About box, help and the clipboard, on the
 // real program's windows.
-#include "app/dialog_frame.h"
+#include "frame/dialog_frame.h"
 #include "shell_fixture.h"
 #include "support/case_name.h"
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "tz_guard.h"
+#include "support/tz_guard.h"
 #include "zones/zone_list.h"
 
 namespace zones {

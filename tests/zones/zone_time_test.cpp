@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/case_name.h"
-#include "tz_guard.h"
+#include "support/tz_guard.h"
 
 namespace zones {
 namespace {

@@ -1,4 +1,4 @@
-#include "zones/tz_dialog.h"
+#include "zones_dialog/tz_dialog.h"
 
 #include <unistd.h>
 
@@ -6,11 +6,11 @@
 #include <ctime>
 #include <string>
 
-#include "app/dialog_frame.h"
-#include "app/names.h"
+#include "frame/dialog_frame.h"
+#include "frame/names.h"
 #include "resources/text.h"
 #include "tape/files.h"
-#include "zones/zone_file.h"
+#include "zones_dialog/zone_file.h"
 #include "zones/zone_list.h"
 #include "zones/zone_time.h"
 

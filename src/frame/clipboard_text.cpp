@@ -1,6 +1,6 @@
-#include "app/clipboard_text.h"
+#include "frame/clipboard_text.h"
 
-#include "app/names.h"
+#include "frame/names.h"
 #include "resources/text.h"
 
 namespace app {

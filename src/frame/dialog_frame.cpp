@@ -1,4 +1,4 @@
-#include "app/dialog_frame.h"
+#include "frame/dialog_frame.h"
 
 #include <cstdint>
 

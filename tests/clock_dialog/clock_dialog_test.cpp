@@ -1,7 +1,7 @@
 // The clock calculator on the real program's windows: opened from the Options menu, set with
 // its spin arrows by mouse and keyboard, closed each way, with hourMill.ini and the clipboard
 // read afterwards.
-#include "clock/clock_dialog.h"
+#include "clock_dialog/clock_dialog.h"
 
 #include <algorithm>
 #include <filesystem>

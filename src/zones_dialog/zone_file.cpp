@@ -1,4 +1,4 @@
-#include "zones/zone_file.h"
+#include "zones_dialog/zone_file.h"
 
 #include <unistd.h>
 

@@ -1,10 +1,10 @@
-#include "clock/clock_dialog.h"
+#include "clock_dialog/clock_dialog.h"
 
 #include <string>
 
-#include "app/clipboard_text.h"
-#include "app/dialog_frame.h"
-#include "app/names.h"
+#include "frame/clipboard_text.h"
+#include "frame/dialog_frame.h"
+#include "frame/names.h"
 #include "clock/clock.h"
 #include "resources/text.h"
 

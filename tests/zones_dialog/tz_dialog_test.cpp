@@ -14,11 +14,11 @@
 #include "app/shell_fixture.h"
 #include "resources/commands.h"
 #include "support/case_name.h"
-#include "tz_guard.h"
-#include "zones/tz_dialog.h"
-#include "zones/zone_file.h"
+#include "support/tz_guard.h"
 #include "zones/zone_list.h"
 #include "zones/zone_time.h"
+#include "zones_dialog/tz_dialog.h"
+#include "zones_dialog/zone_file.h"
 
 namespace {
 
@@ -179,8 +179,13 @@ TEST_F(TimeZoneDialogTest, OpensOnTheStoredZonesShowingUtcPlusEachOffset) {
 TEST_F(TimeZoneDialogTest, WithNoSettingsItOpensOnTheShippedZoneListWhereverItIsFound) {
     // Found along the PATH, as it is beside an installed program.
     const char* path = std::getenv("PATH");
+#ifdef _WIN32
+    const char* separator = ";";
+#else
+    const char* separator = ":";
+#endif
     test_support::ScopedEnv searched(
-        "PATH", std::string(HOURMILL_ZONE_LIST_DIR) + ":" + (path ? path : ""));
+        "PATH", std::string(HOURMILL_ZONE_LIST_DIR) + separator + (path ? path : ""));
     Start();
     ASSERT_TRUE(Open([&](HWND d) {
         char caption[80];

@@ -1,0 +1,141 @@
+# hourmill_test(): the one way a test executable is declared, for Linux and Windows alike.
+#
+#   hourmill_test(name source... LINK library...
+#                 [SERIAL] [SERIAL_CASES pattern] [LOCK resource] [WHOLE]
+#                 [QT_SCALES scale...]
+#                 [NOT_ON_WINDOWS reason] [NOT_ON_LINUX reason]
+#                 [SKIP_ON_WINDOWS pattern reason [pattern reason]...])
+#
+# A test executable linking only the libraries it names, and GoogleTest; each case becomes a
+# CTest test. On Linux the windows are real but drawn on Qt's offscreen platform, each test
+# process on a screen of its own; under Wine every test shares one X display.
+#   SERIAL        the cases type into the window in front, which must be their own: on a shared
+#                 display they run one at a time.
+#   SERIAL_CASES  only the cases the pattern names do so (the rest run beside others).
+#   LOCK          the cases share what the name says (Wine's spooler), so none runs beside
+#                 another that holds it.
+#   WHOLE         under Wine the executable runs as one CTest test: many small windowless
+#                 cases start Wine once, not once a case; GoogleTest's output names the one that
+#                 fails.
+#   QT_SCALES     on Linux the same cases once per screen scale (QT_SCALE_FACTOR), each with
+#                 the prefix Scale<scale>.
+#   NOT_ON_WINDOWS  the executable is built for Linux only, and why.
+#   NOT_ON_LINUX  the executable is built for Windows only, and why.
+#   SKIP_ON_WINDOWS  cases (a GoogleTest pattern) left out under Wine, each with its reason.
+#
+# Every declaration lands in a table (build/test_platforms.txt) that the suite checks: a test
+# that one platform leaves out says why.
+
+set(HOURMILL_TEST_TABLE ${CMAKE_BINARY_DIR}/test_platforms.txt)
+file(WRITE ${HOURMILL_TEST_TABLE} "")
+
+function(hourmill_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL;WHOLE" "SERIAL_CASES;LOCK;NOT_ON_WINDOWS;NOT_ON_LINUX"
+                        "LINK;QT_SCALES;SKIP_ON_WINDOWS")
+  list(LENGTH arg_SKIP_ON_WINDOWS skips)
+  math(EXPR odd "${skips} % 2")
+  if(odd)
+    message(FATAL_ERROR "hourmill_test(${name}): SKIP_ON_WINDOWS takes a pattern and its reason")
+  endif()
+  if(arg_NOT_ON_WINDOWS)
+    file(APPEND ${HOURMILL_TEST_TABLE} "${name}\tlinux\t${arg_NOT_ON_WINDOWS}\n")
+  elseif(arg_NOT_ON_LINUX)
+    file(APPEND ${HOURMILL_TEST_TABLE} "${name}\twindows\t${arg_NOT_ON_LINUX}\n")
+  else()
+    file(APPEND ${HOURMILL_TEST_TABLE} "${name}\tlinux windows\t\n")
+    set(i 0)
+    while(i LESS skips)
+      list(GET arg_SKIP_ON_WINDOWS ${i} pattern)
+      math(EXPR j "${i} + 1")
+      list(GET arg_SKIP_ON_WINDOWS ${j} reason)
+      file(APPEND ${HOURMILL_TEST_TABLE} "${name}:${pattern}\tlinux\t${reason}\n")
+      math(EXPR i "${i} + 2")
+    endwhile()
+  endif()
+  if((WIN32 AND arg_NOT_ON_WINDOWS) OR (NOT WIN32 AND arg_NOT_ON_LINUX))
+    return()
+  endif()
+
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                                             ${PROJECT_SOURCE_DIR}/tests)
+  if(NOT WIN32)
+    # A test that hangs (a modal loop nobody answers) fails instead of holding up the run.
+    if(arg_QT_SCALES)
+      foreach(scale IN LISTS arg_QT_SCALES)
+        string(REPLACE "." "_" scale_name ${scale})
+        gtest_discover_tests(${name} TEST_PREFIX "Scale${scale_name}."
+          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}"
+                     TIMEOUT 120 DISCOVERY_TIMEOUT 60)
+      endforeach()
+    else()
+      gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                           TIMEOUT 120 DISCOVERY_TIMEOUT 60)
+    endif()
+    return()
+  endif()
+
+  # Under Wine.
+  set(excluded)
+  set(i 0)
+  while(i LESS skips)
+    list(GET arg_SKIP_ON_WINDOWS ${i} pattern)
+    list(APPEND excluded ${pattern})
+    math(EXPR i "${i} + 2")
+  endwhile()
+  list(JOIN excluded ":" excluded)
+  if(arg_WHOLE)
+    set(filter)
+    if(excluded)
+      set(filter --gtest_filter=-${excluded})
+    endif()
+    add_test(NAME ${name} COMMAND ${name} ${filter})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+    return()
+  endif()
+  set(lock)
+  if(arg_LOCK)
+    set(lock RESOURCE_LOCK ${arg_LOCK})
+  endif()
+  if(arg_SERIAL_CASES)
+    # The serial cases, then the rest.
+    set(serial_cases ${arg_SERIAL_CASES})
+    set(rest ${arg_SERIAL_CASES})
+    if(excluded)
+      string(APPEND serial_cases "-${excluded}")
+      string(APPEND rest ":${excluded}")
+    endif()
+    gtest_discover_tests(${name} TEST_FILTER "${serial_cases}"
+      PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} TEST_FILTER "-${rest}"
+      PROPERTIES TIMEOUT 120 ${lock} DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  set(filter)
+  if(excluded)
+    set(filter TEST_FILTER "-${excluded}")
+  endif()
+  set(serial)
+  if(arg_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} ${filter} PROPERTIES TIMEOUT 120 ${serial} ${lock}
+                       DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# hourmill_no_qt(target [NAME test]): a check that the test executable `target` loads no Qt
+# library, read from its dynamic section; the test is called `target`.LoadsNoQt unless named.
+# The Windows build has no Qt at all, so there it checks nothing.
+function(hourmill_no_qt target)
+  if(WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME" "")
+  if(NOT arg_NAME)
+    set(arg_NAME ${target}.LoadsNoQt)
+  endif()
+  add_test(NAME ${arg_NAME}
+           COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=$<TARGET_FILE:${target}>
+                   -P ${PROJECT_SOURCE_DIR}/tests/no_qt.cmake)
+endfunction()
