@@ -1,6 +1,7 @@
 // Private to the Windows backend: the one place where `win`'s 16-bit handles and 32-bit
-// message parameters meet the real ones. Every file of src/win/win32/ includes this after
-// its own headers and before nothing else of the system.
+// message parameters meet the real ones, and what each file of src/win/win32/ offers the
+// others, one section per file, in the order of src/win/qt/backend.h. Every file of
+// src/win/win32/ includes this after its own headers and before nothing else of the system.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,97 @@ struct DialogTemplate;
 }
 
 namespace win::win32 {
+
+// ---- The platform object (platform.cpp) ----------------------------------------------------
+
+// The platform holds every concern's records by value, so it is defined last, below them all.
+struct Platform;
+
+// What a file dialog was opened with.
+struct FileDialogAsked {
+    HWND owner{};
+    bool save = false;
+    std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
+    std::string defaultExtension;
+    DWORD flags = 0;
+    std::string file;
+    std::string folder;
+};
+
+// What a print dialog opened with: the printer it offered, or the PDF file.
+struct PrintDialogAsked {
+    HWND owner{};
+    bool setup = false;
+    DWORD flags = 0;
+    std::string printer;
+    std::string file;
+};
+
+// A person's answer to a print dialog.
+struct PrintDialogChoice {
+    enum class Kind { Cancel, Accept, PdfFile, DefaultPrinter } kind = Kind::Cancel;
+    std::string file;
+};
+
+// How a started print job ended.
+struct PrintJobEnded {
+    std::string document;
+    std::string printer;
+    std::string file;
+    int pageEnds = 0;
+    int linesDrawn = 0;
+    int vertRes = 0;
+    int lineHeight = 0;
+    enum class Outcome { Printed, Abandoned, Failed } outcome = Outcome::Abandoned;
+};
+
+// The lines a list box holds, as on every platform of ours.
+constexpr std::size_t kListboxCapacity = 1'000'000;
+
+// Answers in place of a person, set only by the tests: the program never sets them, and
+// without them the real dialogs are shown.
+struct StandIns {
+    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>
+        messageBox;
+    std::function<std::optional<std::string>(const FileDialogAsked&)> fileDialog;
+    std::function<void(const FileDialogAsked&)> fileDialogAsked;
+    // Once, when the next real file dialog has listed its folder, with that dialog.
+    std::function<void(::HWND dialog)> fileDialogShown;
+    // How many lines a list box takes before it reports that it is full; none: kListboxCapacity.
+    std::optional<std::size_t> listboxCapacity;
+
+    std::function<PrintDialogChoice(const PrintDialogAsked&)> printDialog;
+    std::function<void(const PrintDialogAsked&)> printDialogAsked;
+    // Once, when the system's print dialog has been shown and its modal loop runs.
+    std::function<void(::HWND dialog)> printDialogShown;
+    std::function<void(const PrintJobEnded&)> printJobEnded;
+    // At every page end that the abort procedure let go, with the page's number from 1.
+    std::function<void(int page)> pageSpooled;
+    // A screen reader the tests listen as, let go with the platform.
+    std::shared_ptr<void> reader;
+    // Run once, from inside the next modal dialog's own loop, once that loop has begun.
+    std::function<void(::HWND dialog)> dialogShown;
+
+    // The next call of each fails once.
+    bool failNextGlobalAlloc = false;
+    bool failNextGlobalLock = false;
+    bool failNextOpenClipboard = false;
+};
+
+Platform& P();
+// The running platform; nullptr when there is none (an object a reader still holds may be
+// asked after its platform has gone).
+Platform* Running();
+// Makes the platform the one the calls act on (nullptr: none).
+void Install(Platform* platform);
+
+// ---- Text (text.cpp) -----------------------------------------------------------------------
+
+// UTF-8 and the system's UTF-16; what is malformed becomes U+FFFD.
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
+
+// ---- Handle tables -------------------------------------------------------------------------
 
 // Handles are 16-bit, never 0, and not handed out again soon after being freed, so that a
 // stale handle is more likely to be caught than to name an unrelated object. Each real object
@@ -76,6 +168,8 @@ class HandleMap {
     WORD next_ = 1;
 };
 
+// ---- The window record ---------------------------------------------------------------------
+
 // What a window of ours is, beyond its real handle.
 enum class Kind { Program, Static, Listbox, Combo, Button, Dialog, Other };
 
@@ -118,6 +212,22 @@ struct ClassInfo {
     std::string menuName;
 };
 
+// ---- Window records (windows.cpp) ----------------------------------------------------------
+
+// The handle of a real window, made when it has none yet; 0 for none.
+WORD WindowHandle(::HWND real);
+::HWND RealWindow(HWND hwnd);
+WindowInfo* InfoOf(HWND hwnd);
+HWND OurWindow(::HWND real);
+
+// The kind of a real window of ours; Other for one the table does not hold.
+Kind KindOf(::HWND real);
+bool IsTopLevelReal(::HWND real);
+
+::LRESULT CALLBACK ProgramWindowProc(::HWND hwnd, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
+
+// ---- Message translation (messages.cpp) ----------------------------------------------------
+
 // A message as the real system carries it.
 struct RealMessage {
     ::HWND hwnd = nullptr;
@@ -126,103 +236,62 @@ struct RealMessage {
     ::LPARAM lParam = 0;
 };
 
-// A printer's context and its job, as the classic escapes drive it.
-struct PrinterJob {
-    bool started = false;   // STARTDOC succeeded, ENDDOC not yet
-    bool ended = false;     // the job ended, however: the context takes no other
-    bool pageOpen = false;  // a page was begun by drawing on it
-    AbortProc abort = nullptr;
-    ::HFONT font = nullptr;  // the fixed-pitch default font, the context's to delete
-    std::string printer;     // the system's printer
-    std::string file;        // the PDF file it writes, or empty for the printer itself
-    std::string document;
-    int pageEnds = 0;
-    int linesDrawn = 0;
+// Our message parameters to the real ones and back, for the messages whose packing differs.
+// `target` is the real window the message goes to.
+RealMessage ToReal(::HWND target, UINT msg, WPARAM wParam, LPARAM lParam);
+// False when the program does not take this message (it goes to the system's default).
+bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam);
+// Whether a control-colour message's context has a handle only for the message's delivery (a
+// context the program holds already keeps its handle afterwards).
+bool TakesDcForDelivery(const RealMessage& real);
+// A WM_CTLCOLOR answer (our brush) as the real one.
+::LRESULT RealBrushAnswer(LRESULT answer);
+// The real message of ours: the one GetMessage gave if it is that one.
+::MSG RealMsg(const MSG& msg);
+
+// ---- Start-up and metrics (app_platform.cpp) -----------------------------------------------
+
+// The folder of hourmill.exe.
+std::string ProgramFolder();
+
+// ---- Menus and accelerators (menus.cpp) ----------------------------------------------------
+
+// The real menu built from the menu resource.
+::HMENU BuildMenu(const std::string& name);
+
+// ---- Global memory, resources, icons (resources.cpp) ---------------------------------------
+
+WORD AddBlock(std::vector<unsigned char> bytes);
+std::vector<unsigned char>* BlockBytes(HGLOBAL mem);
+// False when there was no such block.
+bool FreeBlock(WORD handle);
+
+// A resource's name as the system takes it: "#5" is the number 5.
+LPCSTR ResourceName(const char* name);
+
+// ---- Dialogs (dialogs.cpp) -----------------------------------------------------------------
+
+// A modal dialog being run: its window from its WM_INITDIALOG on, until DialogBox returns.
+struct ModalDialog {
+    ::HWND dialog = nullptr;
+    bool ended = false;  // EndDialog was called
+    std::function<void(::HWND dialog)> shown;
+    UINT_PTR shownTimer = 0;  // ticks until the dialog shows, then runs `shown`
 };
 
-// What a print dialog opened with: the printer it offered, or the PDF file.
-struct PrintDialogAsked {
-    HWND owner{};
-    bool setup = false;
-    DWORD flags = 0;
-    std::string printer;
-    std::string file;
+// The system's dialog template of ours, and the procedure that runs every dialog of ours (its
+// creation parameter is a DialogStart).
+struct DialogStart {
+    DialogProc proc = nullptr;
+    const resources::DialogTemplate* tmpl = nullptr;
 };
+std::vector<DWORD> DialogTemplateOf(const char* name);
+std::vector<DWORD> DialogTemplateOf(const char* name, DialogStart* start);
+INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
+// The modal dialog being run that EndDialog has not ended, innermost; none: nullptr.
+::HWND RunningDialog();
 
-// A person's answer to a print dialog.
-struct PrintDialogChoice {
-    enum class Kind { Cancel, Accept, PdfFile, DefaultPrinter } kind = Kind::Cancel;
-    std::string file;
-};
-
-// How a started print job ended.
-struct PrintJobEnded {
-    std::string document;
-    std::string printer;
-    std::string file;
-    int pageEnds = 0;
-    int linesDrawn = 0;
-    int vertRes = 0;
-    int lineHeight = 0;
-    enum class Outcome { Printed, Abandoned, Failed } outcome = Outcome::Abandoned;
-};
-
-// What a file dialog was opened with.
-struct FileDialogAsked {
-    HWND owner{};
-    bool save = false;
-    std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
-    std::string defaultExtension;
-    DWORD flags = 0;
-    std::string file;
-    std::string folder;
-};
-
-// The lines a list box holds, as on every platform of ours.
-constexpr std::size_t kListboxCapacity = 1'000'000;
-
-// Answers in place of a person, set only by the tests: the program never sets them, and
-// without them the real dialogs are shown.
-struct StandIns {
-    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>
-        messageBox;
-    std::function<std::optional<std::string>(const FileDialogAsked&)> fileDialog;
-    std::function<void(const FileDialogAsked&)> fileDialogAsked;
-    // Once, when the next real file dialog has listed its folder, with that dialog.
-    std::function<void(::HWND dialog)> fileDialogShown;
-    // How many lines a list box takes before it reports that it is full; none: kListboxCapacity.
-    std::optional<std::size_t> listboxCapacity;
-
-    std::function<PrintDialogChoice(const PrintDialogAsked&)> printDialog;
-    std::function<void(const PrintDialogAsked&)> printDialogAsked;
-    // Once, when the system's print dialog has been shown and its modal loop runs.
-    std::function<void(::HWND dialog)> printDialogShown;
-    std::function<void(const PrintJobEnded&)> printJobEnded;
-    // At every page end that the abort procedure let go, with the page's number from 1.
-    std::function<void(int page)> pageSpooled;
-    // A screen reader the tests listen as, let go with the platform.
-    std::shared_ptr<void> reader;
-    // Run once, from inside the next modal dialog's own loop, once that loop has begun.
-    std::function<void(::HWND dialog)> dialogShown;
-
-    // The next call of each fails once.
-    bool failNextGlobalAlloc = false;
-    bool failNextGlobalLock = false;
-    bool failNextOpenClipboard = false;
-};
-
-// The clipboard as the program holds it: open within one command, and closed for it when the
-// platform goes.
-struct ClipboardState {
-    bool open = false;
-    WORD handedOut = 0;  // the copy GetClipboardData handed out, the clipboard's own
-    ClipboardState() = default;
-    ClipboardState(const ClipboardState&) = delete;
-    ClipboardState& operator=(const ClipboardState&) = delete;
-    ~ClipboardState() {
-        if (open) ::CloseClipboard();
-    }
-};
+// ---- Help (help.cpp) -----------------------------------------------------------------------
 
 struct HelpAsked {
     UINT command = 0;
@@ -240,13 +309,74 @@ struct HelpState {
     ~HelpState();
 };
 
-// A modal dialog being run: its window from its WM_INITDIALOG on, until DialogBox returns.
-struct ModalDialog {
-    ::HWND dialog = nullptr;
-    bool ended = false;  // EndDialog was called
-    std::function<void(::HWND dialog)> shown;
-    UINT_PTR shownTimer = 0;  // ticks until the dialog shows, then runs `shown`
+// The file name of the page the help viewer shows ("index.html"); empty when it is closed.
+std::string HelpViewerPage();
+// Whether the real window is the help viewer or a part of it.
+bool InHelpViewer(::HWND real);
+
+// ---- Built-in controls (controls.cpp) ------------------------------------------------------
+
+// Before the program waits for input, in its own loop or a modal one: whatever list box is
+// still being filled is drawn.
+void EndAllFilling();
+// After the program changed a drop-down list: the selection it now knows.
+void NoteComboSelection(::HWND combo);
+
+// Before a message goes to a list box: LB_INITSTORAGE begins a filling, and the first message
+// that is no new line ends it.
+void NoteFilling(HWND hwnd, ::HWND real, UINT message);
+// A line given to a list box: many in one turn of the queue begin a filling too.
+void NoteListboxEdit(HWND hwnd, ::HWND real);
+
+// ---- Screen readers (accessibility.cpp) ----------------------------------------------------
+
+// Screen readers: a program window's answer to WM_GETOBJECT (false: the system's default), and
+// the program's own Static and list box controls, which describe themselves as the program
+// needs.
+bool AnswerGetObject(::HWND real, ::WPARAM wParam, ::LPARAM lParam, ::LRESULT* answer);
+void DescribeControl(::HWND real, Kind kind);
+// A dialog's controls are named after the texts beside them, as they read when asked.
+void DescribeDialogControls(::HWND dialog);
+// COM on the calling thread, started when it is not yet; false when it cannot be.
+bool StartCom();
+
+// ---- The clipboard (clipboard.cpp) ---------------------------------------------------------
+
+// The clipboard as the program holds it: open within one command, and closed for it when the
+// platform goes.
+struct ClipboardState {
+    bool open = false;
+    WORD handedOut = 0;  // the copy GetClipboardData handed out, the clipboard's own
+    ClipboardState() = default;
+    ClipboardState(const ClipboardState&) = delete;
+    ClipboardState& operator=(const ClipboardState&) = delete;
+    ~ClipboardState() {
+        if (open) ::CloseClipboard();
+    }
 };
+
+// ---- Printing (printing.cpp) ---------------------------------------------------------------
+
+// A printer's context and its job, as the classic escapes drive it.
+struct PrinterJob {
+    bool started = false;   // STARTDOC succeeded, ENDDOC not yet
+    bool ended = false;     // the job ended, however: the context takes no other
+    bool pageOpen = false;  // a page was begun by drawing on it
+    AbortProc abort = nullptr;
+    ::HFONT font = nullptr;  // the fixed-pitch default font, the context's to delete
+    std::string printer;     // the system's printer
+    std::string file;        // the PDF file it writes, or empty for the printer itself
+    std::string document;
+    int pageEnds = 0;
+    int linesDrawn = 0;
+};
+
+// Before drawing on a context: a printer's page begins with the first drawing on it.
+void BeforeDrawing(HDC hdc);
+// The system's default printer; empty for none.
+std::string DefaultPrinter();
+
+// ---- The platform's state (platform.cpp) ---------------------------------------------------
 
 // The whole state of the backend, made by start-up.
 struct Platform {
@@ -297,86 +427,5 @@ struct Platform {
 
     StandIns standIns;
 };
-
-Platform& P();
-// The running platform; nullptr when there is none (an object a reader still holds may be
-// asked after its platform has gone).
-Platform* Running();
-// Makes the platform the one the calls act on (nullptr: none).
-void Install(Platform* platform);
-
-// The handle of a real window, made when it has none yet; 0 for none.
-WORD WindowHandle(::HWND real);
-::HWND RealWindow(HWND hwnd);
-WindowInfo* InfoOf(HWND hwnd);
-HWND OurWindow(::HWND real);
-
-// Our message parameters to the real ones and back, for the messages whose packing differs.
-// `target` is the real window the message goes to.
-RealMessage ToReal(::HWND target, UINT msg, WPARAM wParam, LPARAM lParam);
-// False when the program does not take this message (it goes to the system's default).
-bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam);
-// Whether a control-colour message's context has a handle only for the message's delivery (a
-// context the program holds already keeps its handle afterwards).
-bool TakesDcForDelivery(const RealMessage& real);
-// A WM_CTLCOLOR answer (our brush) as the real one.
-::LRESULT RealBrushAnswer(LRESULT answer);
-// After the program changed a drop-down list: the selection it now knows.
-void NoteComboSelection(::HWND combo);
-// The real message of ours: the one GetMessage gave if it is that one.
-::MSG RealMsg(const MSG& msg);
-
-// Before the program waits for input, in its own loop or a modal one: whatever list box is
-// still being filled is drawn.
-void EndAllFilling();
-
-WORD AddBlock(std::vector<unsigned char> bytes);
-std::vector<unsigned char>* BlockBytes(HGLOBAL mem);
-// False when there was no such block.
-bool FreeBlock(WORD handle);
-
-// UTF-8 and the system's UTF-16; what is malformed becomes U+FFFD.
-std::wstring WideFromUtf8(std::string_view utf8);
-std::string Utf8FromWide(std::wstring_view wide);
-
-// The file name of the page the help viewer shows ("index.html"); empty when it is closed.
-std::string HelpViewerPage();
-// Whether the real window is the help viewer or a part of it.
-bool InHelpViewer(::HWND real);
-
-// Before drawing on a context: a printer's page begins with the first drawing on it.
-void BeforeDrawing(HDC hdc);
-// The system's default printer; empty for none.
-std::string DefaultPrinter();
-
-// The system's dialog template of ours, and the procedure that runs every dialog of ours (its
-// creation parameter is a DialogStart).
-struct DialogStart {
-    DialogProc proc = nullptr;
-    const resources::DialogTemplate* tmpl = nullptr;
-};
-std::vector<DWORD> DialogTemplateOf(const char* name);
-std::vector<DWORD> DialogTemplateOf(const char* name, DialogStart* start);
-INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
-// The modal dialog being run that EndDialog has not ended, innermost; none: nullptr.
-::HWND RunningDialog();
-
-// The real menu built from the menu resource.
-::HMENU BuildMenu(const std::string& name);
-
-// Screen readers: a program window's answer to WM_GETOBJECT (false: the system's default), and
-// the program's own Static and list box controls, which describe themselves as the program
-// needs.
-bool AnswerGetObject(::HWND real, ::WPARAM wParam, ::LPARAM lParam, ::LRESULT* answer);
-void DescribeControl(::HWND real, Kind kind);
-// A dialog's controls are named after the texts beside them, as they read when asked.
-void DescribeDialogControls(::HWND dialog);
-// COM on the calling thread, started when it is not yet; false when it cannot be.
-bool StartCom();
-
-::LRESULT CALLBACK ProgramWindowProc(::HWND hwnd, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
-
-// The folder of hourmill.exe.
-std::string ProgramFolder();
 
 }  // namespace win::win32

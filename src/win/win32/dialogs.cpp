@@ -419,12 +419,23 @@ HWND GetDlgItem(HWND dialog, int id) {
     return real ? OurWindow(::GetDlgItem(real, static_cast<WORD>(id))) : HWND{};
 }
 
-int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-    const char* shown = caption ? caption : "Error";
-    if (const auto answer = P().standIns.messageBox)
-        return answer(owner, text ? text : "", shown, type);
-    EndAllFilling();
-    return MessageBoxA(RealWindow(owner), text ? text : "", shown, type);
+BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
+    ::HWND real = RealWindow(dialog);
+    return real ? SetDlgItemTextA(real, id, text ? text : "") : FALSE;
 }
 
+WORD GetWindowWord(HWND hwnd, int index) {
+    ::HWND real = RealWindow(hwnd);
+    if (!real || index != GWW_ID || IsTopLevelReal(real)) return 0;
+    return static_cast<WORD>(GetDlgCtrlID(real));
+}
+
+BOOL OffsetRect(RECT* rect, int dx, int dy) {
+    if (!rect) return FALSE;
+    rect->left += dx;
+    rect->right += dx;
+    rect->top += dy;
+    rect->bottom += dy;
+    return TRUE;
+}
 }  // namespace win

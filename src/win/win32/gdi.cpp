@@ -212,13 +212,4 @@ BOOL DeleteObject(HRGN rgn) {
     return real ? ::DeleteObject(real) : FALSE;
 }
 
-BOOL OffsetRect(RECT* rect, int dx, int dy) {
-    if (!rect) return FALSE;
-    rect->left += dx;
-    rect->right += dx;
-    rect->top += dy;
-    rect->bottom += dy;
-    return TRUE;
-}
-
 }  // namespace win

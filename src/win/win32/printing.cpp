@@ -518,9 +518,4 @@ int Escape(HDC hdc, int escape, int, AbortProc input, void*) {
     return 1;
 }
 
-BOOL EnableWindow(HWND hwnd, BOOL enable) {
-    ::HWND real = RealWindow(hwnd);
-    return real ? ::EnableWindow(real, enable) : FALSE;
-}
-
 }  // namespace win

@@ -1,14 +1,14 @@
-// Windows, classes, the queue and the entry point: the program's procedures are reached
-// through one real window procedure that turns the real messages into ours.
+// Window classes and windows: the program's procedures are reached through one real window
+// procedure that gives them the real messages as ours; the frame the system draws is kept out
+// of every size and place the program sees; and the messages every window answers
+// (DefWindowProc, SendMessage).
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <string>
-#include <utility>
+#include <vector>
 
-#include "win/entry.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
 
@@ -16,22 +16,10 @@ namespace win::win32 {
 
 namespace {
 
-Platform* running = nullptr;
-
 std::string Lower(const char* s) {
     std::string out = s ? s : "";
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-constexpr WORD Lo(std::uint64_t v) {
-    return static_cast<WORD>(v & 0xFFFF);
-}
-constexpr WORD Hi(std::uint64_t v) {
-    return static_cast<WORD>((v >> 16) & 0xFFFF);
-}
-constexpr LPARAM Long(WORD lo, WORD hi) {
-    return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
 
 Kind KindOfReal(::HWND real) {
@@ -45,26 +33,15 @@ Kind KindOfReal(::HWND real) {
     return Kind::Other;
 }
 
-// Our control messages are numbered from WM_USER in each control's own series; the real ones
-// keep each series' order from a base of their own: list boxes LB_ADDSTRING (1) .. LB_INITSTORAGE
-// (41) from 0x017F, drop-down lists CB_ADDSTRING (3) .. CB_GETDROPPEDSTATE (23) from 0x0140, check
-// boxes BM_GETCHECK (0) and BM_SETCHECK (1) from 0x00F0.
-struct ControlSeries {
-    Kind kind;
-    UINT first, last;  // ours, from WM_USER
-    UINT realBase;
-};
-constexpr ControlSeries kSeries[] = {
-    {Kind::Listbox, 1, 41, 0x017F},
-    {Kind::Combo, 3, 23, 0x0140},
-    {Kind::Button, 0, 1, 0x00F0},
-};
+}  // namespace
 
 Kind KindOf(::HWND real) {
     const WORD h = P().windows.Find(real);
     const auto it = P().windowInfo.find(h);
     return it == P().windowInfo.end() ? Kind::Other : it->second.kind;
 }
+
+namespace {
 
 // The real window's frame around what a window of ours is. A top-level window of ours is its
 // menu bar and client area, of the size and at the place the program gives, as on every
@@ -94,9 +71,15 @@ void RemoveFrame(const ::RECT& frame, ::RECT* r) {
     r->right -= frame.right;
     r->bottom -= frame.bottom;
 }
+
+}  // namespace
+
 bool IsTopLevelReal(::HWND real) {
     return (GetWindowLongPtrA(real, GWL_STYLE) & WS_CHILD) == 0;
 }
+
+namespace {
+
 // A top-level window keeps room for a menu bar even without a menu: the band a menu bar takes.
 int MenuBand(::HWND real) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrA(real, GWL_STYLE));
@@ -111,27 +94,31 @@ bool KeepsMenuBand(::HWND real) {
     return IsTopLevelReal(real) && ::GetMenu(real) == nullptr;
 }
 
+// Calls the program's procedure with the real message as ours; the system's default for
+// what the program does not take.
+::LRESULT Deliver(WindowProc proc, WORD handle, const RealMessage& real) {
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+    const bool temporaryDc = TakesDcForDelivery(real);
+    // Characters typed into a list box that offers its keys select nothing by themselves.
+    if (real.message == WM_CHARTOITEM) return -2;
+    if (!FromReal(real, &msg, &w, &l)) {
+        return DefWindowProcA(real.hwnd, real.message, real.wParam, real.lParam);
+    }
+    Platform& p = P();
+    p.delivering.push_back(real);
+    const LRESULT answer = proc(static_cast<HWND>(handle), msg, w, l);
+    p.delivering.pop_back();
+    if (msg == WM_CTLCOLOR) {
+        if (temporaryDc) p.dcs.Remove(static_cast<WORD>(w));
+        if (answer == 0) return DefWindowProcA(real.hwnd, real.message, real.wParam, real.lParam);
+        return RealBrushAnswer(answer);
+    }
+    return static_cast<::LRESULT>(answer);
+}
+
 }  // namespace
-
-Platform& P() {
-    if (!running) {
-        std::fputs("hourmill: a window call was made before the platform was made\n", stderr);
-        std::abort();
-    }
-    return *running;
-}
-
-Platform* Running() {
-    return running;
-}
-
-void Install(Platform* platform) {
-    if (platform && running) {
-        std::fputs("hourmill: a second platform was made while one runs\n", stderr);
-        std::abort();
-    }
-    running = platform;
-}
 
 WORD WindowHandle(::HWND real) {
     if (real == nullptr) return 0;
@@ -166,210 +153,8 @@ WindowInfo* InfoOf(HWND hwnd) {
     return it == P().windowInfo.end() ? nullptr : &it->second;
 }
 
-RealMessage ToReal(::HWND target, UINT msg, WPARAM wParam, LPARAM lParam) {
-    RealMessage r{target, msg, wParam, lParam};
-    switch (msg) {
-        case WM_COMMAND:
-            r.wParam = MAKEWPARAM(Lo(wParam), Hi(static_cast<DWORD>(lParam)));
-            r.lParam = reinterpret_cast<::LPARAM>(RealWindow(static_cast<HWND>(Lo(lParam))));
-            break;
-        case WM_VKEYTOITEM:
-            r.wParam = MAKEWPARAM(Lo(wParam), Hi(static_cast<DWORD>(lParam)));
-            r.lParam = reinterpret_cast<::LPARAM>(RealWindow(static_cast<HWND>(Lo(lParam))));
-            break;
-        case WM_VSCROLL:
-            r.wParam = MAKEWPARAM(Lo(wParam), Lo(lParam));
-            r.lParam = reinterpret_cast<::LPARAM>(
-                RealWindow(static_cast<HWND>(Hi(static_cast<DWORD>(lParam)))));
-            break;
-        case WM_CTLCOLOR:  // one real message for each kind of control
-            r.message = WM_CTLCOLORMSGBOX + Hi(static_cast<DWORD>(lParam));
-            r.wParam = reinterpret_cast<::WPARAM>(P().dcs.Get(Lo(wParam)));
-            r.lParam = reinterpret_cast<::LPARAM>(RealWindow(static_cast<HWND>(Lo(lParam))));
-            break;
-        case WM_INITMENU:
-            r.wParam = reinterpret_cast<::WPARAM>(P().menus.Get(Lo(wParam)));
-            break;
-        default:
-            if (msg < WM_USER || msg > WM_USER + 41) break;
-            for (const ControlSeries& s : kSeries) {
-                if (msg - WM_USER < s.first || msg - WM_USER > s.last || KindOf(target) != s.kind)
-                    continue;
-                r.message = s.realBase + (msg - WM_USER);
-                // Indices are signed: -1 stays -1 in a 64-bit parameter.
-                r.wParam = static_cast<::WPARAM>(
-                    static_cast<std::int64_t>(static_cast<std::int32_t>(wParam)));
-            }
-            break;
-    }
-    return r;
-}
-
-bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam) {
-    const ::WPARAM w = real.wParam;
-    const ::LPARAM l = real.lParam;
-    *msg = real.message;
-    *wParam = static_cast<WPARAM>(w);
-    *lParam = static_cast<LPARAM>(l);
-    switch (real.message) {
-        case WM_CREATE:
-            *lParam = 0;
-            return true;
-        case WM_DESTROY:
-        case WM_MOVE:
-        case WM_SIZE:
-        case WM_PAINT:
-        case WM_CLOSE:
-        case WM_KEYDOWN:
-        case WM_CHAR:
-        case WM_SYSKEYDOWN:
-        case WM_SYSCHAR:
-        case WM_TIMER:
-        case WM_LBUTTONDOWN:
-            return true;
-        // A key's release is the system's, but for Alt alone, which opens the menu bar.
-        case WM_SYSKEYUP:
-            return w == VK_MENU;
-        case WM_COMMAND: {
-            const WORD control = WindowHandle(reinterpret_cast<::HWND>(l));
-            // A list box tells of its selection, a double click and running out of room; the
-            // focus coming and going is the system's.
-            if (control && KindOf(reinterpret_cast<::HWND>(l)) == Kind::Listbox) {
-                if (Hi(w) == LBN_SETFOCUS || Hi(w) == LBN_KILLFOCUS || Hi(w) == LBN_SELCANCEL)
-                    return false;
-                // A click on the line that was selected already changes nothing.
-                auto& before = P().selectionBefore;
-                const auto it = before.find(reinterpret_cast<::HWND>(l));
-                if (Hi(w) == LBN_SELCHANGE && it != before.end()) {
-                    const ::LRESULT now = SendMessageA(it->first, LB_GETCURSEL, 0, 0);
-                    const bool same = now == it->second;
-                    it->second = now;
-                    if (same) return false;
-                }
-            }
-            *wParam = Lo(w);
-            *lParam = Long(control, Hi(w));
-            return true;
-        }
-        case WM_VKEYTOITEM:
-            *wParam = Lo(w);
-            *lParam = Long(WindowHandle(reinterpret_cast<::HWND>(l)), Hi(w));
-            return true;
-        case WM_VSCROLL:
-            *wParam = Lo(w);
-            *lParam = Long(Hi(w), WindowHandle(reinterpret_cast<::HWND>(l)));
-            return true;
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-            *msg = WM_CTLCOLOR;
-            *wParam = P().dcs.Add(reinterpret_cast<::HDC>(w));
-            *lParam = Long(WindowHandle(reinterpret_cast<::HWND>(l)),
-                           static_cast<WORD>(real.message - WM_CTLCOLORMSGBOX));
-            return true;
-        case WM_INITMENU:
-            *wParam = P().menus.Add(reinterpret_cast<::HMENU>(w));
-            return true;
-        case WM_INITDIALOG:
-            *wParam = WindowHandle(reinterpret_cast<::HWND>(w));
-            *lParam = 0;
-            return true;
-        default:
-            // The program's own messages carry only numbers.
-            return real.message >= WM_USER && real.message < 0x8000;
-    }
-}
-
-bool TakesDcForDelivery(const RealMessage& real) {
-    return real.message >= WM_CTLCOLORMSGBOX && real.message <= WM_CTLCOLORSTATIC &&
-           P().dcs.Find(reinterpret_cast<::HDC>(real.wParam)) == 0;
-}
-
-::LRESULT RealBrushAnswer(LRESULT answer) {
-    return reinterpret_cast<::LRESULT>(P().brushes.Get(static_cast<WORD>(answer)));
-}
-
-::MSG RealMsg(const MSG& msg) {
-    const Platform& p = P();
-    if (msg.hwnd == p.lastOurs.hwnd && msg.message == p.lastOurs.message &&
-        msg.wParam == p.lastOurs.wParam && msg.lParam == p.lastOurs.lParam) {
-        return p.lastReal;
-    }
-    ::HWND target = RealWindow(msg.hwnd);
-    const RealMessage r = ToReal(target, msg.message, msg.wParam, msg.lParam);
-    ::MSG m{};
-    m.hwnd = target;
-    m.message = r.message;
-    m.wParam = r.wParam;
-    m.lParam = r.lParam;
-    m.time = msg.time;
-    return m;
-}
-
-namespace {
-
-// Calls the program's procedure with the real message as ours; the system's default for
-// what the program does not take.
-::LRESULT Deliver(WindowProc proc, WORD handle, const RealMessage& real) {
-    UINT msg;
-    WPARAM w;
-    LPARAM l;
-    const bool temporaryDc = TakesDcForDelivery(real);
-    // Characters typed into a list box that offers its keys select nothing by themselves.
-    if (real.message == WM_CHARTOITEM) return -2;
-    if (!FromReal(real, &msg, &w, &l)) {
-        return DefWindowProcA(real.hwnd, real.message, real.wParam, real.lParam);
-    }
-    Platform& p = P();
-    p.delivering.push_back(real);
-    const LRESULT answer = proc(static_cast<HWND>(handle), msg, w, l);
-    p.delivering.pop_back();
-    if (msg == WM_CTLCOLOR) {
-        if (temporaryDc) p.dcs.Remove(static_cast<WORD>(w));
-        if (answer == 0) return DefWindowProcA(real.hwnd, real.message, real.wParam, real.lParam);
-        return RealBrushAnswer(answer);
-    }
-    return static_cast<::LRESULT>(answer);
-}
-
-void TakeMessage(const ::MSG& m, MSG* out) {
-    Platform& p = P();
-    MSG ours;
-    ours.hwnd = OurWindow(m.hwnd);
-    UINT msg;
-    WPARAM w;
-    LPARAM l;
-    const RealMessage real{m.hwnd, m.message, m.wParam, m.lParam};
-    if ((m.message == WM_LBUTTONDOWN || m.message == WM_KEYDOWN) && KindOf(m.hwnd) == Kind::Listbox)
-        p.selectionBefore[m.hwnd] = SendMessageA(m.hwnd, LB_GETCURSEL, 0, 0);
-    const bool temporaryDc = TakesDcForDelivery(real);
-    FromReal(real, &msg, &w, &l);
-    if (msg == WM_CTLCOLOR && temporaryDc) p.dcs.Remove(static_cast<WORD>(w));
-    ours.message = msg;
-    ours.wParam = w;
-    ours.lParam = l;
-    ours.time = m.time;
-    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN || m.message == WM_CHAR ||
-        m.message == WM_SYSCHAR) {
-        WORD state = 0;
-        if (GetKeyState(VK_SHIFT) < 0) state |= FSHIFT;
-        if (GetKeyState(VK_CONTROL) < 0) state |= FCONTROL;
-        if (GetKeyState(VK_MENU) < 0) state |= FALT;
-        ours.keyState = state;
-    }
-    p.lastReal = m;
-    p.lastOurs = ours;
-    *out = ours;
-}
-
-}  // namespace
-
 ::LRESULT CALLBACK ProgramWindowProc(::HWND hwnd, UINT msg, ::WPARAM wParam, ::LPARAM lParam) {
-    Platform* p = running;
+    Platform* p = Running();
     if (!p) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (msg == WM_NCCALCSIZE && KeepsMenuBand(hwnd)) {
         const ::LRESULT answer = DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -419,14 +204,6 @@ void TakeMessage(const ::MSG& m, MSG* out) {
     // answers: the system's list box would otherwise move to the item the answer numbers.
     if (msg == WM_VKEYTOITEM) return -2;
     return answer;
-}
-
-std::string ProgramFolder() {
-    char path[MAX_PATH * 2] = "";
-    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string s(path, n);
-    const std::size_t slash = s.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".") : s.substr(0, slash);
 }
 
 }  // namespace win::win32
@@ -578,17 +355,6 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     return TRUE;
 }
 
-BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
-    ::HWND real = RealWindow(dialog);
-    return real ? SetDlgItemTextA(real, id, text ? text : "") : FALSE;
-}
-
-WORD GetWindowWord(HWND hwnd, int index) {
-    ::HWND real = RealWindow(hwnd);
-    if (!real || index != GWW_ID || IsTopLevelReal(real)) return 0;
-    return static_cast<WORD>(GetDlgCtrlID(real));
-}
-
 BOOL SetWindowText(HWND hwnd, const char* text) {
     ::HWND real = RealWindow(hwnd);
     return real ? SetWindowTextA(real, text ? text : "") : FALSE;
@@ -622,6 +388,11 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return ::InvalidateRect(real, &r, erase);
 }
 
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    ::HWND real = RealWindow(hwnd);
+    return real ? ::EnableWindow(real, enable) : FALSE;
+}
+
 // ---- Messages ------------------------------------------------------------------------------
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -651,57 +422,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     const RealMessage r = ToReal(real, msg, wParam, lParam);
     return static_cast<LRESULT>(DefWindowProcA(real, r.message, r.wParam, r.lParam));
-}
-
-namespace {
-
-void EndFilling(::HWND real, WindowInfo& info) {
-    info.filling = false;
-    ::SendMessageA(real, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(real, nullptr, TRUE);
-}
-
-// A list box filled line by line would draw itself and its scroll bar for every line, which
-// takes the system minutes for a long Tape; it is drawn when the filling ends (lines put in
-// or taken out are all part of it).
-void NoteFilling(HWND hwnd, ::HWND real, UINT message) {
-    WindowInfo* info = InfoOf(hwnd);
-    if (!info || info->kind != Kind::Listbox) return;
-    if (message == LB_INITSTORAGE) {
-        if (!info->filling) ::SendMessageA(real, WM_SETREDRAW, FALSE, 0);
-        info->filling = true;
-    } else if (info->filling && message != LB_INSERTSTRING && message != LB_ADDSTRING &&
-               message != LB_DELETESTRING) {
-        EndFilling(real, *info);
-    }
-}
-
-// Lines given to a list box one by one, many in one turn of the queue, are filled in as well.
-void NoteListboxEdit(HWND hwnd, ::HWND real) {
-    constexpr int kEditsBeforeFilling = 64;
-    WindowInfo* info = InfoOf(hwnd);
-    if (!info || info->filling || ++P().listboxEdits[real] < kEditsBeforeFilling) return;
-    ::SendMessageA(real, WM_SETREDRAW, FALSE, 0);
-    info->filling = true;
-}
-
-}  // namespace
-
-void win32::EndAllFilling() {
-    P().listboxEdits.clear();
-    for (auto& [handle, info] : P().windowInfo) {
-        if (!info.filling) continue;
-        if (::HWND real = RealWindow(static_cast<HWND>(handle))) {
-            EndFilling(real, info);
-        } else {
-            info.filling = false;
-        }
-    }
-}
-
-void win32::NoteComboSelection(::HWND combo) {
-    if (WindowInfo* info = InfoOf(OurWindow(combo)); info && info->kind == Kind::Combo)
-        info->comboSelection = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
 }
 
 namespace {
@@ -829,78 +549,6 @@ LRESULT SendTextToReal(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, char* buffer) {
     return SendMessage(hwnd, msg, wParam, static_cast<const char*>(buffer));
-}
-
-BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ::HWND real = RealWindow(hwnd);
-    const RealMessage r = ToReal(real, msg, wParam, lParam);
-    return PostMessageA(real, r.message, r.wParam, r.lParam);
-}
-
-void PostQuitMessage(int exitCode) {
-    ::PostQuitMessage(exitCode);
-}
-
-BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    EndAllFilling();
-    ::MSG m{};
-    const BOOL got = GetMessageA(&m, RealWindow(hwnd), filterMin, filterMax);
-    if (got == -1) {
-        // No queue to wait on is as good as the end.
-        msg->message = WM_QUIT;
-        msg->wParam = 1;
-        return FALSE;
-    }
-    TakeMessage(m, msg);
-    return got;
-}
-
-BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
-    EndAllFilling();
-    ::MSG m{};
-    if (!PeekMessageA(&m, RealWindow(hwnd), filterMin, filterMax, removeMsg)) return FALSE;
-    TakeMessage(m, msg);
-    return TRUE;
-}
-
-BOOL TranslateMessage(const MSG* msg) {
-    const ::MSG m = RealMsg(*msg);
-    // Characters come from the keyboard's keys only: a key the program posted itself (it has
-    // no repeat count) types nothing.
-    if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && LOWORD(m.lParam) == 0)
-        return FALSE;
-    return ::TranslateMessage(&m);
-}
-
-LRESULT DispatchMessage(const MSG* msg) {
-    const ::MSG m = RealMsg(*msg);
-    return static_cast<LRESULT>(DispatchMessageA(&m));
-}
-
-UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, void*) {
-    ::HWND real = RealWindow(hwnd);
-    if (!real) return 0;
-    return static_cast<UINT>(::SetTimer(real, id, elapseMs, nullptr));
-}
-
-BOOL KillTimer(HWND hwnd, UINT id) {
-    ::HWND real = RealWindow(hwnd);
-    return real ? ::KillTimer(real, id) : FALSE;
-}
-
-// ---- The entry point -----------------------------------------------------------------------
-
-int RunProgram(int, char**, const char* cmdLine, WinMainProc winMain) {
-    Platform platform;
-    platform.instance = GetModuleHandleA(nullptr);
-    Install(&platform);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
-    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
-    const int code = winMain(static_cast<HINSTANCE>(1), HINSTANCE{}, cmdLine ? cmdLine : "", show);
-    Install(nullptr);
-    return code;
 }
 
 }  // namespace win

@@ -1,0 +1,67 @@
+// Start-up (RunProgram installs the platform), the program's folder, screen metrics, and message
+// boxes.
+
+#include <string>
+
+#include "win/entry.h"
+#include "win/win.h"
+#include "win/win32/backend.h"
+
+namespace win::win32 {
+
+std::string ProgramFolder() {
+    char path[MAX_PATH * 2] = "";
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string s(path, n);
+    const std::size_t slash = s.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".") : s.substr(0, slash);
+}
+
+}  // namespace win::win32
+
+namespace win {
+
+using namespace win32;
+
+// ---- The entry point -----------------------------------------------------------------------
+
+int RunProgram(int, char**, const char* cmdLine, WinMainProc winMain) {
+    Platform platform;
+    platform.instance = GetModuleHandleA(nullptr);
+    Install(&platform);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+    const int code = winMain(static_cast<HINSTANCE>(1), HINSTANCE{}, cmdLine ? cmdLine : "", show);
+    Install(nullptr);
+    return code;
+}
+
+// ---- Metrics -------------------------------------------------------------------------------
+
+int GetSystemMetrics(int index) {
+    return ::GetSystemMetrics(index);
+}
+
+LONG GetDialogBaseUnits() {
+    return static_cast<LONG>(::GetDialogBaseUnits());
+}
+
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
+    if (!rect) return HMONITOR{};
+    const ::RECT r{rect->left, rect->top, rect->right, rect->bottom};
+    return static_cast<HMONITOR>(P().monitors.Add(::MonitorFromRect(&r, flags)));
+}
+
+// ---- Message boxes -------------------------------------------------------------------------
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+    const char* shown = caption ? caption : "Error";
+    if (const auto answer = P().standIns.messageBox)
+        return answer(owner, text ? text : "", shown, type);
+    EndAllFilling();
+    return MessageBoxA(RealWindow(owner), text ? text : "", shown, type);
+}
+
+}  // namespace win
