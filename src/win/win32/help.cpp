@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "resources/help.h"
+#include "win/help_page.h"
 #include "win/regular_file.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
@@ -28,290 +29,16 @@ namespace {
 constexpr const char* kViewerClass = "HourMillHelpViewer";
 constexpr const char* kOldProcProperty = "HourMillHelpKeys";
 constexpr std::size_t kMaxPageBytes = std::size_t{16} << 20;
-// In twips: the columns of a table, and a list item's place and its bullet's width.
-constexpr LONG kTabStop = 1900;
-constexpr LONG kListIndent = 200;
-constexpr LONG kBulletWidth = 260;
 
 enum ControlId { kBackId = 1, kContentsId, kCloseId, kTextId };
 // Posted by the text to its viewer: follow the link of that number.
 constexpr UINT kFollowLink = WM_APP + 1;
 
-// ---- The page as formatted text ------------------------------------------------------------
-
-struct Style {
-    bool bold = false;
-    bool italic = false;
-    bool mono = false;
-    int heading = 0;  // 1, 2, 3; 0 for body text
-    int link = -1;    // into Rendered::links
-    bool operator==(const Style&) const = default;
-};
-
-struct Span {
-    LONG start = 0;
-    LONG end = 0;
-    Style style;
-};
-
-// A paragraph whose lines after the first are indented: a list item's lines go on beside its
-// bullet, a table row's under its last cell.
-struct Paragraph {
-    LONG start = 0;
-    LONG end = 0;
-    LONG indent = 0;  // of every line, in twips
-    LONG offset = 0;  // of the lines after the first, from there
-};
-
-struct Rendered {
-    std::wstring text;  // paragraphs end in '\r', as the rich edit control counts them
-    std::vector<Span> spans;
-    std::vector<Paragraph> paragraphs;
-    std::vector<std::string> links;
-    std::map<std::string, LONG> anchors;  // element ids, where they start
-};
-
-std::string Narrow(std::wstring_view s) {
-    return Utf8FromWide(s);
-}
-
-std::wstring Lower(std::wstring s) {
-    for (wchar_t& c : s)
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    return s;
-}
-
-// The value of an attribute in a tag's text, empty for none.
-std::wstring Attribute(std::wstring_view tag, std::wstring_view name) {
-    const std::wstring lower = Lower(std::wstring(tag));
-    for (std::size_t at = lower.find(name); at != std::wstring::npos;
-         at = lower.find(name, at + 1)) {
-        if (at == 0 || !iswspace(lower[at - 1])) continue;
-        std::size_t i = at + name.size();
-        while (i < tag.size() && iswspace(tag[i])) ++i;
-        if (i >= tag.size() || tag[i] != L'=') continue;
-        ++i;
-        while (i < tag.size() && iswspace(tag[i])) ++i;
-        if (i >= tag.size()) return {};
-        const wchar_t quote = tag[i];
-        if (quote == L'"' || quote == L'\'') {
-            const std::size_t close = tag.find(quote, i + 1);
-            return std::wstring(tag.substr(
-                i + 1, close == std::wstring::npos ? std::wstring::npos : close - i - 1));
-        }
-        std::size_t end = i;
-        while (end < tag.size() && !iswspace(tag[end])) ++end;
-        return std::wstring(tag.substr(i, end - i));
-    }
-    return {};
-}
-
-// The character of an entity's name ("amp", "#233", "#xE9"); 0 for one it does not know.
-wchar_t Entity(std::wstring_view name) {
-    static const std::map<std::wstring, wchar_t, std::less<>> kNamed = {
-        {L"amp", L'&'},     {L"lt", L'<'},       {L"gt", L'>'},     {L"quot", L'"'},
-        {L"apos", L'\''},   {L"nbsp", 0x00A0},   {L"copy", 0x00A9}, {L"mdash", 0x2014},
-        {L"ndash", 0x2013}, {L"hellip", 0x2026}, {L"rarr", 0x2192}, {L"times", 0x00D7},
-    };
-    if (name.size() > 1 && name[0] == L'#') {
-        const bool hex = name[1] == L'x' || name[1] == L'X';
-        const std::wstring digits(name.substr(hex ? 2 : 1));
-        wchar_t* end = nullptr;
-        const unsigned long code = std::wcstoul(digits.c_str(), &end, hex ? 16 : 10);
-        if (digits.empty() || *end != L'\0' || code == 0 || code > 0xFFFF) return 0;
-        return static_cast<wchar_t>(code);
-    }
-    const auto it = kNamed.find(name);
-    return it == kNamed.end() ? 0 : it->second;
-}
-
-class Renderer {
-  public:
-    Rendered Render(std::wstring_view html) {
-        std::size_t i = 0;
-        while (i < html.size()) {
-            const wchar_t c = html[i];
-            if (c == L'<') {
-                if (html.substr(i, 4) == L"<!--") {
-                    const std::size_t end = html.find(L"-->", i + 4);
-                    i = end == std::wstring_view::npos ? html.size() : end + 3;
-                    continue;
-                }
-                const std::size_t end = html.find(L'>', i + 1);
-                if (end == std::wstring_view::npos) break;
-                Tag(html.substr(i + 1, end - i - 1));
-                i = end + 1;
-            } else if (c == L'&') {
-                const std::size_t end = html.find(L';', i + 1);
-                const wchar_t e = end != std::wstring_view::npos && end - i <= 10
-                                      ? Entity(html.substr(i + 1, end - i - 1))
-                                      : 0;
-                if (e) {
-                    Char(e);
-                    i = end + 1;
-                } else {
-                    Char(c);
-                    ++i;
-                }
-            } else {
-                Char(c);
-                ++i;
-            }
-        }
-        while (!out_.text.empty() && (out_.text.back() == L'\r' || out_.text.back() == L' '))
-            PopBack();
-        for (Paragraph& p : out_.paragraphs) p.end = std::min(p.end, Length());
-        return std::move(out_);
-    }
-
-  private:
-    LONG Length() const { return static_cast<LONG>(out_.text.size()); }
-
-    void Append(wchar_t c) {
-        const LONG at = Length();
-        out_.text.push_back(c);
-        if (!out_.spans.empty() && out_.spans.back().end == at && out_.spans.back().style == style_)
-            ++out_.spans.back().end;
-        else
-            out_.spans.push_back({at, at + 1, style_});
-    }
-
-    // The last character goes, and with it the end of its span.
-    void PopBack() {
-        out_.text.pop_back();
-        if (--out_.spans.back().end == out_.spans.back().start) out_.spans.pop_back();
-    }
-
-    void Char(wchar_t c) {
-        if (skip_ > 0) return;
-        if (pre_ > 0) {
-            if (c == L'\n') {
-                Append(L'\r');
-            } else if (c != L'\r') {
-                Append(c);
-            }
-            return;
-        }
-        if (iswspace(c)) {
-            space_ = true;
-            return;
-        }
-        if (space_ && !out_.text.empty() && out_.text.back() != L'\r' &&
-            out_.text.back() != L'\t' && out_.text.back() != L' ') {
-            // The space before a link is not part of it.
-            const int previous = out_.spans.empty() ? -1 : out_.spans.back().style.link;
-            const int link = std::exchange(style_.link, previous == style_.link ? style_.link : -1);
-            Append(L' ');
-            style_.link = link;
-        }
-        space_ = false;
-        Append(c);
-    }
-
-    void Text(std::wstring_view s) {
-        for (wchar_t c : s) Append(c);
-        space_ = false;
-    }
-
-    // The text so far ends in `lines` paragraph ends: 1 for a new line, 2 for a blank line.
-    void Break(int lines) {
-        space_ = false;
-        if (out_.text.empty()) return;
-        while (!out_.text.empty() && out_.text.back() == L' ') PopBack();
-        if (out_.text.empty()) return;
-        int have = 0;
-        for (auto it = out_.text.rbegin(); it != out_.text.rend() && *it == L'\r'; ++it) ++have;
-        const Style kept = style_;
-        style_ = Style{};
-        for (; have < lines; ++have) Append(L'\r');
-        style_ = kept;
-    }
-
-    void Tag(std::wstring_view tag) {
-        const bool closing = !tag.empty() && tag[0] == L'/';
-        if (closing) tag.remove_prefix(1);
-        std::size_t n = 0;
-        while (n < tag.size() && (iswalnum(tag[n]))) ++n;
-        const std::wstring name = Lower(std::wstring(tag.substr(0, n)));
-        if (name == L"head" || name == L"style" || name == L"script" || name == L"title") {
-            skip_ += closing ? -1 : 1;
-            skip_ = std::max(skip_, 0);
-            return;
-        }
-        if (skip_ > 0) return;
-        const int blank = name == L"p" || name == L"ul" || name == L"ol" || name == L"table" ||
-                                  name == L"pre" || name == L"div" || name == L"blockquote"
-                              ? 2
-                          : name == L"li" || name == L"tr" || name == L"dt" || name == L"dd" ? 1
-                                                                                             : 0;
-        const int heading =
-            name.size() == 2 && name[0] == L'h' && name[1] >= L'1' && name[1] <= L'6'
-                ? name[1] - L'0'
-                : 0;
-        if (heading) {
-            Break(2);
-            style_.heading = closing ? 0 : std::min(heading, 3);
-            if (closing) Break(2);
-        } else if (blank) {
-            Break(blank);
-        }
-        if (name == L"pre") {
-            pre_ = std::max(0, pre_ + (closing ? -1 : 1));
-            style_.mono = pre_ > 0 || code_ > 0;
-        } else if (name == L"code" || name == L"tt" || name == L"kbd") {
-            code_ = std::max(0, code_ + (closing ? -1 : 1));
-            style_.mono = pre_ > 0 || code_ > 0;
-        } else if (name == L"b" || name == L"strong" || name == L"th") {
-            bold_ = std::max(0, bold_ + (closing ? -1 : 1));
-            style_.bold = bold_ > 0;
-        } else if (name == L"i" || name == L"em") {
-            italic_ = std::max(0, italic_ + (closing ? -1 : 1));
-            style_.italic = italic_ > 0;
-        } else if (name == L"a") {
-            style_.link = -1;
-            if (!closing) {
-                const std::wstring href = Attribute(tag, L"href");
-                if (!href.empty()) {
-                    out_.links.push_back(Narrow(href));
-                    style_.link = static_cast<int>(out_.links.size()) - 1;
-                }
-            }
-        } else if (name == L"br" && !closing) {
-            Append(L'\r');
-            space_ = false;
-        } else if (name == L"tr" || name == L"li") {
-            if (!closing) {
-                cell_ = 0;
-                blockStart_ = Length();
-            } else if (blockStart_ >= 0) {
-                Paragraph p{blockStart_, Length(), 0, 0};
-                if (name == L"li") {
-                    p.indent = kListIndent;
-                    p.offset = kBulletWidth;
-                } else {
-                    p.offset = kTabStop * std::max(0, cell_ - 1);
-                }
-                out_.paragraphs.push_back(p);
-                blockStart_ = -1;
-            }
-        }
-        if (!closing && (name == L"td" || name == L"th")) {
-            if (cell_++ > 0) Text(L"\t");
-        } else if (!closing && name == L"li") {
-            Text(L"\u2022  ");
-        }
-        if (!closing) {
-            const std::wstring id = Attribute(tag, L"id");
-            if (!id.empty()) out_.anchors.emplace(Narrow(id), Length());
-        }
-    }
-
-    Rendered out_;
-    Style style_;
-    int skip_ = 0, pre_ = 0, code_ = 0, bold_ = 0, italic_ = 0, cell_ = 0;
-    LONG blockStart_ = -1;
-    bool space_ = false;
-};
+using help_page::kTabStop;
+using help_page::Paragraph;
+using help_page::Rendered;
+using help_page::Span;
+using help_page::Style;
 
 // ---- The viewer window ---------------------------------------------------------------------
 
@@ -391,7 +118,7 @@ void ScrollTo(::HWND text, LONG at) {
 bool ShowPage(Viewer& v, const std::string& page, const std::string& anchor) {
     std::wstring html;
     if (!ReadPage(v.folder + "\\" + page, html)) return false;
-    v.shown = Renderer().Render(html);
+    v.shown = help_page::Render(html);
     v.page = page;
     ::SendMessageW(v.text, WM_SETREDRAW, FALSE, 0);
     ::SetWindowTextW(v.text, v.shown.text.c_str());
@@ -411,23 +138,24 @@ bool ShowPage(Viewer& v, const std::string& page, const std::string& anchor) {
 // A link of a page: another page of the same folder (perhaps at an element), a place on this
 // page, or a web address, which the system's browser opens.
 void Follow(::HWND hwnd, Viewer& v, const std::string& href) {
-    if (href.rfind("http://", 0) == 0 || href.rfind("https://", 0) == 0) {
-        ::ShellExecuteA(hwnd, "open", href.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-        return;
+    const help_page::LinkTarget target = help_page::TargetOf(href);
+    switch (target.kind) {
+        case help_page::LinkTarget::Kind::Web:
+            ::ShellExecuteA(hwnd, "open", href.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+            return;
+        case help_page::LinkTarget::Kind::SamePage: {
+            const auto it = v.shown.anchors.find(target.anchor);
+            if (it != v.shown.anchors.end()) ScrollTo(v.text, it->second);
+            return;
+        }
+        case help_page::LinkTarget::Kind::Outside:
+            return;
+        case help_page::LinkTarget::Kind::Page:
+            break;
     }
-    const std::size_t hash = href.find('#');
-    const std::string page = href.substr(0, hash);
-    const std::string anchor = hash == std::string::npos ? "" : href.substr(hash + 1);
-    if (page.empty()) {
-        const auto it = v.shown.anchors.find(anchor);
-        if (it != v.shown.anchors.end()) ScrollTo(v.text, it->second);
-        return;
-    }
-    // Only pages beside this one: a link names no other folder or drive.
-    if (page.find_first_of("\\/:") != std::string::npos) return;
     const std::string from = v.page;
     v.history.push_back(from);
-    if (!ShowPage(v, page, anchor)) {
+    if (!ShowPage(v, target.page, target.anchor)) {
         v.history.pop_back();
         ::MessageBeep(MB_ICONEXCLAMATION);
     }
