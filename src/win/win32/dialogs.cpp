@@ -1,5 +1,5 @@
-// Dialogs from the program's templates, built in memory as the system's dialog templates,
-// and message boxes: the system's own modal loops keep the program's queue running.
+// Dialogs from the program's templates, built in memory as the system's dialog templates, and
+// their controls by id: the system's own modal loop keeps the program's queue running.
 
 #include <cstdint>
 #include <cstring>
@@ -438,4 +438,5 @@ BOOL OffsetRect(RECT* rect, int dx, int dy) {
     rect->bottom += dy;
     return TRUE;
 }
+
 }  // namespace win

@@ -1,4 +1,4 @@
-// The program's strings are Windows-1252 bytes; the system's wide calls take UTF-16.
+// UTF-8 and the system's UTF-16, for the calls that take or give wide text.
 
 #include <algorithm>
 #include <string>
