@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ratios.h"
+#include "resources/resources.h"
 #include "tape/files.h"
 #include "win/testing.h"
 
@@ -147,7 +148,7 @@ std::string TapeFileBytes() {
 // A main window with its Tape, and a folder for the files.
 struct Bench {
     // First, so that it is made before the windows and outlasts them.
-    wt::Platform platform;
+    wt::Platform platform{resources::Table()};
 
     Bench() {
         wt::AnswerMessageBoxes(IDOK);

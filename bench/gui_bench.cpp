@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "ratios.h"
 #include "resources/commands.h"
+#include "resources/resources.h"
 #include "win/testing.h"
 
 using namespace win;
@@ -25,7 +26,7 @@ namespace {
 constexpr int kLines = 1'000'000;
 
 void BM_OpenTapeToShown(benchmark::State& state) {
-    const wt::Platform platform;
+    const wt::Platform platform{resources::Table()};
     wt::AnswerMessageBoxes(IDOK);
     if (app::StartUp(HINSTANCE{1}, HINSTANCE{}, SW_SHOWNORMAL).has_value()) {
         state.SkipWithError("the program did not start");

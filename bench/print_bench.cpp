@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resources.h"
 #include "tape/print.h"
 #include "tape/print_layout.h"
 #include "win/testing.h"
@@ -42,7 +43,7 @@ std::string StepText(int i) {
 // A main window with a Tape of `lines` lines, a printer and a folder for the PDF.
 struct Bench {
     // First, so that it is made before the windows and outlasts them.
-    wt::Platform platform;
+    wt::Platform platform{resources::Table()};
 
     explicit Bench(int lines) {
         wt::AnswerMessageBoxes(IDOK);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ratios.h"
+#include "resources/resources.h"
 #include "tape/tape.h"
 #include "win/testing.h"
 
@@ -24,7 +25,7 @@ LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // A main window whose Tape is filled to `lines`, as a loaded file fills it.
 struct Bench {
     // First, so that it is made before the windows and outlasts them.
-    wt::Platform platform;
+    wt::Platform platform{resources::Table()};
 
     explicit Bench(std::size_t lines) {
         wt::SetListboxCapacity(8'000'000);

@@ -14,6 +14,7 @@
 
 #include "app/main_window.h"
 #include "resources/commands.h"
+#include "resources/resources.h"
 #include "win/testing.h"
 
 using namespace win;
@@ -34,7 +35,7 @@ void BM_OpenTimeZoneDialog(benchmark::State& state) {
     }
     {
         // The platform's own settings folder, which goes with it.
-        wt::Platform platform;
+        wt::Platform platform{resources::Table()};
         wt::AnswerMessageBoxes(IDOK);
         WritePrivateProfileString(app::kProgramName, "TZFilePath", zones.c_str(),
                                   app::kSettingsFile);

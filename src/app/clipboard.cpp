@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "resources/text.h"
+#include "text/rules.h"
 
 namespace app {
 

@@ -9,10 +9,10 @@
 #include "frame/dialog_frame.h"
 #include "app/keypad.h"
 #include "clock_dialog/clock_dialog.h"
-#include "resources/text.h"
 #include "tape/conversions.h"
 #include "tape/files.h"
 #include "tape/print.h"
+#include "text/rules.h"
 #include "win/charset.h"
 #include "zones_dialog/tz_dialog.h"
 
@@ -403,7 +403,7 @@ void OpenTapeAtStart(const char* file) {
     std::filesystem::path path = std::filesystem::absolute(file, error);
     if (error) path = file;
     char title[tape::kTitleSize];
-    resources::CopyText(title, sizeof title, charset::FromUtf8(path.filename().string()));
+    text::CopyText(title, sizeof title, charset::FromUtf8(path.filename().string()));
     // A Tape opened must be seen: the window widens as Show Tape widens it.
     if (GetMenuState(GetMenu(s.mainWindow), kCmdShowTape, MF_BYCOMMAND) == 0) {
         ShowTapeCommand(s.mainWindow);

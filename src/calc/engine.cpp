@@ -2,11 +2,12 @@
 
 #include <cstring>
 
-#include "resources/text.h"
+#include "text/rules.h"
 
 namespace calc {
 
 using namespace resources;
+using text::CopyText;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "frame/dialog_frame.h"
 #include "frame/names.h"
 #include "clock/clock.h"
-#include "resources/text.h"
+#include "text/rules.h"
 
 namespace clocks {
 

@@ -1,7 +1,7 @@
 #include "frame/clipboard_text.h"
 
 #include "frame/names.h"
-#include "resources/text.h"
+#include "text/rules.h"
 
 namespace app {
 
@@ -29,7 +29,7 @@ void PutTextOnClipboard(HWND owner, const char* text) {
         GlobalFree(block);
         return;
     }
-    resources::CopyText(bytes, kCopyBlockSize, text);
+    text::CopyText(bytes, kCopyBlockSize, text);
     GlobalUnlock(block);
     if (OpenClipboard(owner)) {
         EmptyClipboard();

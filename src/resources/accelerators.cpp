@@ -1,14 +1,17 @@
-#include "resources/accelerators.h"
-
 #include "resources/commands.h"
-#include "resources/lookup.h"
+#include "resources/resources.h"
 
 namespace resources {
 
 namespace {
 
+using win::FALT;
+using win::FVIRTKEY;
+using win::VK_F1;
+using win::VK_F4;
+
 // Ctrl+S is memory store and Ctrl+P memory add: Save Tape and Print Tape have no keys.
-constexpr AccelEntry kHourMill[] = {
+constexpr win::AccelEntry kHourMill[] = {
     {FVIRTKEY | FALT, VK_F4, kCmdExit},   // Alt+F4: Exit
     {0, 14, kCmdNewTape},                 // Ctrl+N: New Tape
     {0, 15, kCmdOpenTape},                // Ctrl+O: Open Tape
@@ -21,22 +24,14 @@ constexpr AccelEntry kHourMill[] = {
     {FVIRTKEY, VK_F1, kCmdHelpContents},  // F1: Help contents
 };
 
-struct NamedTable {
-    const char* name;
-    AccelTable table;
-};
-
-constexpr NamedTable kTables[] = {
-    {"hourMill", {kHourMill, static_cast<int>(sizeof kHourMill / sizeof kHourMill[0])}},
+constexpr win::AccelTable kTables[] = {
+    {"hourMill", kHourMill, static_cast<int>(sizeof kHourMill / sizeof kHourMill[0])},
 };
 
 }  // namespace
 
-const AccelTable* FindAccelerators(const char* name) {
-    for (const NamedTable& entry : kTables) {
-        if (SameName(entry.name, name)) return &entry.table;
-    }
-    return nullptr;
+std::span<const win::AccelTable> Accelerators() {
+    return kTables;
 }
 
 }  // namespace resources

@@ -1,9 +1,13 @@
-#include "resources/bitmaps.h"
+#include "resources/resources.h"
 
 namespace resources {
 
 namespace {
 
+// Bitmap 1 is the 8 x 8 four-bit checkerboard behind the dialogs' stippled grey background:
+// counted from the top-left, pixel (x, y) is dark grey where x + y is even and white where it
+// is odd.
+//
 // Bitmap 1: header, the sixteen VGA colours, 8 rows of 4 bytes (two pixels a byte, the left one
 // in the high nibble). Colour 8 is dark grey, 15 white.
 constexpr unsigned char kCheckerboard[] = {
@@ -49,12 +53,14 @@ constexpr unsigned char kCheckerboard[] = {
 
 static_assert(sizeof kCheckerboard == 40 + 16 * 4 + 8 * 4);
 
+constexpr win::BitmapResource kBitmaps[] = {
+    {1, kCheckerboard, sizeof kCheckerboard},
+};
+
 }  // namespace
 
-const unsigned char* FindBitmap(unsigned id, std::size_t* size) {
-    const unsigned char* bits = id == 1 ? kCheckerboard : nullptr;
-    if (size != nullptr) *size = bits != nullptr ? sizeof kCheckerboard : 0;
-    return bits;
+std::span<const win::BitmapResource> Bitmaps() {
+    return kBitmaps;
 }
 
 }  // namespace resources

@@ -1,10 +1,20 @@
-#include "resources/dialogs.h"
-
-#include "resources/lookup.h"
+#include "resources/resources.h"
 
 namespace resources {
 
 namespace {
+
+using win::ControlKind;
+using win::DialogControl;
+using win::DS_MODALFRAME;
+using win::WS_CAPTION;
+using win::WS_CHILD;
+using win::WS_GROUP;
+using win::WS_POPUP;
+using win::WS_SYSMENU;
+using win::WS_TABSTOP;
+using win::WS_VISIBLE;
+using win::WS_VSCROLL;
 
 template <int N>
 constexpr int Count(const DialogControl (&)[N]) {
@@ -111,7 +121,7 @@ constexpr DialogControl kTimeZones[] = {
     {225, ControlKind::StaticLeft, nullptr, 223, 158, 48, 8, kChild},
 };
 
-constexpr DialogTemplate kDialogs[] = {
+constexpr win::DialogTemplate kDialogs[] = {
     {"ABOUTBOX", "About HourMill", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 144,
      85, kAboutBox, Count(kAboutBox), nullptr, 0},
     {"ABORTDLG", "HourMill Printing", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 20, 20,
@@ -125,11 +135,8 @@ constexpr DialogTemplate kDialogs[] = {
 
 }  // namespace
 
-const DialogTemplate* FindDialog(const char* name) {
-    for (const DialogTemplate& dialog : kDialogs) {
-        if (SameName(dialog.name, name)) return &dialog;
-    }
-    return nullptr;
+std::span<const win::DialogTemplate> Dialogs() {
+    return kDialogs;
 }
 
 }  // namespace resources

@@ -1,12 +1,12 @@
-#include "resources/help.h"
-
-#include "resources/lookup.h"
+#include "resources/resources.h"
 
 namespace resources {
 
 namespace {
 
-constexpr HelpTopic kTopics[] = {
+// The help viewer opens "Contents" for the Help menu's Contents, "Using Help" for Using Help,
+// and "Options Menu" for the Help buttons of the clock and time-zone calculators.
+constexpr win::HelpTopic kTopics[] = {
     {"Contents", "index.html"},        {"The Keys", "keys.html"},
     {"The Tape", "tape.html"},         {"The Memory", "memory.html"},
     {"The Menus", "menus.html"},       {"Options Menu", "options_menu.html"},
@@ -15,16 +15,8 @@ constexpr HelpTopic kTopics[] = {
 
 }  // namespace
 
-const HelpTopic* HelpTopics(int* count) {
-    if (count != nullptr) *count = static_cast<int>(sizeof kTopics / sizeof kTopics[0]);
+std::span<const win::HelpTopic> HelpTopics() {
     return kTopics;
-}
-
-const char* FindHelpPage(const char* keyword) {
-    for (const HelpTopic& topic : kTopics) {
-        if (SameName(topic.keyword, keyword)) return topic.file;
-    }
-    return nullptr;
 }
 
 }  // namespace resources

@@ -1,11 +1,15 @@
-#include "resources/menu.h"
-
 #include "resources/commands.h"
-#include "resources/lookup.h"
+#include "resources/resources.h"
 
 namespace resources {
 
 namespace {
+
+using win::MenuItem;
+using win::MF_CHECKED;
+using win::MF_GRAYED;
+using win::MF_POPUP;
+using win::MF_SEPARATOR;
 
 template <int N>
 constexpr MenuItem Popup(const char* text, const MenuItem (&items)[N]) {
@@ -60,22 +64,14 @@ constexpr MenuItem kMenuBar[] = {
     Popup("&Help", kHelp),
 };
 
-struct NamedMenu {
-    const char* name;
-    MenuResource menu;
-};
-
-constexpr NamedMenu kMenus[] = {
-    {"hourMill", {kMenuBar, static_cast<int>(sizeof kMenuBar / sizeof kMenuBar[0])}},
+constexpr win::MenuResource kMenus[] = {
+    {"hourMill", kMenuBar, static_cast<int>(sizeof kMenuBar / sizeof kMenuBar[0])},
 };
 
 }  // namespace
 
-const MenuResource* FindMenu(const char* name) {
-    for (const NamedMenu& entry : kMenus) {
-        if (SameName(entry.name, name)) return &entry.menu;
-    }
-    return nullptr;
+std::span<const win::MenuResource> Menus() {
+    return kMenus;
 }
 
 }  // namespace resources

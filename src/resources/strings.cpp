@@ -4,13 +4,8 @@ namespace resources {
 
 namespace {
 
-struct StringEntry {
-    unsigned id;
-    const char* text;
-};
-
 // The file dialog filters are '|'-separated pairs of description and pattern, each ending in '|'.
-constexpr StringEntry kStrings[] = {
+constexpr win::StringResource kStrings[] = {
     {1, "Error registering window class"},
     {2, "Window creation failed!"},
     {3, "Time Zones (*.TZT)|*.TZT|"},
@@ -22,11 +17,8 @@ constexpr StringEntry kStrings[] = {
 
 }  // namespace
 
-const char* FindString(unsigned id) {
-    for (const StringEntry& entry : kStrings) {
-        if (entry.id == id) return entry.text;
-    }
-    return nullptr;
+std::span<const win::StringResource> Strings() {
+    return kStrings;
 }
 
 }  // namespace resources

@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "resources/text.h"
+#include "text/rules.h"
 #include "win/file_replacement.h"
 #include "win/paths.h"
 
@@ -35,13 +35,13 @@ constexpr HINSTANCE kInstance{1};
 void ShowOpenFailure(const std::string& title) {
     char text[kTapeLineSize];
     const int loaded = LoadString(kInstance, kOpenFailureId, text, sizeof text);
-    resources::CopyText(text + loaded, sizeof text - static_cast<std::size_t>(loaded), title);
+    text::CopyText(text + loaded, sizeof text - static_cast<std::size_t>(loaded), title);
     MessageBox(HWND{}, text, nullptr, MB_ICONEXCLAMATION | MB_OK);
 }
 
 void ShowSaveFailure(const std::string& title, int error) {
     char first[kTapeLineSize];
-    resources::CopyText(first, sizeof first, "Unable to save " + title);
+    text::CopyText(first, sizeof first, "Unable to save " + title);
     std::string text = first;
     if (error != 0) text += std::string("\n") + std::strerror(error);
     MessageBox(HWND{}, text.c_str(), nullptr, MB_ICONEXCLAMATION | MB_OK);
@@ -228,8 +228,8 @@ int ChooseFile(HWND owner, char* path, char* title, UINT filterId, bool save) {
     char localPath[kPathSize] = "";
     char localTitle[kTitleSize] = "";
     if (save) {
-        resources::CopyText(localPath, sizeof localPath, path);
-        resources::CopyText(localTitle, sizeof localTitle, title);
+        text::CopyText(localPath, sizeof localPath, path);
+        text::CopyText(localTitle, sizeof localTitle, title);
     }
     // An Open dialog starts in the folder of the caller's file; without one, the platform's
     // choice is the folder last used.
@@ -254,8 +254,8 @@ int ChooseFile(HWND owner, char* path, char* title, UINT filterId, bool save) {
     ofn.Flags = save ? OFN_NOREADONLYRETURN | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY
                      : OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!(save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn))) return 0;
-    resources::CopyText(path, kPathSize, localPath);
-    resources::CopyText(title, kTitleSize, localTitle);
+    text::CopyText(path, kPathSize, localPath);
+    text::CopyText(title, kTitleSize, localTitle);
     return 1;
 }
 
@@ -270,8 +270,8 @@ struct TapeFile {
 bool ChooseTapeFile(HWND mainWindow, TapeFile& file, bool save) {
     char path[kPathSize];
     char title[kTitleSize];
-    resources::CopyText(path, sizeof path, file.path);
-    resources::CopyText(title, sizeof title, file.title);
+    text::CopyText(path, sizeof path, file.path);
+    text::CopyText(title, sizeof title, file.title);
     if (!ChooseFile(mainWindow, path, title, kTapeFilterId, save)) return false;
     file = {path, title};
     return true;
@@ -370,7 +370,7 @@ void SaveTapeCommand(HWND mainWindow, Tape& tape, bool saveAs) {
             buffer[used++] = '\n';
         };
         const auto title = [&](char* room) {
-            return resources::CopyText(room, kTapeLineSize, tape.TapeTitle());
+            return text::CopyText(room, kTapeLineSize, tape.TapeTitle());
         };
         for (int i = 0; i < count && file.Ok(); ++i) {
             if (i == kTitleIndex) {

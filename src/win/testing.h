@@ -11,16 +11,19 @@
 #include <utility>
 #include <vector>
 
+#include "win/resource_table.h"
 #include "win/win.h"
 
 namespace win::testing {
 
 // The platform of one test, which the calls below act on; one at a time. It runs on Qt's
 // offscreen platform unless QT_QPA_PLATFORM says otherwise, with a settings directory of its
-// own in a temporary folder that goes with it.
+// own in a temporary folder that goes with it. Its menus, dialogs, icons, bitmaps, strings and
+// help come from `resources` (the program's own, resources::Table(), or a test's), which
+// outlives it.
 class Platform {
   public:
-    Platform();
+    explicit Platform(const ResourceTable& resources);
     // Destroys every window, class, timer, brush, region, menu and global block, empties the
     // queue, closes the clipboard and the help viewer, and removes the settings folder.
     ~Platform();

@@ -8,8 +8,8 @@
 
 #include "frame/dialog_frame.h"
 #include "frame/names.h"
-#include "resources/text.h"
 #include "tape/files.h"
+#include "text/rules.h"
 #include "zones_dialog/zone_file.h"
 #include "zones/zone_list.h"
 #include "zones/zone_time.h"
@@ -81,7 +81,7 @@ void WriteSetting(const char* key, int value) {
 void ShowOpenFailure(const char* title) {
     char text[tape::kPathSize];
     const int loaded = LoadString(kInstance, tape::kOpenFailureId, text, sizeof text);
-    resources::CopyText(text + loaded, sizeof text - static_cast<std::size_t>(loaded), title);
+    text::CopyText(text + loaded, sizeof text - static_cast<std::size_t>(loaded), title);
     MessageBox(HWND{}, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 

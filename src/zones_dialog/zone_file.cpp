@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "resources/text.h"
+#include "text/rules.h"
 #include "win/paths.h"
 #include "win/regular_file.h"
 #include "zones/zone_list.h"
@@ -25,7 +25,7 @@ HFILE OpenZoneListFile(const char* name, OFSTRUCT* of) {
         return OpenFile(name, of, OF_READ);
     }
     of->nErrCode = 0;
-    resources::CopyText(of->szPathName, sizeof of->szPathName, name);
+    text::CopyText(of->szPathName, sizeof of->szPathName, name);
     const int fd = OpenRegularFileForReading(name);
     if (fd < 0) {
         of->nErrCode = static_cast<WORD>(errno);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/keypad_table.h"
-#include "resources/dialogs.h"
+#include "resources/resources.h"
 #include "shell_fixture.h"
 #include "support/case_name.h"
 
@@ -189,7 +189,7 @@ class DialogNamesTest : public AccessibilityTest,
 // As the program opens it, with what its procedure writes into it.
 TEST_P(DialogNamesTest, EveryControlHasAName) {
     const DialogCase& c = GetParam();
-    if (!resources::FindDialog(c.name)) GTEST_SKIP() << "no such dialog yet";
+    if (!resources::Table().FindDialog(c.name)) GTEST_SKIP() << "no such dialog yet";
     // The time-zone dialog opens on a zone list, wherever the test runs.
     test_support::TempDir zones;
     { std::ofstream(zones.At("ZONES.TZT"), std::ios::binary) << "Paris +1\nTokyo +9\n"; }

@@ -8,14 +8,16 @@
 #include <string>
 
 #include "app/keypad_table.h"
-#include "resources/accelerators.h"
 #include "resources/commands.h"
-#include "resources/menu.h"
+#include "resources/resources.h"
 #include "shell_fixture.h"
 
 namespace {
 
 using namespace resources;
+using win::AccelTable;
+using win::MenuItem;
+using win::MenuResource;
 
 void CollectMenuCommands(const MenuItem* items, int count, std::set<unsigned>& ids) {
     for (int i = 0; i < count; ++i) {
@@ -26,8 +28,8 @@ void CollectMenuCommands(const MenuItem* items, int count, std::set<unsigned>& i
 
 std::set<unsigned> SentCommands() {
     std::set<unsigned> ids;
-    const MenuResource* menu = FindMenu("hourMill");
-    const AccelTable* table = FindAccelerators("hourMill");
+    const MenuResource* menu = Table().FindMenu("hourMill");
+    const AccelTable* table = Table().FindAccelerators("hourMill");
     EXPECT_NE(menu, nullptr);
     EXPECT_NE(table, nullptr);
     if (menu) CollectMenuCommands(menu->items, menu->count, ids);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "resources/resources.h"
 #include "support/temp_dir.h"
 #include "win/testing.h"
 
@@ -115,7 +116,7 @@ class ShellTest : public ::testing::Test {
         return wt::PixelAt(shell.mainWindow, r.left + 3, (r.top + r.bottom) / 2);
     }
 
-    wt::Platform platform;
+    wt::Platform platform{resources::Table()};
     bool running = false;
     app::ShellView shell;
     test_support::TempDir settingsRoot;

@@ -1,22 +1,24 @@
-#include "resources/accelerators.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "resources/commands.h"
-#include "resources/menu.h"
 
 namespace {
 
 using namespace resources;
-using resources::AccelEntry;
-using resources::AccelTable;
-using resources::FALT;
-using resources::FCONTROL;
-using resources::FindAccelerators;
-using resources::FSHIFT;
-using resources::FVIRTKEY;
+using win::AccelEntry;
+using win::AccelTable;
+using win::FALT;
+using win::FCONTROL;
+using win::FSHIFT;
+using win::FVIRTKEY;
+
+const win::AccelTable* FindAccelerators(const char* name) {
+    return resources::Table().FindAccelerators(name);
+}
 
 // The name a person reads for an accelerator: "Ctrl+N" for character 14, "Alt+F4".
 std::string KeyName(const AccelEntry& entry) {
@@ -64,10 +66,9 @@ TEST(Accelerators, HourMillTableInOrder) {
     }
 }
 
-void CheckShownKeys(const resources::MenuItem* items, int count, const AccelTable& table,
-                    int& shown) {
+void CheckShownKeys(const win::MenuItem* items, int count, const AccelTable& table, int& shown) {
     for (int i = 0; i < count; ++i) {
-        const resources::MenuItem& item = items[i];
+        const win::MenuItem& item = items[i];
         if (item.popup != nullptr) CheckShownKeys(item.popup, item.popupCount, table, shown);
         if (item.text == nullptr) continue;
         const std::string text = item.text;
@@ -85,7 +86,7 @@ void CheckShownKeys(const resources::MenuItem* items, int count, const AccelTabl
 // A key shown in a menu item must be the key that gives the item's command.
 TEST(Accelerators, KeysShownInTheMenuGiveTheirCommands) {
     const AccelTable* table = FindAccelerators("hourMill");
-    const resources::MenuResource* menu = resources::FindMenu("hourMill");
+    const win::MenuResource* menu = resources::Table().FindMenu("hourMill");
     ASSERT_NE(table, nullptr);
     ASSERT_NE(menu, nullptr);
     int shown = 0;

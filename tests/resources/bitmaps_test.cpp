@@ -1,10 +1,17 @@
-#include "resources/bitmaps.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 namespace {
+
+// Bitmap `id`'s bytes and their number in *size (0 for none), as the resource table holds them.
+const unsigned char* FindBitmap(unsigned id, std::size_t* size) {
+    const win::BitmapResource* bitmap = resources::Table().FindBitmap(id);
+    *size = bitmap ? bitmap->size : 0;
+    return bitmap ? bitmap->bits : nullptr;
+}
 
 std::uint32_t U32(const unsigned char* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
@@ -64,7 +71,7 @@ constexpr Rgb kWhite{255, 255, 255};
 
 TEST(Bitmaps, BitmapOneHeader) {
     std::size_t size = 0;
-    const unsigned char* bits = resources::FindBitmap(1, &size);
+    const unsigned char* bits = FindBitmap(1, &size);
     ASSERT_NE(bits, nullptr);
     const PackedBitmap bitmap(bits, size);
     EXPECT_EQ(bitmap.HeaderSize(), 40u);
@@ -80,7 +87,7 @@ TEST(Bitmaps, BitmapOneHeader) {
 
 TEST(Bitmaps, BitmapOneHasTheVgaPalette) {
     std::size_t size = 0;
-    const PackedBitmap bitmap(resources::FindBitmap(1, &size), size);
+    const PackedBitmap bitmap(FindBitmap(1, &size), size);
     const Rgb vga[16] = {
         {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
         {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
@@ -92,7 +99,7 @@ TEST(Bitmaps, BitmapOneHasTheVgaPalette) {
 
 TEST(Bitmaps, BitmapOneIsACheckerboardFromTheTopLeft) {
     std::size_t size = 0;
-    const PackedBitmap bitmap(resources::FindBitmap(1, &size), size);
+    const PackedBitmap bitmap(FindBitmap(1, &size), size);
     EXPECT_EQ(bitmap.Pixel(0, 0), kDarkGrey);
     EXPECT_EQ(bitmap.Pixel(1, 0), kWhite);
     EXPECT_EQ(bitmap.Pixel(0, 7), kWhite);  // 0 + 7 is odd: the rows are not upside down
@@ -106,10 +113,9 @@ TEST(Bitmaps, BitmapOneIsACheckerboardFromTheTopLeft) {
 TEST(Bitmaps, OtherNumbersHaveNoBitmap) {
     for (unsigned id : {0u, 2u, 100u}) {
         std::size_t size = 99;
-        EXPECT_EQ(resources::FindBitmap(id, &size), nullptr) << id;
+        EXPECT_EQ(FindBitmap(id, &size), nullptr) << id;
         EXPECT_EQ(size, 0u) << id;
     }
-    EXPECT_NE(resources::FindBitmap(1, nullptr), nullptr);
 }
 
 }  // namespace

@@ -1,18 +1,19 @@
-#include "resources/dialogs.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
 #include <span>
 #include <string>
 
-#include "resources/icon.h"
-
 namespace {
 
-using resources::ControlKind;
-using resources::DialogControl;
-using resources::DialogTemplate;
-using resources::FindDialog;
+using win::ControlKind;
+using win::DialogControl;
+using win::DialogTemplate;
+
+const win::DialogTemplate* FindDialog(const char* name) {
+    return resources::Table().FindDialog(name);
+}
 
 struct ExpectedControl {
     int id;
@@ -42,9 +43,9 @@ TEST(Dialogs, AboutBoxFrame) {
     const DialogTemplate* about = FindDialog("ABOUTBOX");
     ASSERT_NE(about, nullptr);
     EXPECT_STREQ(about->caption, "About HourMill");
-    const unsigned frame = resources::WS_CAPTION | resources::WS_SYSMENU | resources::DS_MODALFRAME;
+    const unsigned frame = win::WS_CAPTION | win::WS_SYSMENU | win::DS_MODALFRAME;
     EXPECT_EQ(about->style & frame, frame);
-    EXPECT_EQ(about->style & resources::WS_VISIBLE, 0u);
+    EXPECT_EQ(about->style & win::WS_VISIBLE, 0u);
     EXPECT_EQ(about->cx, 144);
     EXPECT_EQ(about->cy, 85);
     EXPECT_EQ(about->font, nullptr);  // the system font
@@ -60,12 +61,12 @@ TEST(Dialogs, AboutBoxControls) {
         {1, ControlKind::DefPushButton, "OK", 53, 66, 37, 16},
     };
     ExpectControls(*about, expected);
-    const unsigned shown = resources::WS_CHILD | resources::WS_VISIBLE;
+    const unsigned shown = win::WS_CHILD | win::WS_VISIBLE;
     for (int i = 0; i < about->count; ++i) {
         EXPECT_EQ(about->controls[i].style & shown, shown) << "control " << i;
     }
     // Enter and Tab need the OK button to take the focus.
-    EXPECT_NE(about->controls[3].style & resources::WS_TABSTOP, 0u);
+    EXPECT_NE(about->controls[3].style & win::WS_TABSTOP, 0u);
 }
 
 // The printing dialog is asked for as "AbortDlg"; it is shown only once the job has started.
@@ -73,9 +74,9 @@ TEST(Dialogs, PrintingDialog) {
     const DialogTemplate* dialog = FindDialog("AbortDlg");
     ASSERT_NE(dialog, nullptr);
     EXPECT_STREQ(dialog->caption, "HourMill Printing");
-    const unsigned frame = resources::WS_CAPTION | resources::WS_SYSMENU | resources::DS_MODALFRAME;
+    const unsigned frame = win::WS_CAPTION | win::WS_SYSMENU | win::DS_MODALFRAME;
     EXPECT_EQ(dialog->style & frame, frame);
-    EXPECT_EQ(dialog->style & resources::WS_VISIBLE, 0u);
+    EXPECT_EQ(dialog->style & win::WS_VISIBLE, 0u);
     EXPECT_EQ(dialog->x, 20);
     EXPECT_EQ(dialog->y, 20);
     EXPECT_EQ(dialog->cx, 90);
@@ -99,7 +100,7 @@ TEST(Dialogs, ClockCalculatorTemplate) {
     EXPECT_EQ(clock->pointSize, 12);
     EXPECT_EQ(clock->cx, 156);
     EXPECT_EQ(clock->cy, 123);
-    const unsigned frame = resources::WS_CAPTION | resources::WS_SYSMENU | resources::DS_MODALFRAME;
+    const unsigned frame = win::WS_CAPTION | win::WS_SYSMENU | win::DS_MODALFRAME;
     EXPECT_EQ(clock->style & frame, frame);
     struct Expected {
         int id;
@@ -130,7 +131,7 @@ TEST(Dialogs, ClockCalculatorTemplate) {
         SCOPED_TRACE("control " + std::to_string(c.id));
         EXPECT_EQ(c.id, expected[i].id);
         EXPECT_EQ(c.kind, expected[i].kind);
-        EXPECT_EQ((c.style & resources::WS_TABSTOP) != 0, expected[i].tabStop);
+        EXPECT_EQ((c.style & win::WS_TABSTOP) != 0, expected[i].tabStop);
     }
     // Each text lies between the upper and lower arrows of its row.
     for (int text : {4, 9}) {
@@ -154,7 +155,7 @@ TEST(Dialogs, ControlsFitTheirDialogAndIconsExist) {
                         c.y + c.cy <= dialog->cy)
                 << name << " control " << i;
             if (c.kind == ControlKind::Icon) {
-                EXPECT_NE(resources::FindIcon(c.text), nullptr) << c.text;
+                EXPECT_NE(resources::Table().FindIcon(c.text), nullptr) << c.text;
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "resources/help.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +32,19 @@ std::string TitleOf(const std::string& page) {
 TEST(Help, EveryKeywordTheProgramAsksForHasAPage) {
     for (const char* keyword : {"Contents", "Using Help", "Options Menu", "The Keys", "The Tape",
                                 "The Memory", "The Menus"}) {
-        const char* file = resources::FindHelpPage(keyword);
+        const char* file = resources::Table().FindHelpPage(keyword);
         ASSERT_NE(file, nullptr) << keyword;
         EXPECT_TRUE(fs::is_regular_file(kHelpDir / file)) << keyword << ": " << file;
     }
-    EXPECT_STREQ(resources::FindHelpPage("options menu"), resources::FindHelpPage("Options Menu"));
-    EXPECT_EQ(resources::FindHelpPage("Options"), nullptr);
+    EXPECT_STREQ(resources::Table().FindHelpPage("options menu"),
+                 resources::Table().FindHelpPage("Options Menu"));
+    EXPECT_EQ(resources::Table().FindHelpPage("Options"), nullptr);
 }
 
 // A topic's page carries the topic's name as its title, as the viewer shows it.
 TEST(Help, TopicPagesExistAndAreTitledByTheirKeyword) {
-    int count = 0;
-    const resources::HelpTopic* topics = resources::HelpTopics(&count);
+    const std::span<const win::HelpTopic> topics = resources::Table().helpTopics;
+    const int count = static_cast<int>(topics.size());
     ASSERT_GT(count, 0);
     EXPECT_STREQ(topics[0].keyword, "Contents");
     for (int i = 0; i < count; ++i) {
@@ -53,14 +54,14 @@ TEST(Help, TopicPagesExistAndAreTitledByTheirKeyword) {
             EXPECT_EQ(TitleOf(page), topics[i].keyword) << topics[i].file;
         }
     }
-    EXPECT_EQ(TitleOf(ReadPage(resources::FindHelpPage("Options Menu"))), "Options Menu");
+    EXPECT_EQ(TitleOf(ReadPage(resources::Table().FindHelpPage("Options Menu"))), "Options Menu");
 }
 
 // Every link between the pages leads to a page, and the contents page reaches every topic.
 TEST(Help, LinksLeadToPagesAndContentsReachesEveryTopic) {
     static const std::regex link("href=\"([^\"#]*)(#[^\"]*)?\"");
-    int count = 0;
-    const resources::HelpTopic* topics = resources::HelpTopics(&count);
+    const std::span<const win::HelpTopic> topics = resources::Table().helpTopics;
+    const int count = static_cast<int>(topics.size());
     std::set<std::string> fromContents;
     for (const fs::directory_entry& entry : fs::directory_iterator(kHelpDir)) {
         const std::string name = entry.path().filename().string();
@@ -69,7 +70,7 @@ TEST(Help, LinksLeadToPagesAndContentsReachesEveryTopic) {
             const std::string target = (*it)[1].str();
             if (target.empty()) continue;  // a link within the page
             EXPECT_TRUE(fs::is_regular_file(kHelpDir / target)) << name << " links to " << target;
-            if (name == resources::FindHelpPage("Contents")) fromContents.insert(target);
+            if (name == resources::Table().FindHelpPage("Contents")) fromContents.insert(target);
         }
     }
     for (int i = 1; i < count; ++i)

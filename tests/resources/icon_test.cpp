@@ -1,11 +1,14 @@
-#include "resources/icon.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using resources::FindIcon;
-using resources::IconImage;
+using win::IconImage;
+
+const win::IconImage* FindIcon(const char* name) {
+    return resources::Table().FindIcon(name);
+}
 
 unsigned At(const IconImage& icon, int x, int y) {
     return icon.argb[y * icon.width + x];

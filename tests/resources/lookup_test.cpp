@@ -16,11 +16,15 @@ struct Lookup {
 };
 
 const Lookup kLookups[] = {
-    {"menu", [](const char* n) -> const void* { return resources::FindMenu(n); }, "hourMill"},
-    {"accelerators", [](const char* n) -> const void* { return resources::FindAccelerators(n); },
+    {"menu", [](const char* n) -> const void* { return resources::Table().FindMenu(n); },
      "hourMill"},
-    {"dialog", [](const char* n) -> const void* { return resources::FindDialog(n); }, "ABOUTBOX"},
-    {"icon", [](const char* n) -> const void* { return resources::FindIcon(n); }, "HOURMILL"},
+    {"accelerators",
+     [](const char* n) -> const void* { return resources::Table().FindAccelerators(n); },
+     "hourMill"},
+    {"dialog", [](const char* n) -> const void* { return resources::Table().FindDialog(n); },
+     "ABOUTBOX"},
+    {"icon", [](const char* n) -> const void* { return resources::Table().FindIcon(n); },
+     "HOURMILL"},
 };
 
 TEST(Lookup, NamesMatchRegardlessOfCase) {

@@ -1,4 +1,4 @@
-#include "resources/menu.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,16 @@
 namespace {
 
 using namespace resources;
-using resources::FindMenu;
-using resources::MenuItem;
-using resources::MenuResource;
-using resources::MF_CHECKED;
-using resources::MF_GRAYED;
-using resources::MF_POPUP;
-using resources::MF_SEPARATOR;
+using win::MenuItem;
+using win::MenuResource;
+using win::MF_CHECKED;
+using win::MF_GRAYED;
+using win::MF_POPUP;
+using win::MF_SEPARATOR;
+
+const win::MenuResource* FindMenu(const char* name) {
+    return resources::Table().FindMenu(name);
+}
 
 // One item of the menu tree, flattened; depth 0 is the menu bar.
 struct Row {

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "resources/resources.h"
 #include "support/case_name.h"
 #include "win/testing.h"
 
@@ -119,7 +120,7 @@ class TapeConvertCommand : public ::testing::Test {
         state.Attach(list);
         state.NewTape();
     }
-    wt::Platform platform;
+    wt::Platform platform{resources::Table()};
 
     int Count() { return SendMessage(list, LB_GETCOUNT, 0, 0); }
     // The line's text without its alignment blanks and its blank and symbol.

@@ -182,6 +182,7 @@ TEST(TapeFileRead, ReadsAllOfAFileOfUnknownSize) {
 // ---- Shared operations ---------------------------------------------------------------------
 
 TEST(TapeFileFilterText, SeparatorsBecomeTerminators) {
+    const wt::Platform platform{resources::Table()};  // the string table is the platform's
     struct Case {
         UINT id;
         int size;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resources.h"
 #include "tape/tape.h"
 #include "win/testing.h"
 
@@ -69,7 +70,7 @@ class TapeWindowTest : public ::testing::Test {
     }
     void Write(const char* text, char symbol) { state.AppendTapeLine(text, symbol); }
 
-    wt::Platform platform;
+    wt::Platform platform{resources::Table()};
     HWND parent{};
     HWND list{};
     tape::Tape state;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "support/case_name.h"
-#include "win/win.h"
 
 namespace {
 
@@ -67,38 +66,6 @@ TEST(Charset, MalformedUtf8BecomesQuestionMarksWithoutEatingNeighbours) {
         const std::string out = FromUtf8(bad);
         EXPECT_FALSE(out.empty()) << "dropped";
         EXPECT_EQ(out.find_first_not_of('?'), std::string::npos) << out;
-    }
-}
-
-// The string table, as LoadString gives it to the program.
-TEST(LoadString, CopiesTheTableEntry) {
-    const std::pair<unsigned, const char*> table[] = {
-        {1, "Error registering window class"},
-        {2, "Window creation failed!"},
-        {3, "Time Zones (*.TZT)|*.TZT|"},
-        {4, "TZT|"},
-        {5, "Tape (*.TAP)|*.TAP|"},
-        {6, "TAP|"},
-        {7, "Unable to open "},
-    };
-    for (const auto& [id, text] : table) {
-        char buffer[128] = {};
-        EXPECT_EQ(win::LoadString(win::HINSTANCE{}, id, buffer, sizeof buffer),
-                  static_cast<int>(std::string(text).size()))
-            << id;
-        EXPECT_STREQ(buffer, text) << id;
-    }
-}
-
-TEST(LoadString, CutsToTheBufferAndKnowsNothingElse) {
-    char buffer[8] = "#######";
-    EXPECT_EQ(win::LoadString(win::HINSTANCE{}, 1, buffer, 6), 5);
-    EXPECT_STREQ(buffer, "Error");
-    EXPECT_EQ(buffer[6], '#');
-    EXPECT_EQ(win::LoadString(win::HINSTANCE{}, 1, buffer, 1), 0);
-    EXPECT_STREQ(buffer, "");
-    for (unsigned id : {0u, 8u, 253u}) {
-        EXPECT_EQ(win::LoadString(win::HINSTANCE{}, id, buffer, sizeof buffer), 0) << id;
     }
 }
 

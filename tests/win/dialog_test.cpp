@@ -9,8 +9,7 @@
 #include <tuple>
 
 #include "platform_fixture.h"
-#include "resources/dialogs.h"
-#include "resources/icon.h"
+#include "resources/resources.h"
 
 namespace wintest {
 namespace {
@@ -207,7 +206,7 @@ TEST_F(WinDialogTest, ControlsArePlacedInDialogUnitsAndColouredAsTheProcedureAns
         EXPECT_EQ(win::testing::PixelAt(GetDlgItem(dialog, -1), 0, 0), 0x00A000u);
         HWND icon = GetDlgItem(dialog, 202);
         ASSERT_NE(icon, HWND{});
-        const resources::IconImage* image = resources::FindIcon("HOURMILL");
+        const win::IconImage* image = resources::Table().FindIcon("HOURMILL");
         const int centre = image->width / 2 * image->width + image->width / 2;
         EXPECT_EQ(win::testing::PixelAt(icon, image->width / 2, image->height / 2),
                   image->argb[centre] & 0xFFFFFFu);
@@ -281,9 +280,9 @@ class WinScrollBarTest : public WinDialogTest {
 
     static std::vector<int> ScrollBarIds() {
         std::vector<int> ids;
-        const resources::DialogTemplate* clock = resources::FindDialog("CLOCK");
+        const win::DialogTemplate* clock = resources::Table().FindDialog("CLOCK");
         for (int i = 0; i < clock->count; ++i) {
-            if (clock->controls[i].kind == resources::ControlKind::ScrollBarVert) {
+            if (clock->controls[i].kind == win::ControlKind::ScrollBarVert) {
                 ids.push_back(clock->controls[i].id);
             }
         }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "resources/resources.h"
 #include "win/testing.h"
 #include "win/win.h"
 
@@ -67,7 +68,7 @@ class PlatformTest : public ::testing::Test {
 
     static int FontHeight() { return HIWORD(GetDialogBaseUnits()); }
 
-    win::testing::Platform platform;
+    win::testing::Platform platform{resources::Table()};
 };
 
 }  // namespace wintest

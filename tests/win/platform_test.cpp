@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "resources/resources.h"
 #include "win/testing.h"
 #include "win/win.h"
 
@@ -34,7 +35,7 @@ ATOM RegisterProbe() {
 }
 
 TEST(TestPlatform, ResetForgetsEveryWindowMessageAndAnswerButKeepsTheSettings) {
-    wt::Platform platform;
+    wt::Platform platform{resources::Table()};
     ASSERT_NE(RegisterProbe(), 0);
     const HWND hwnd =
         CreateWindow("Probe", "Probe", WS_OVERLAPPED, 0, 0, 100, 100, HWND{}, 0, HINSTANCE{1});
@@ -66,7 +67,7 @@ TEST(TestPlatform, TakesItsSettingsFolderWithIt) {
     const std::string outside = before ? before : "";
     std::string folder;
     {
-        wt::Platform platform;
+        wt::Platform platform{resources::Table()};
         folder = std::getenv(kSettingsRoot);
         ASSERT_NE(folder, outside);
         ASSERT_TRUE(WritePrivateProfileString("hourMill", "Key", "1", "hourMill.ini"));

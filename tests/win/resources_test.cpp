@@ -1,10 +1,11 @@
 // Bitmap resources loaded into global blocks, the pattern brush made of one, and icons.
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform_fixture.h"
-#include "resources/bitmaps.h"
-#include "resources/icon.h"
+#include "resources/resources.h"
 
 namespace wintest {
 namespace {
@@ -15,9 +16,10 @@ constexpr DWORD kDarkGrey = 0x808080;
 constexpr DWORD kWhite = 0xFFFFFF;
 
 TEST_F(WinResourceTest, BitmapOneLoadsAsItsBytesAndNothingElseIsFound) {
-    std::size_t size = 0;
-    const unsigned char* bytes = resources::FindBitmap(1, &size);
-    ASSERT_NE(bytes, nullptr);
+    const win::BitmapResource* bitmap = resources::Table().FindBitmap(1);
+    ASSERT_NE(bitmap, nullptr);
+    const unsigned char* bytes = bitmap->bits;
+    const std::size_t size = bitmap->size;
     HRSRC res = FindResource(HINSTANCE{1}, MAKEINTRESOURCE_1, RT_BITMAP);
     ASSERT_NE(res, HRSRC{});
     HGLOBAL loaded = LoadResource(HINSTANCE{1}, res);
@@ -85,7 +87,7 @@ TEST_F(WinResourceTest, TheClassIconIsTheWindowsIcon) {
     ASSERT_NE(RegisterClass(&wc), 0);
     HWND hwnd =
         CreateWindow("WithIcon", "", WS_OVERLAPPED, 0, 0, 100, 100, HWND{}, 0, HINSTANCE{1});
-    const resources::IconImage* icon = resources::FindIcon("HOURMILL");
+    const win::IconImage* icon = resources::Table().FindIcon("HOURMILL");
     ASSERT_NE(icon, nullptr);
     int opaque = 0;
     for (int y = 0; y < icon->height; ++y) {
@@ -97,6 +99,38 @@ TEST_F(WinResourceTest, TheClassIconIsTheWindowsIcon) {
         }
     }
     EXPECT_GT(opaque, 100);
+}
+
+// The string table, as LoadString gives it to the program.
+TEST_F(WinResourceTest, LoadStringCopiesTheTableEntry) {
+    const std::pair<unsigned, const char*> table[] = {
+        {1, "Error registering window class"},
+        {2, "Window creation failed!"},
+        {3, "Time Zones (*.TZT)|*.TZT|"},
+        {4, "TZT|"},
+        {5, "Tape (*.TAP)|*.TAP|"},
+        {6, "TAP|"},
+        {7, "Unable to open "},
+    };
+    for (const auto& [id, text] : table) {
+        char buffer[128] = {};
+        EXPECT_EQ(win::LoadString(win::HINSTANCE{}, id, buffer, sizeof buffer),
+                  static_cast<int>(std::string(text).size()))
+            << id;
+        EXPECT_STREQ(buffer, text) << id;
+    }
+}
+
+TEST_F(WinResourceTest, LoadStringCutsToTheBufferAndKnowsNothingElse) {
+    char buffer[8] = "#######";
+    EXPECT_EQ(win::LoadString(win::HINSTANCE{}, 1, buffer, 6), 5);
+    EXPECT_STREQ(buffer, "Error");
+    EXPECT_EQ(buffer[6], '#');
+    EXPECT_EQ(win::LoadString(win::HINSTANCE{}, 1, buffer, 1), 0);
+    EXPECT_STREQ(buffer, "");
+    for (unsigned id : {0u, 8u, 253u}) {
+        EXPECT_EQ(win::LoadString(win::HINSTANCE{}, id, buffer, sizeof buffer), 0) << id;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "resources/resources.h"
 #include "support/case_name.h"
 #include "win/testing.h"
 #include "win/win.h"
@@ -20,7 +21,7 @@ struct PlaceCase {
 
 class MonitorFromRectTest : public ::testing::TestWithParam<PlaceCase> {
   protected:
-    win::testing::Platform platform;
+    win::testing::Platform platform{resources::Table()};
 };
 
 TEST_P(MonitorFromRectTest, FindsAMonitorForAnyPlaceThatShowsSomeOfTheWindow) {

@@ -15,6 +15,7 @@ constexpr win::DWORD kChildStyle = win::WS_CHILD;
 constexpr win::DWORD kTopStyle = win::WS_OVERLAPPED;
 }  // namespace
 
+#include "resources/resources.h"
 #include "win/win32/backend.h"
 // (after the system's headers)
 #include <ole2.h>
@@ -62,7 +63,7 @@ struct Going {
 
 class HeldObject : public ::testing::TestWithParam<Going> {
   protected:
-    win::testing::Platform platform;
+    win::testing::Platform platform{resources::Table()};
 };
 
 TEST_P(HeldObject, SaysItIsNoLongerConnectedOnceItsWindowHasGone) {

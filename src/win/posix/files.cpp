@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/text.h"
+#include "text/rules.h"
 #include "win/paths.h"
 #include "win/regular_file.h"
 #include "win/win.h"
@@ -80,7 +80,7 @@ int OpenFlags(UINT style) {
 }
 
 void SetPath(OFSTRUCT* of, const std::string& path) {
-    resources::CopyText(of->szPathName, sizeof of->szPathName, path);
+    text::CopyText(of->szPathName, sizeof of->szPathName, path);
 }
 
 HFILE Failed(OFSTRUCT* of, int error) {

@@ -23,7 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "resources/text.h"
+#include "text/rules.h"
 #include "win/file_replacement.h"
 #include "win/paths.h"
 #include "win/regular_file.h"
@@ -119,7 +119,7 @@ struct Profile {
     std::optional<Range> FindSection(std::string_view name) const {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const auto header = lines[i].SectionName();
-            if (!header || !resources::SameTextNoCase(*header, name)) continue;
+            if (!header || !text::SameTextNoCase(*header, name)) continue;
             std::size_t end = i + 1;
             while (end < lines.size() && !lines[end].SectionName()) ++end;
             return Range{i, end};
@@ -130,7 +130,7 @@ struct Profile {
     std::optional<std::size_t> FindKey(Range section, std::string_view key) const {
         for (std::size_t i = section.begin + 1; i < section.end; ++i) {
             const auto k = lines[i].Key();
-            if (k && resources::SameTextNoCase(*k, key)) return i;
+            if (k && text::SameTextNoCase(*k, key)) return i;
         }
         return std::nullopt;
     }
@@ -236,7 +236,7 @@ class KeyIndex {
   private:
     static std::string Folded(std::string_view text) {
         std::string folded(text);
-        for (char& c : folded) c = resources::FoldCase(c);
+        for (char& c : folded) c = text::FoldCase(c);
         return folded;
     }
     std::unordered_map<std::string, std::size_t> keys_;
@@ -368,7 +368,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
     const auto value = ReadValue(section, key, file);
     const std::string_view text =
         value ? std::string_view(*value) : std::string_view(def != nullptr ? def : "");
-    return static_cast<int>(resources::CopyText(buffer, static_cast<std::size_t>(size), text));
+    return static_cast<int>(text::CopyText(buffer, static_cast<std::size_t>(size), text));
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,

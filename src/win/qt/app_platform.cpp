@@ -83,7 +83,8 @@ void UseSystemFont() {
 
 using namespace qt;
 
-int RunProgram(int argc, char** argv, const char* cmdLine, WinMainProc winMain) {
+int RunProgram(int argc, char** argv, const char* cmdLine, const ResourceTable& resources,
+               WinMainProc winMain) {
     if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
         std::fputs(kNoDisplay, stderr);
         return 1;
@@ -96,7 +97,7 @@ int RunProgram(int argc, char** argv, const char* cmdLine, WinMainProc winMain) 
     QApplication::setApplicationName(QStringLiteral("HourMill"));
     UseSystemFont();
     // Destroyed before the application: windows go while Qt still runs.
-    const Platform platform;
+    const Platform platform(resources);
     return winMain(HINSTANCE{1}, HINSTANCE{0}, cmdLine ? cmdLine : "", SW_SHOWNORMAL);
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "win/resource_table.h"
 #include "win/win.h"
 
 class QAccessibleEvent;
@@ -158,7 +159,9 @@ constexpr std::size_t kDefaultListboxCapacity = 1'000'000;
 // global block and empties the queue, while Qt still runs, so the next one starts clean.
 class Platform {
   public:
-    Platform();
+    // The menus, dialogs, icons, bitmaps, strings and help come from `resources`, which
+    // outlives the platform.
+    explicit Platform(const ResourceTable& resources);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
@@ -168,6 +171,7 @@ class Platform {
         return static_cast<T&>(*parts_[static_cast<std::size_t>(id)]);
     }
 
+    const ResourceTable& resources;
     StandIns standIns;
     std::size_t listboxCapacity = kDefaultListboxCapacity;
     // Where help pages are looked for; by default beside the executable ("help") and in the
@@ -468,7 +472,7 @@ HGLOBAL NewGlobalBlock(std::vector<unsigned char> bytes);
 // The icon of a handle from LoadIcon, or a null icon.
 QIcon IconOfHandle(HICON icon);
 // The icon resource as a picture, or a null image.
-QImage IconImage(const char* name);
+QImage IconPicture(const char* name);
 
 // ---- Dialogs (dialogs.cpp) -----------------------------------------------------------------
 

@@ -16,7 +16,6 @@
 #include <functional>
 #include <utility>
 
-#include "resources/dialogs.h"
 #include "win/qt/backend.h"
 
 namespace win {
@@ -24,8 +23,6 @@ namespace win {
 namespace qt {
 
 namespace {
-
-using resources::ControlKind;
 
 class DialogWidget : public QWidget {
   public:
@@ -77,7 +74,7 @@ struct BaseUnits {
 
 // A template's own font. "Helv" is the classic desktop's Helvetica: where it is missing, a
 // Helvetica of the same widths stands in, so the texts fit the template as they were meant to.
-QFont TemplateFont(const resources::DialogTemplate& tmpl) {
+QFont TemplateFont(const DialogTemplate& tmpl) {
     const QString name = QString::fromLatin1(tmpl.font);
     QFont font(name, std::max(1, tmpl.pointSize));
     if (name.compare(QLatin1String("Helv"), Qt::CaseInsensitive) == 0) {
@@ -88,7 +85,7 @@ QFont TemplateFont(const resources::DialogTemplate& tmpl) {
     return font;
 }
 
-BaseUnits UnitsOf(const resources::DialogTemplate& tmpl) {
+BaseUnits UnitsOf(const DialogTemplate& tmpl) {
     if (tmpl.font) {
         const QFontMetrics metrics(TemplateFont(tmpl));
         const int letters = metrics.horizontalAdvance(
@@ -115,13 +112,12 @@ void Command(HWND dialog, int id, HWND control) {
                 MAKELONG(HandleWord(control), 0));
 }
 
-QWidget* MakeControl(Window& control, const resources::DialogControl& c, QWidget* dialog,
-                     HWND dialogHwnd) {
+QWidget* MakeControl(Window& control, const DialogControl& c, QWidget* dialog, HWND dialogHwnd) {
     const QString text = ToQString(c.text ? c.text : "");
     switch (c.kind) {
         case ControlKind::Icon: {
             auto* label = new QLabel(dialog);
-            const QImage image = IconImage(c.text);
+            const QImage image = IconPicture(c.text);
             if (!image.isNull()) label->setPixmap(QPixmap::fromImage(image));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             control.kind = Kind::Control;
@@ -235,7 +231,7 @@ void AskColours(HWND dialog) {
 std::vector<HWND> TabStops(HWND dialog) {
     std::vector<HWND> stops;
     for (Window* child : ChildrenOf(dialog)) {
-        constexpr DWORD kTabStop = resources::WS_TABSTOP;
+        constexpr DWORD kTabStop = WS_TABSTOP;
         if ((child->style & kTabStop) && child->widget->isVisible() && child->widget->isEnabled()) {
             stops.push_back(child->handle);
         }
@@ -317,7 +313,7 @@ namespace {
 
 // The dialog window of a template with its controls, not yet initialised or shown; 0 when it
 // cannot be made.
-HWND BuildDialog(const resources::DialogTemplate* tmpl, HWND owner, DialogProc proc) {
+HWND BuildDialog(const DialogTemplate* tmpl, HWND owner, DialogProc proc) {
     const BaseUnits units = UnitsOf(*tmpl);
     Window* ownerWindow = LookupWindow(owner);
     QWidget* ownerWidget = ownerWindow ? ownerWindow->widget->window() : nullptr;
@@ -332,7 +328,7 @@ HWND BuildDialog(const resources::DialogTemplate* tmpl, HWND owner, DialogProc p
     if (hwnd == HWND{}) return HWND{};
     Window& dialog = *LookupWindow(hwnd);
 
-    auto* widget = new DialogWidget(hwnd, ownerWidget, (tmpl->style & resources::WS_SYSMENU) != 0);
+    auto* widget = new DialogWidget(hwnd, ownerWidget, (tmpl->style & WS_SYSMENU) != 0);
     dialog.widget = widget;
     MapWidget(widget, hwnd);
     widget->setWindowTitle(ToQString(dialog.text));
@@ -350,7 +346,7 @@ HWND BuildDialog(const resources::DialogTemplate* tmpl, HWND owner, DialogProc p
     dialog.position = origin + area.topLeft();
 
     for (int i = 0; i < tmpl->count; ++i) {
-        const resources::DialogControl& c = tmpl->controls[i];
+        const DialogControl& c = tmpl->controls[i];
         auto child = std::make_unique<Window>();
         child->style = c.style;
         child->id = static_cast<WORD>(c.id);
@@ -363,7 +359,7 @@ HWND BuildDialog(const resources::DialogTemplate* tmpl, HWND owner, DialogProc p
         control.widget = w;
         MapWidget(w, childHwnd);
         PlaceControl(control, ToPixels(units, c.x, c.y, c.cx, c.cy));
-        w->setVisible((c.style & resources::WS_VISIBLE) != 0);
+        w->setVisible((c.style & WS_VISIBLE) != 0);
     }
     NameDialogControls(hwnd);
     return hwnd;
@@ -373,7 +369,7 @@ HWND BuildDialog(const resources::DialogTemplate* tmpl, HWND owner, DialogProc p
 }  // namespace qt
 
 int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
-    const resources::DialogTemplate* tmpl = resources::FindDialog(templateName);
+    const DialogTemplate* tmpl = CurrentPlatform().resources.FindDialog(templateName);
     if (!tmpl || !proc || !QCoreApplication::instance()) return -1;
     const HWND hwnd = BuildDialog(tmpl, owner, proc);
     if (hwnd == HWND{}) return -1;
@@ -414,7 +410,7 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
 }
 
 HWND CreateDialog(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) {
-    const resources::DialogTemplate* tmpl = resources::FindDialog(templateName);
+    const DialogTemplate* tmpl = CurrentPlatform().resources.FindDialog(templateName);
     if (!tmpl || !proc || !QCoreApplication::instance()) return HWND{};
     const HWND hwnd = BuildDialog(tmpl, owner, proc);
     if (hwnd == HWND{}) return HWND{};
@@ -424,7 +420,7 @@ HWND CreateDialog(HINSTANCE, const char* templateName, HWND owner, DialogProc pr
     AskColours(hwnd);
     // Not shown yet, the dialog keeps the focus for when it is.
     if (setFocus && IsWindow(first)) SetFocus(first);
-    if (tmpl->style & resources::WS_VISIBLE) ShowWindow(hwnd, SW_SHOWNORMAL);
+    if (tmpl->style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOWNORMAL);
     return hwnd;
 }
 

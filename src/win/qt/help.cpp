@@ -21,7 +21,6 @@
 #include <optional>
 #include <string>
 
-#include "resources/help.h"
 #include "win/qt/backend.h"
 #include "win/regular_file.h"
 
@@ -153,18 +152,17 @@ QString FindPage(const char* file) {
 }
 
 const char* ContentsPage() {
-    int count = 0;
-    const resources::HelpTopic* topics = resources::HelpTopics(&count);
-    return count > 0 ? topics[0].file : "index.html";
+    const auto& topics = CurrentPlatform().resources.helpTopics;
+    return topics.empty() ? "index.html" : topics.front().file;
 }
 
 const char* PageOf(UINT command, const char* keyword) {
     if (command == HELP_HELPONHELP) {
-        const char* page = resources::FindHelpPage("Using Help");
+        const char* page = CurrentPlatform().resources.FindHelpPage("Using Help");
         return page ? page : ContentsPage();
     }
     if (command == HELP_KEY && keyword) {
-        const char* page = resources::FindHelpPage(keyword);
+        const char* page = CurrentPlatform().resources.FindHelpPage(keyword);
         return page ? page : ContentsPage();
     }
     return ContentsPage();

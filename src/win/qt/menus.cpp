@@ -14,8 +14,6 @@
 #include <QPointer>
 #include <vector>
 
-#include "resources/accelerators.h"
-#include "resources/menu.h"
 #include "win/qt/backend.h"
 
 namespace win {
@@ -41,7 +39,7 @@ struct Menu {
 
 struct Menus : Part {
     HandleTable<Menu> menus;
-    std::vector<const resources::AccelTable*> accelerators;  // handle - 1
+    std::vector<const AccelTable*> accelerators;  // handle - 1
 };
 
 Menus& menus() {
@@ -74,17 +72,17 @@ QChar Mnemonic(const QString& text) {
     return QChar();
 }
 
-void AddItems(Menu& menu, HMENU handle, QMenu* into, const resources::MenuItem* items, int count) {
+void AddItems(Menu& menu, HMENU handle, QMenu* into, const MenuItem* items, int count) {
     for (int i = 0; i < count; ++i) {
-        const resources::MenuItem& res = items[i];
-        if ((res.flags & resources::MF_SEPARATOR) || !res.text) {
+        const MenuItem& res = items[i];
+        if ((res.flags & MF_SEPARATOR) || !res.text) {
             into->addSeparator();
             continue;
         }
         const QString text = ToQString(res.text);
-        if (res.flags & resources::MF_POPUP) {
+        if (res.flags & MF_POPUP) {
             QMenu* sub = into->addMenu(text);
-            sub->menuAction()->setEnabled((res.flags & resources::MF_GRAYED) == 0);
+            sub->menuAction()->setEnabled((res.flags & MF_GRAYED) == 0);
             AddItems(menu, handle, sub, res.popup, res.popupCount);
             continue;
         }
@@ -126,7 +124,7 @@ bool OpenPopup(Menu& menu, int index) {
 }  // namespace
 
 void BuildMenuBar(Window& window, const std::string& menuName) {
-    const resources::MenuResource* res = resources::FindMenu(menuName.c_str());
+    const MenuResource* res = CurrentPlatform().resources.FindMenu(menuName.c_str());
     if (!res || !window.menuBar) return;
     auto record = std::make_unique<Menu>();
     record->window = window.handle;
@@ -136,10 +134,10 @@ void BuildMenuBar(Window& window, const std::string& menuName) {
     const HMENU hmenu{handle};
     Menu& menu = *MenuOf(hmenu);
     for (int i = 0; i < res->count; ++i) {
-        const resources::MenuItem& res_item = res->items[i];
-        if (!(res_item.flags & resources::MF_POPUP) || !res_item.text) continue;
+        const MenuItem& res_item = res->items[i];
+        if (!(res_item.flags & MF_POPUP) || !res_item.text) continue;
         QMenu* popup = window.menuBar->addMenu(ToQString(res_item.text));
-        popup->menuAction()->setEnabled((res_item.flags & resources::MF_GRAYED) == 0);
+        popup->menuAction()->setEnabled((res_item.flags & MF_GRAYED) == 0);
         AddItems(menu, hmenu, popup, res_item.popup, res_item.popupCount);
         const HWND hwnd = window.handle;
         QObject::connect(popup, &QMenu::aboutToShow, popup, [hwnd, hmenu] {
@@ -240,7 +238,7 @@ int EnableMenuItem(HMENU menu, UINT id, UINT flags) {
 // ---- Accelerators --------------------------------------------------------------------------
 
 HACCEL LoadAccelerators(HINSTANCE, const char* name) {
-    const resources::AccelTable* table = resources::FindAccelerators(name);
+    const AccelTable* table = CurrentPlatform().resources.FindAccelerators(name);
     if (!table) return HACCEL{};
     auto& tables = menus().accelerators;
     for (std::size_t i = 0; i < tables.size(); ++i) {
@@ -254,14 +252,14 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg) {
     const auto& tables = menus().accelerators;
     const auto index = static_cast<std::size_t>(static_cast<WORD>(accel));
     if (!msg || index == 0 || index > tables.size() || !IsWindow(hwnd)) return FALSE;
-    const resources::AccelTable& table = *tables[index - 1];
+    const AccelTable& table = *tables[index - 1];
     const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
     const bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
     if (!keyDown && !character) return FALSE;
     constexpr WORD kModifiers = FALT | FCONTROL | FSHIFT;
     for (int i = 0; i < table.count; ++i) {
-        const resources::AccelEntry& entry = table.entries[i];
-        if (entry.flags & resources::FVIRTKEY) {
+        const AccelEntry& entry = table.entries[i];
+        if (entry.flags & FVIRTKEY) {
             if (!keyDown || entry.key != msg->wParam) continue;
             if ((entry.flags & kModifiers) != (msg->keyState & kModifiers)) continue;
         } else if (!character || entry.key != msg->wParam) {

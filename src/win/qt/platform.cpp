@@ -14,7 +14,7 @@ namespace win::qt {
 
 Platform* runningPlatform = nullptr;
 
-Platform::Platform() {
+Platform::Platform(const ResourceTable& table) : resources(table) {
     if (runningPlatform) {
         std::fputs("hourmill: a second platform was made while one runs\n", stderr);
         std::abort();

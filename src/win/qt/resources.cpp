@@ -1,4 +1,5 @@
-// Global memory blocks, the bitmap resources they are loaded into, and icons.
+// Global memory blocks, the bitmap resources they are loaded into, icons and strings, from the
+// program's resource table.
 //
 // A block is zeroed when allocated and counts its locks; moving never happens, so a locked
 // pointer stays good until the block is freed. A loaded resource is a block like any other,
@@ -10,9 +11,7 @@
 #include <cstring>
 #include <utility>
 
-#include "resources/bitmaps.h"
-#include "resources/icon.h"
-
+#include "text/rules.h"
 #include "win/qt/backend.h"
 
 namespace win {
@@ -62,8 +61,8 @@ HGLOBAL NewGlobalBlock(std::vector<unsigned char> bytes) {
     return HGLOBAL{memory().blocks.Add(std::move(block))};
 }
 
-QImage IconImage(const char* name) {
-    const resources::IconImage* res = resources::FindIcon(name);
+QImage IconPicture(const char* name) {
+    const win::IconImage* res = CurrentPlatform().resources.FindIcon(name);
     if (!res || res->width <= 0 || res->height <= 0) return QImage();
     QImage image(res->width, res->height, QImage::Format_ARGB32);
     for (int y = 0; y < res->height; ++y) {
@@ -121,9 +120,11 @@ HRSRC FindResource(HINSTANCE, const char* name, int type) {
     char* end = nullptr;
     const unsigned long id = std::strtoul(name + 1, &end, 10);
     if (end == name + 1 || *end != '\0') return HRSRC{};
+    const BitmapResource* bitmap = CurrentPlatform().resources.FindBitmap(static_cast<UINT>(id));
+    if (!bitmap || !bitmap->bits) return HRSRC{};
     auto res = std::make_unique<Resource>();
-    res->bytes = resources::FindBitmap(static_cast<unsigned>(id), &res->size);
-    if (!res->bytes) return HRSRC{};
+    res->bytes = bitmap->bits;
+    res->size = bitmap->size;
     return HRSRC{memory().resources.Add(std::move(res))};
 }
 
@@ -142,10 +143,22 @@ BOOL FreeResource(HGLOBAL res) {
     return GlobalFree(res) == HGLOBAL{} ? FALSE : TRUE;
 }
 
+// ---- Strings -------------------------------------------------------------------------------
+
+int LoadString(HINSTANCE, UINT id, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    const char* entry = CurrentPlatform().resources.FindString(id);
+    if (entry == nullptr) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return static_cast<int>(text::CopyText(buffer, static_cast<std::size_t>(size), entry));
+}
+
 // ---- Icons ---------------------------------------------------------------------------------
 
 HICON LoadIcon(HINSTANCE, const char* name) {
-    const QImage image = IconImage(name);
+    const QImage image = IconPicture(name);
     if (image.isNull()) return HICON{};
     auto icon = std::make_unique<Icon>();
     icon->icon = QIcon(QPixmap::fromImage(image));

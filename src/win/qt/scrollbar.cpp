@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "resources/dialogs.h"
 #include "win/qt/backend.h"
 
 namespace win::qt {
@@ -143,8 +142,7 @@ class SpinScrollBar : public QWidget {
 }  // namespace
 
 QWidget* CreateScrollBarControl(Window& window, QWidget* parent) {
-    auto* bar =
-        new SpinScrollBar(window.handle, (window.style & resources::WS_TABSTOP) != 0, parent);
+    auto* bar = new SpinScrollBar(window.handle, (window.style & WS_TABSTOP) != 0, parent);
     window.kind = Kind::ScrollBar;
     window.ctlColour = CTLCOLOR_SCROLLBAR;
     window.widget = bar;

@@ -42,6 +42,7 @@ struct Platform::State {
     std::string settingsFolder;  // made by this platform; removed with it
     std::string previousConfigHome;
     bool hadConfigHome = false;
+    const ResourceTable* resources = nullptr;
     std::unique_ptr<qt::Platform> platform;
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<FileDialogRecord> fileDialogs;
@@ -161,7 +162,7 @@ QClipboard* Desktop() {
 
 }  // namespace
 
-Platform::Platform() : state_(std::make_unique<State>()) {
+Platform::Platform(const ResourceTable& resources) : state_(std::make_unique<State>()) {
     if (current) {
         std::fputs("hourmill tests: a second test platform was made while one runs\n", stderr);
         std::abort();
@@ -176,7 +177,8 @@ Platform::Platform() : state_(std::make_unique<State>()) {
         state_->settingsFolder = dir;
         setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     }
-    state_->platform = std::make_unique<qt::Platform>();
+    state_->resources = &resources;
+    state_->platform = std::make_unique<qt::Platform>(resources);
     Hear(*state_);
     current = state_.get();
 }
@@ -203,7 +205,7 @@ void Platform::Reset() {
     state_->printDialogs.clear();
     state_->printJobs.clear();
     state_->accessibleEvents.clear();
-    state_->platform = std::make_unique<qt::Platform>();
+    state_->platform = std::make_unique<qt::Platform>(*state_->resources);
     Hear(*state_);
 }
 

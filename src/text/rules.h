@@ -1,14 +1,15 @@
-// The two text rules every part of the program shares: names match regardless of the case of
-// ASCII letters (resource names, settings sections and keys, file patterns), and a text copied
-// into a fixed room is cut to fit, never run past its end. Header only and free of
-// dependencies, so that the engine can use it too.
+// The two text rules every part of the program shares, the platform's as much as the
+// program's: names match regardless of the case of ASCII letters (resource names, settings
+// sections and keys, file patterns), and a text copied into a fixed room is cut to fit, never
+// run past its end. Header only and free of dependencies: it lies below the engine, the
+// resources and `win` alike.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
-namespace resources {
+namespace text {
 
 // 'a'..'z' become 'A'..'Z'; every other byte, those of the Windows character set above 127
 // included, stays as it is.
@@ -34,4 +35,4 @@ inline std::size_t CopyText(char* out, std::size_t room, std::string_view text) 
     return length;
 }
 
-}  // namespace resources
+}  // namespace text
