@@ -102,6 +102,15 @@ bool ChooseComboBoxEntry(HWND combo, int index);
 // How many lines a list box takes before it reports that it is full.
 void SetListboxCapacity(std::size_t lines);
 
+// Windows as the program made them, through classic calls that the program itself never makes.
+BOOL IsWindow(HWND hwnd);
+HWND GetParent(HWND hwnd);
+// Copies the window's text (a caption, a control's text) into buffer, at most size - 1 bytes;
+// returns the number copied.
+int GetWindowText(HWND hwnd, char* buffer, int size);
+// The area (all of the client area for rect nullptr) is painted again with the next WM_PAINT.
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+
 // ---- Menus, dialogs, clipboard, help -------------------------------------------------------
 
 // Opens the menu bar's popup at that index as a person would (WM_INITMENU first), saves a

@@ -270,7 +270,6 @@ BOOL UnregisterClass(const char* className, HINSTANCE inst);
 HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y,
                   int width, int height, HWND parent, WORD id, HINSTANCE inst);
 BOOL DestroyWindow(HWND hwnd);
-BOOL IsWindow(HWND hwnd);
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
@@ -280,11 +279,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates, outer size as above
 BOOL SetWindowText(HWND hwnd, const char* text);
-int GetWindowText(HWND hwnd, char* buffer, int size);
 HWND SetFocus(HWND hwnd);  // returns the window that had the focus
 HWND GetFocus();
-HWND GetParent(HWND hwnd);
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // rect nullptr: all of it
 // A disabled window takes no keyboard or mouse input and cannot be closed; the windows it owns
 // (a dialog) stay usable. Returns TRUE when the window was disabled before.
 BOOL EnableWindow(HWND hwnd, BOOL enable);
@@ -361,18 +357,6 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
 
-// ---- Menus ---------------------------------------------------------------------------------
-
-constexpr UINT MF_BYCOMMAND = 0x0000;
-constexpr UINT MF_ENABLED = 0x0000;
-constexpr UINT MF_GRAYED = 0x0001;
-constexpr UINT MF_DISABLED = 0x0002;
-constexpr UINT MF_UNCHECKED = 0x0000;
-constexpr UINT MF_CHECKED = 0x0008;
-HMENU GetMenu(HWND hwnd);
-// The previous check state, or -1 when there is no such item (or no menu).
-DWORD CheckMenuItem(HMENU menu, UINT id, UINT flags);
-
 // ---- Drawing -------------------------------------------------------------------------------
 
 struct PAINTSTRUCT {
@@ -427,7 +411,16 @@ BOOL DeleteObject(HRGN rgn);
 // WM_INITMENU (wParam: the menu bar's handle) reaches the window before its menu opens and
 // before an accelerator becomes a command; the command of an item then grayed is dropped.
 
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_POPUP = 0x0010;
+HMENU GetMenu(HWND hwnd);
+// The previous check state, or -1 when there is no such item (or no menu).
+DWORD CheckMenuItem(HMENU menu, UINT id, UINT flags);
 // The item's MF_GRAYED / MF_CHECKED bits, or (UINT)-1 when there is no such item.
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
 // The previous state, or -1 when there is no such item.

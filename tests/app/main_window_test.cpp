@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, RepaintDuringAFlashStillEndsWithTheKeyNormal) {
     Start();
     DWORD normal = KeyBackground(kKey9);
     Type("9");
-    InvalidateRect(shell.mainWindow, nullptr, TRUE);
+    wt::InvalidateRect(shell.mainWindow, nullptr, TRUE);
     Run();
     EXPECT_NE(KeyBackground(kKey9), normal);  // still shown as flashing
     wt::RunFor(250, app::DeliverMessage);
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, MemoryKeysStoreRecallAddAndMarkTheCell) {
     ClickKey(kKeyMPlus);
     EXPECT_EQ(app::CurrentShell().engine->MemoryValue(), 2700 + 2705);
     // A repaint keeps the mark while the memory holds a value.
-    InvalidateRect(shell.mainWindow, nullptr, TRUE);
+    wt::InvalidateRect(shell.mainWindow, nullptr, TRUE);
     Run();
     EXPECT_GT(MarkPixels(), 0);
     ClickKey(kKeyMC);

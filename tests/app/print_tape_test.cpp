@@ -371,9 +371,9 @@ TEST_F(PrintTapeTest, Screenshots) {
     wt::WhenPageSpooled([&](int) {
         const HWND dialog = tape::PrintingDialog();
         char text[64] = "";
-        GetWindowText(GetDlgItem(dialog, tape::kPrintedTitleId), text, sizeof text);
+        wt::GetWindowText(GetDlgItem(dialog, tape::kPrintedTitleId), text, sizeof text);
         named = text;
-        GetWindowText(dialog, text, sizeof text);
+        wt::GetWindowText(dialog, text, sizeof text);
         caption = text;
         saved = wt::SaveScreenshot(dialog, dir + "/printing_dialog.png");
     });

@@ -86,7 +86,7 @@ class ShellTest : public ::testing::Test {
 
     std::string Display() {
         char text[128];
-        GetWindowText(shell.display, text, sizeof text);
+        wt::GetWindowText(shell.display, text, sizeof text);
         return text;
     }
     std::string TapeText(int index) {

@@ -27,7 +27,7 @@ std::string SettingText(const char* key) {
 
 std::string Text(HWND dialog, int id) {
     char text[128];
-    GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
+    wt::GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
     return text;
 }
 
@@ -46,7 +46,7 @@ POINT ArrowPoint(HWND dialog, int bar, bool upper) {
 // What the dialog's loop does with what a person's input queued.
 void RunDialog(HWND d) {
     wt::RunUntilIdle([d](MSG& m) {
-        if ((m.hwnd == d || GetParent(m.hwnd) == d) && IsDialogMessage(d, &m)) return;
+        if ((m.hwnd == d || wt::GetParent(m.hwnd) == d) && IsDialogMessage(d, &m)) return;
         TranslateMessage(&m);
         DispatchMessage(&m);
     });
@@ -84,7 +84,7 @@ class ClockDialogTest : public ShellTest {
             // What a person's last input queued, then a dialog still open fails the test
             // rather than holding it up.
             RunDialog(d);
-            if (IsWindow(d) && wt::ActiveDialog() == d) {
+            if (wt::IsWindow(d) && wt::ActiveDialog() == d) {
                 ADD_FAILURE() << "the dialog is still open";
                 EndDialog(d, 0);
             }
@@ -92,7 +92,7 @@ class ClockDialogTest : public ShellTest {
         wt::ChooseMenuItem(shell.mainWindow, resources::kCmdClockCalculator);
         Run();
         ASSERT_NE(dialog, HWND{});
-        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_FALSE(wt::IsWindow(dialog));
         EXPECT_EQ(wt::ActiveDialog(), HWND{});
     }
 
@@ -102,7 +102,7 @@ class ClockDialogTest : public ShellTest {
 TEST_F(ClockDialogTest, OpensCentredOnTheDefaultsAndSavesThemOnOk) {
     Open([&](HWND d) {
         char caption[40];
-        GetWindowText(d, caption, sizeof caption);
+        wt::GetWindowText(d, caption, sizeof caption);
         EXPECT_STREQ(caption, "Clock Calculator");
         RECT r;
         GetWindowRect(d, &r);

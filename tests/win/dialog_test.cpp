@@ -133,7 +133,7 @@ TEST_F(WinDialogTest, TheDialogKeysEndItThroughItsProceduresCommands) {
             EXPECT_EQ(LOWORD(commands[0].lParam), HandleWord(dialogLog().okAtCommand));
         }
         // Gone, with the focus back where it was.
-        EXPECT_FALSE(IsWindow(shown));
+        EXPECT_FALSE(win::testing::IsWindow(shown));
         EXPECT_EQ(win::testing::ActiveDialog(), HWND{});
         EXPECT_EQ(GetFocus(), main_);
     }
@@ -143,7 +143,7 @@ TEST_F(WinDialogTest, TheCloseBoxAsksTheProcedureOnly) {
     bool closedWhenAsked = false;
     dialogLog().answer = [&](HWND d, UINT m, WPARAM, LPARAM) -> std::optional<BOOL> {
         if (m != WM_CLOSE) return std::nullopt;
-        closedWhenAsked = !IsWindow(d);
+        closedWhenAsked = !win::testing::IsWindow(d);
         PostMessage(d, WM_COMMAND, IDCANCEL, 0);
         return TRUE;
     };
@@ -189,7 +189,7 @@ TEST_F(WinDialogTest, ControlsArePlacedInDialogUnitsAndColouredAsTheProcedureAns
         EXPECT_EQ(outer.right - outer.left, 144 * bx / 4);
         EXPECT_EQ(outer.bottom - outer.top, 85 * by / 8);
         char caption[40];
-        GetWindowText(dialog, caption, sizeof caption);
+        win::testing::GetWindowText(dialog, caption, sizeof caption);
         EXPECT_STREQ(caption, "About HourMill");
 
         HWND ok = GetDlgItem(dialog, IDOK);
@@ -362,7 +362,7 @@ TEST_F(WinScrollBarTest, TextsAreSetByControlIdAndOnlyChildrenHaveOne) {
     RunClockTemplate([&](HWND dialog) {
         EXPECT_TRUE(SetDlgItemText(dialog, 301, "12 : 00 : 00  PM"));
         char text[40];
-        GetWindowText(GetDlgItem(dialog, 301), text, sizeof text);
+        win::testing::GetWindowText(GetDlgItem(dialog, 301), text, sizeof text);
         EXPECT_STREQ(text, "12 : 00 : 00  PM");
         EXPECT_FALSE(SetDlgItemText(dialog, 999, "nowhere"));
         EXPECT_EQ(GetWindowWord(GetDlgItem(dialog, 313), GWW_ID), 313);

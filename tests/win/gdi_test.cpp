@@ -132,7 +132,7 @@ TEST_F(WinGdiTest, PaintErasesAndDrawsOnlyTheUpdateArea) {
     ReleaseDC(hwnd_, dc);
 
     const RECT part{0, 0, 30, 20};
-    InvalidateRect(hwnd_, &part, TRUE);
+    win::testing::InvalidateRect(hwnd_, &part, TRUE);
     PAINTSTRUCT ps;
     HDC paint = BeginPaint(hwnd_, &ps);
     EXPECT_EQ(ps.rcPaint.right, 30);
@@ -180,7 +180,7 @@ TEST_F(WinGdiTest, DrawingFromGetDCStaysUntilTheNextPaint) {
     ReleaseDC(hwnd_, dc);
     win::testing::RunUntilIdle();
     EXPECT_EQ(Pixel(105, 105), kBlack);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    win::testing::InvalidateRect(hwnd_, nullptr, TRUE);
     win::testing::RunUntilIdle();  // DefWindowProc paints: the background returns
     EXPECT_EQ(Pixel(105, 105), kWhite);
 }

@@ -248,7 +248,7 @@ TEST_F(WinAcceleratorTest, KeysBecomeCommandsAfterTheMenuIsInitialisedAndGrayedO
         win::testing::PressKey(c.vk, c.ch, c.mods);
         Deliver(hwnd, accel);
         EXPECT_EQ(MenuTraffic(), c.traffic);
-        EXPECT_TRUE(IsWindow(hwnd));  // Alt+F4 was the program's command, not a close
+        EXPECT_TRUE(win::testing::IsWindow(hwnd));  // Alt+F4 was the program's command, not a close
         EXPECT_TRUE(recorder().Only(WM_CLOSE).empty());
     }
     EXPECT_EQ(LoadAccelerators(HINSTANCE{1}, "no such table"), HACCEL{});
@@ -264,7 +264,7 @@ TEST_F(WinAcceleratorTest, WithoutAcceleratorsAltF4ClosesTheWindowFromAnyOfItsCo
     win::testing::RunUntilIdle();
     ASSERT_EQ(recorder().Only(WM_CLOSE).size(), 1u);
     EXPECT_EQ(recorder().Only(WM_CLOSE)[0].hwnd, hwnd);
-    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(win::testing::IsWindow(hwnd));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(TestPlatform, ResetForgetsEveryWindowMessageAndAnswerButKeepsTheSettings) {
 
     platform.Reset();
 
-    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(wt::IsWindow(hwnd));
     EXPECT_NE(RegisterProbe(), 0);  // the class went with the old platform
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE));

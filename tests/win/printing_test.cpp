@@ -240,7 +240,7 @@ class ModelessDialog : public PlatformTest {
     // The program's loop for a modeless dialog: its messages are offered to it first.
     void Run() {
         wt::RunUntilIdle([this](MSG& msg) {
-            if (IsWindow(dialog_) && IsDialogMessage(dialog_, &msg)) return;
+            if (wt::IsWindow(dialog_) && IsDialogMessage(dialog_, &msg)) return;
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         });
@@ -257,7 +257,7 @@ TEST_F(ModelessDialog, IsMadeHiddenAndAnswersWhileItsOwnerIsDisabled) {
     EXPECT_EQ(modeless().messages.front(), WM_INITDIALOG);
     EXPECT_EQ(std::count(modeless().messages.begin(), modeless().messages.end(), WM_CTLCOLOR),
               static_cast<long>(modeless().messages.size()) - 1);
-    EXPECT_EQ(GetParent(dialog_), main_);
+    EXPECT_EQ(wt::GetParent(dialog_), main_);
     ShowWindow(dialog_, SW_SHOWNORMAL);
     EXPECT_FALSE(EnableWindow(main_, FALSE));  // it was enabled
     EXPECT_TRUE(EnableWindow(main_, FALSE));
@@ -282,7 +282,7 @@ TEST_F(ModelessDialog, IsMadeHiddenAndAnswersWhileItsOwnerIsDisabled) {
     wt::ClickCloseBox(dialog_);
     Run();
     EXPECT_EQ(modeless().commands, (std::vector<WPARAM>{IDCANCEL, IDCANCEL}));
-    EXPECT_TRUE(IsWindow(dialog_));
+    EXPECT_TRUE(wt::IsWindow(dialog_));
 
     EXPECT_TRUE(EnableWindow(main_, TRUE));
     DestroyWindow(dialog_);

@@ -85,7 +85,7 @@ TEST_F(WinQueueTest, ClientAreaLiesBelowTheMenuBarAndTheWindowKeepsItsPlace) {
 
 TEST_F(WinQueueTest, PaintComesOnceWhenNothingElseWaitsAndStopsWhenPainted) {
     HWND hwnd = MainWindow();
-    InvalidateRect(hwnd, nullptr, TRUE);
+    win::testing::InvalidateRect(hwnd, nullptr, TRUE);
     PostMessage(hwnd, WM_USER, 0, 0);
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE));
@@ -106,7 +106,7 @@ TEST_F(WinQueueTest, PaintComesOnceWhenNothingElseWaitsAndStopsWhenPainted) {
 TEST_F(WinQueueTest, CloseByDefaultDestroysTheWindow) {
     HWND hwnd = MainWindow();
     SendMessage(hwnd, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(win::testing::IsWindow(hwnd));
     EXPECT_EQ(recorder().Only(WM_DESTROY).size(), 1u);
 }
 
@@ -117,11 +117,11 @@ TEST_F(WinQueueTest, StaticShowsTheBytesItWasGiven) {
     ASSERT_NE(text, HWND{});
     SetWindowText(text, "1:30\xB0");
     char buffer[16];
-    EXPECT_EQ(GetWindowText(text, buffer, sizeof buffer), 5);
+    EXPECT_EQ(win::testing::GetWindowText(text, buffer, sizeof buffer), 5);
     EXPECT_STREQ(buffer, "1:30\xB0");
-    EXPECT_EQ(GetWindowText(text, buffer, 3), 2);
+    EXPECT_EQ(win::testing::GetWindowText(text, buffer, 3), 2);
     EXPECT_STREQ(buffer, "1:");
-    EXPECT_EQ(GetParent(text), hwnd);
+    EXPECT_EQ(win::testing::GetParent(text), hwnd);
 }
 
 TEST_F(WinQueueTest, TimerTicksUntilKilled) {

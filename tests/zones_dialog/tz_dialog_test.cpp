@@ -45,7 +45,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 std::string Text(HWND dialog, int id) {
     char text[128] = "";
-    GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
+    wt::GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
     return text;
 }
 
@@ -71,7 +71,8 @@ bool ShowsNow(const std::string& shown, int zoneMinutes, std::time_t before) {
 // Delivers what is queued as the dialog's own loop does: its keys take their dialog meaning.
 wt::Deliver DialogLoop(HWND dialog) {
     return [dialog](MSG& msg) {
-        if ((msg.hwnd == dialog || GetParent(msg.hwnd) == dialog) && IsDialogMessage(dialog, &msg))
+        if ((msg.hwnd == dialog || wt::GetParent(msg.hwnd) == dialog) &&
+            IsDialogMessage(dialog, &msg))
             return;
         app::DeliverMessage(msg);
     };
@@ -150,7 +151,7 @@ TEST_F(TimeZoneDialogTest, OpensOnTheStoredZonesShowingUtcPlusEachOffset) {
     const std::time_t before = std::time(nullptr);
     ASSERT_TRUE(Open([&](HWND d) {
         char caption[80];
-        GetWindowText(d, caption, sizeof caption);
+        wt::GetWindowText(d, caption, sizeof caption);
         EXPECT_STREQ(caption, "Time Zone Calculator - ZONES.TZT");
         for (int list : {kZone1List, kZone2List}) {
             EXPECT_EQ(SendMessage(GetDlgItem(d, list), CB_GETCOUNT, 0, 0), 3);
@@ -189,7 +190,7 @@ TEST_F(TimeZoneDialogTest, WithNoSettingsItOpensOnTheShippedZoneListWhereverItIs
     Start();
     ASSERT_TRUE(Open([&](HWND d) {
         char caption[80];
-        GetWindowText(d, caption, sizeof caption);
+        wt::GetWindowText(d, caption, sizeof caption);
         EXPECT_STREQ(caption, "Time Zone Calculator - COUNTRY.TZT");
         EXPECT_GT(SendMessage(GetDlgItem(d, kZone1List), CB_GETCOUNT, 0, 0), 100);
         EXPECT_EQ(Selection(d, kZone1List), 0);
@@ -386,7 +387,7 @@ TEST_F(TimeZoneDialogTest, ZoneButtonReopensOnTheChosenFileAtItsFirstTwoZones) {
         ClickCentre(GetDlgItem(d, kZoneButton));
         RunDialog(d);
         char caption[80];
-        GetWindowText(d, caption, sizeof caption);
+        wt::GetWindowText(d, caption, sizeof caption);
         EXPECT_STREQ(caption, "Time Zone Calculator - us.tzt");
         EXPECT_EQ(SendMessage(GetDlgItem(d, kZone2List), CB_GETCOUNT, 0, 0), 3);
         EXPECT_EQ(wt::ComboBoxText(GetDlgItem(d, kZone1List)), "Eastern -5");

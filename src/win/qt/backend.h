@@ -317,6 +317,12 @@ struct Window {
 // ---- Window records (windows.cpp) ----------------------------------------------------------
 
 Window* LookupWindow(HWND hwnd);
+// Classic calls that the program does not make: the backend's own, and offered to tests by the
+// test hooks.
+BOOL IsWindow(HWND hwnd);
+HWND GetParent(HWND hwnd);
+int GetWindowText(HWND hwnd, char* buffer, int size);
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // rect nullptr: all of it
 // Every window, by handle.
 const std::map<WORD, std::unique_ptr<Window>>& WindowTable();
 // The window that last took the keyboard focus.

@@ -457,7 +457,7 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) {
+BOOL qt::IsWindow(HWND hwnd) {
     return LookupWindow(hwnd) ? TRUE : FALSE;
 }
 
@@ -569,7 +569,7 @@ BOOL SetWindowText(HWND hwnd, const char* text) {
     return TRUE;
 }
 
-int GetWindowText(HWND hwnd, char* buffer, int size) {
+int qt::GetWindowText(HWND hwnd, char* buffer, int size) {
     Window* window = LookupWindow(hwnd);
     if (!window || !buffer || size <= 0) return 0;
     const size_t n = std::min(window->text.size(), static_cast<size_t>(size - 1));
@@ -602,12 +602,12 @@ HWND GetFocus() {
     return IsWindow(last) ? last : HWND{};
 }
 
-HWND GetParent(HWND hwnd) {
+HWND qt::GetParent(HWND hwnd) {
     Window* window = LookupWindow(hwnd);
     return window ? window->parent : HWND{};
 }
 
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
+BOOL qt::InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
     Window* window = LookupWindow(hwnd);
     if (!window) return FALSE;
     if (!window->client) {

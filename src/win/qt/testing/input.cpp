@@ -240,4 +240,20 @@ int ListboxVisibleLines(HWND listbox) {
     return window && window->listbox ? window->listbox->VisibleLines() : 0;
 }
 
+BOOL IsWindow(HWND hwnd) {
+    return qt::IsWindow(hwnd);
+}
+
+HWND GetParent(HWND hwnd) {
+    return qt::GetParent(hwnd);
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int size) {
+    return qt::GetWindowText(hwnd, buffer, size);
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    return qt::InvalidateRect(hwnd, rect, erase);
+}
+
 }  // namespace win::testing
