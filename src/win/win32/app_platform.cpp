@@ -25,8 +25,9 @@ using namespace win32;
 
 // ---- The entry point -----------------------------------------------------------------------
 
-int RunProgram(int, char**, const char* cmdLine, WinMainProc winMain) {
-    Platform platform;
+int RunProgram(int, char**, const char* cmdLine, const ResourceTable& resources,
+               WinMainProc winMain) {
+    Platform platform(resources);
     platform.instance = GetModuleHandleA(nullptr);
     Install(&platform);
     STARTUPINFOA startup{};

@@ -14,12 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win/resource_table.h"
 #include "win/win.h"
 #include "win/win32/system.h"
-
-namespace resources {
-struct DialogTemplate;
-}
 
 namespace win::win32 {
 
@@ -219,6 +216,12 @@ WORD WindowHandle(::HWND real);
 ::HWND RealWindow(HWND hwnd);
 WindowInfo* InfoOf(HWND hwnd);
 HWND OurWindow(::HWND real);
+// Classic calls that the program does not make: the backend's own, and offered to tests by the
+// test hooks.
+BOOL IsWindow(HWND hwnd);
+HWND GetParent(HWND hwnd);
+int GetWindowText(HWND hwnd, char* buffer, int size);
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // rect nullptr: all of it
 
 // The kind of a real window of ours; Other for one the table does not hold.
 Kind KindOf(::HWND real);
@@ -283,7 +286,7 @@ struct ModalDialog {
 // creation parameter is a DialogStart).
 struct DialogStart {
     DialogProc proc = nullptr;
-    const resources::DialogTemplate* tmpl = nullptr;
+    const DialogTemplate* tmpl = nullptr;
 };
 std::vector<DWORD> DialogTemplateOf(const char* name);
 std::vector<DWORD> DialogTemplateOf(const char* name, DialogStart* start);
@@ -380,6 +383,13 @@ std::string DefaultPrinter();
 
 // The whole state of the backend, made by start-up.
 struct Platform {
+    // The menus, dialogs, icons, bitmaps, strings and help come from `table`, which outlives
+    // the platform.
+    explicit Platform(const ResourceTable& table) : resources(table) {}
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    const ResourceTable& resources;
     ::HINSTANCE instance = nullptr;
     HandleMap<::HWND> windows;
     std::map<WORD, WindowInfo> windowInfo;

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "resources/dialogs.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
 
@@ -58,8 +57,8 @@ struct ControlClass {
     DWORD style;
 };
 
-ControlClass ClassOf(resources::ControlKind kind) {
-    using K = resources::ControlKind;
+ControlClass ClassOf(ControlKind kind) {
+    using K = ControlKind;
     switch (kind) {
         case K::Icon:
             return {0x0082, SS_ICON};
@@ -91,7 +90,7 @@ ControlClass ClassOf(resources::ControlKind kind) {
     return {0x0082, 0};
 }
 
-std::vector<DWORD> BuildTemplate(const resources::DialogTemplate& t) {
+std::vector<DWORD> BuildTemplate(const DialogTemplate& t) {
     TemplateWriter w;
     DWORD style = t.style;
     if (t.font) style |= DS_SETFONT;
@@ -110,7 +109,7 @@ std::vector<DWORD> BuildTemplate(const resources::DialogTemplate& t) {
         w.Text(t.font);
     }
     for (int i = 0; i < t.count; ++i) {
-        const resources::DialogControl& c = t.controls[i];
+        const DialogControl& c = t.controls[i];
         const ControlClass cls = ClassOf(c.kind);
         w.AlignDword();
         w.Dword(c.style | cls.style | WS_CHILD);
@@ -152,10 +151,10 @@ void CALLBACK ShownTick(::HWND, UINT, UINT_PTR timer, unsigned long) {
 }
 
 // Icons the system finds in the exe's resources; the others are made from the program's own.
-void ShowTemplateIcons(::HWND dialog, const resources::DialogTemplate& t) {
+void ShowTemplateIcons(::HWND dialog, const DialogTemplate& t) {
     for (int i = 0; i < t.count; ++i) {
-        const resources::DialogControl& c = t.controls[i];
-        if (c.kind != resources::ControlKind::Icon || !c.text) continue;
+        const DialogControl& c = t.controls[i];
+        if (c.kind != ControlKind::Icon || !c.text) continue;
         ::HWND control = ::GetDlgItem(dialog, static_cast<WORD>(c.id));
         if (!control || ::SendMessageA(control, STM_GETICON, 0, 0) != 0) continue;
         if (::HICON icon = P().icons.Get(static_cast<WORD>(LoadIcon(HINSTANCE{}, c.text))))
@@ -358,12 +357,12 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
 }
 
 std::vector<DWORD> DialogTemplateOf(const char* name) {
-    const resources::DialogTemplate* t = resources::FindDialog(name);
+    const DialogTemplate* t = P().resources.FindDialog(name);
     return t ? BuildTemplate(*t) : std::vector<DWORD>{};
 }
 
 std::vector<DWORD> DialogTemplateOf(const char* name, DialogStart* start) {
-    start->tmpl = resources::FindDialog(name);
+    start->tmpl = P().resources.FindDialog(name);
     return start->tmpl ? BuildTemplate(*start->tmpl) : std::vector<DWORD>{};
 }
 

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "resources/help.h"
 #include "win/help_page.h"
 #include "win/regular_file.h"
 #include "win/win.h"
@@ -400,15 +399,14 @@ std::string FolderOf(const char* page) {
 }
 
 const char* ContentsPage() {
-    int count = 0;
-    const resources::HelpTopic* topics = resources::HelpTopics(&count);
-    return count > 0 ? topics[0].file : "index.html";
+    const auto& topics = P().resources.helpTopics;
+    return topics.empty() ? "index.html" : topics.front().file;
 }
 
 const char* PageOf(UINT command, const char* keyword) {
     const char* page = nullptr;
-    if (command == HELP_HELPONHELP) page = resources::FindHelpPage("Using Help");
-    if (command == HELP_KEY && keyword) page = resources::FindHelpPage(keyword);
+    if (command == HELP_HELPONHELP) page = P().resources.FindHelpPage("Using Help");
+    if (command == HELP_KEY && keyword) page = P().resources.FindHelpPage(keyword);
     return page ? page : ContentsPage();
 }
 

@@ -1,18 +1,17 @@
-// Menus and accelerators, built from the program's resource data into the real ones.
+// Menus and accelerators, built from the program's resource table into the real ones.
 
 #include <string>
 #include <vector>
 
-#include "resources/accelerators.h"
-#include "resources/menu.h"
+#include "win/resource_table.h"
 #include "win/win.h"
 
 namespace {
 // The resource's flags, named before the system's headers make macros of the names.
-constexpr unsigned kItemSeparator = resources::MF_SEPARATOR;
-constexpr unsigned kItemPopup = resources::MF_POPUP;
-constexpr unsigned kItemGrayed = resources::MF_GRAYED;
-constexpr unsigned kItemChecked = resources::MF_CHECKED;
+constexpr unsigned kItemSeparator = win::MF_SEPARATOR;
+constexpr unsigned kItemPopup = win::MF_POPUP;
+constexpr unsigned kItemGrayed = win::MF_GRAYED;
+constexpr unsigned kItemChecked = win::MF_CHECKED;
 }  // namespace
 
 #include "win/win32/backend.h"
@@ -21,9 +20,9 @@ namespace win::win32 {
 
 namespace {
 
-void AppendItems(::HMENU menu, const resources::MenuItem* items, int count) {
+void AppendItems(::HMENU menu, const MenuItem* items, int count) {
     for (int i = 0; i < count; ++i) {
-        const resources::MenuItem& item = items[i];
+        const MenuItem& item = items[i];
         if (item.flags & kItemSeparator) {
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         } else if (item.flags & kItemPopup) {
@@ -41,7 +40,7 @@ void AppendItems(::HMENU menu, const resources::MenuItem* items, int count) {
 }  // namespace
 
 ::HMENU BuildMenu(const std::string& name) {
-    const resources::MenuResource* resource = resources::FindMenu(name.c_str());
+    const MenuResource* resource = P().resources.FindMenu(name.c_str());
     if (!resource) return nullptr;
     ::HMENU bar = CreateMenu();
     AppendItems(bar, resource->items, resource->count);
@@ -86,11 +85,11 @@ int EnableMenuItem(HMENU menu, UINT id, UINT flags) {
 }
 
 HACCEL LoadAccelerators(HINSTANCE, const char* name) {
-    const resources::AccelTable* table = resources::FindAccelerators(name);
+    const AccelTable* table = P().resources.FindAccelerators(name);
     if (!table) return HACCEL{};
     std::vector<ACCEL> entries;
     for (int i = 0; i < table->count; ++i) {
-        const resources::AccelEntry& e = table->entries[i];
+        const AccelEntry& e = table->entries[i];
         entries.push_back(ACCEL{static_cast<BYTE>(e.flags), e.key, e.cmd});
     }
     ::HACCEL real = CreateAcceleratorTableA(entries.data(), static_cast<int>(entries.size()));

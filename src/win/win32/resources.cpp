@@ -1,12 +1,13 @@
-// Global memory blocks, the bitmap resources they are loaded into, and icons.
+// Global memory blocks, the bitmap resources they are loaded into, icons and strings, from the
+// program's resource table.
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "resources/bitmaps.h"
-#include "resources/icon.h"
+#include "text/rules.h"
+#include "win/resource_table.h"
 #include "win/win.h"
 
 namespace {
@@ -43,7 +44,7 @@ namespace {
 
 // The icon from the exe's resources, or else made from the program's icon pixels.
 ::HICON IconFromPixels(const char* name) {
-    const resources::IconImage* image = resources::FindIcon(name);
+    const IconImage* image = P().resources.FindIcon(name);
     if (!image) return nullptr;
     BITMAPV5HEADER header{};
     header.bV5Size = sizeof header;
@@ -126,14 +127,14 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
 HRSRC FindResource(HINSTANCE, const char* name, int type) {
     if (type != kBitmapType || !name || name[0] != '#') return HRSRC{};
     const unsigned id = static_cast<unsigned>(std::strtoul(name + 1, nullptr, 10));
-    return resources::FindBitmap(id, nullptr) ? static_cast<HRSRC>(id) : HRSRC{};
+    return P().resources.FindBitmap(id) ? static_cast<HRSRC>(id) : HRSRC{};
 }
 
 HGLOBAL LoadResource(HINSTANCE, HRSRC res) {
-    std::size_t size = 0;
-    const unsigned char* bits = resources::FindBitmap(static_cast<unsigned>(res), &size);
-    if (!bits) return HGLOBAL{};
-    return static_cast<HGLOBAL>(AddBlock(std::vector<unsigned char>(bits, bits + size)));
+    const BitmapResource* bitmap = P().resources.FindBitmap(static_cast<UINT>(res));
+    if (!bitmap || !bitmap->bits) return HGLOBAL{};
+    return static_cast<HGLOBAL>(
+        AddBlock(std::vector<unsigned char>(bitmap->bits, bitmap->bits + bitmap->size)));
 }
 
 const void* LockResource(HGLOBAL res) {
@@ -144,6 +145,18 @@ const void* LockResource(HGLOBAL res) {
 BOOL FreeResource(HGLOBAL res) {
     // FALSE once freed; TRUE for a handle that names no resource.
     return FreeBlock(static_cast<WORD>(res)) ? FALSE : TRUE;
+}
+
+// ---- Strings -------------------------------------------------------------------------------
+
+int LoadString(HINSTANCE, UINT id, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    const char* entry = P().resources.FindString(id);
+    if (entry == nullptr) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return static_cast<int>(text::CopyText(buffer, static_cast<std::size_t>(size), entry));
 }
 
 // ---- Icons ---------------------------------------------------------------------------------

@@ -318,7 +318,7 @@ BOOL DestroyWindow(HWND hwnd) {
     return done;
 }
 
-BOOL IsWindow(HWND hwnd) {
+BOOL win32::IsWindow(HWND hwnd) {
     ::HWND real = RealWindow(hwnd);
     return real != nullptr && ::IsWindow(real);
 }
@@ -360,7 +360,7 @@ BOOL SetWindowText(HWND hwnd, const char* text) {
     return real ? SetWindowTextA(real, text ? text : "") : FALSE;
 }
 
-int GetWindowText(HWND hwnd, char* buffer, int size) {
+int win32::GetWindowText(HWND hwnd, char* buffer, int size) {
     ::HWND real = RealWindow(hwnd);
     if (!real || !buffer || size <= 0) return 0;
     return GetWindowTextA(real, buffer, size);
@@ -374,13 +374,13 @@ HWND GetFocus() {
     return OurWindow(::GetFocus());
 }
 
-HWND GetParent(HWND hwnd) {
+HWND win32::GetParent(HWND hwnd) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return HWND{};
     return OurWindow(IsTopLevelReal(real) ? GetWindow(real, GW_OWNER) : ::GetParent(real));
 }
 
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+BOOL win32::InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return FALSE;
     if (!rect) return ::InvalidateRect(real, nullptr, erase);

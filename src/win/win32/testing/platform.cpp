@@ -20,6 +20,7 @@ namespace win::testing {
 void HearPrinting(win32::StandIns& standIns);
 
 struct Platform::State {
+    const ResourceTable* resources = nullptr;
     std::unique_ptr<win32::Platform> platform;
     std::filesystem::path folder;
     std::string savedAppData;
@@ -63,8 +64,8 @@ std::filesystem::path FreshFolder() {
     }
 }
 
-std::unique_ptr<win32::Platform> NewPlatform() {
-    auto platform = std::make_unique<win32::Platform>();
+std::unique_ptr<win32::Platform> NewPlatform(const ResourceTable& resources) {
+    auto platform = std::make_unique<win32::Platform>(resources);
     platform->instance = GetModuleHandleA(nullptr);
     platform->help.folders = {HOURMILL_BUILD_HELP_DIR};
     win32::Install(platform.get());
@@ -93,7 +94,8 @@ void DestroyPlatform(std::unique_ptr<win32::Platform>& platform) {
 
 }  // namespace
 
-Platform::Platform() : state_(std::make_unique<State>()) {
+Platform::Platform(const ResourceTable& resources) : state_(std::make_unique<State>()) {
+    state_->resources = &resources;
     if (const char* appData = std::getenv("APPDATA")) {
         state_->hadAppData = true;
         state_->savedAppData = appData;
@@ -104,7 +106,7 @@ Platform::Platform() : state_(std::make_unique<State>()) {
         std::fputs("hourmill tests: a second test platform was made while one runs\n", stderr);
         std::abort();
     }
-    state_->platform = NewPlatform();
+    state_->platform = NewPlatform(resources);
     Hear(*state_);
     current = state_.get();
 }
@@ -121,7 +123,7 @@ void Platform::Reset() {
     DestroyPlatform(state_->platform);
     state_->messageBoxes.clear();
     state_->fileDialogs.clear();
-    state_->platform = NewPlatform();
+    state_->platform = NewPlatform(*state_->resources);
     Hear(*state_);
 }
 
