@@ -1,4 +1,5 @@
-// Bitmap resources loaded into global blocks, the pattern brush made of one, and icons.
+// Bitmap resources loaded into global blocks, the pattern brush made of one, icons and strings,
+// all from the resource table the platform was made with.
 
 #include <cstring>
 #include <string>
@@ -131,6 +132,21 @@ TEST_F(WinResourceTest, LoadStringCutsToTheBufferAndKnowsNothingElse) {
     for (unsigned id : {0u, 8u, 253u}) {
         EXPECT_EQ(win::LoadString(win::HINSTANCE{}, id, buffer, sizeof buffer), 0) << id;
     }
+}
+
+// The platform's resources are those of the table it was made with, whoever filled it.
+TEST(WinResourceTable, ThePlatformLoadsFromTheTableItWasMadeWith) {
+    static constexpr StringResource kStrings[] = {{7, "seven"}};
+    ResourceTable table;
+    table.strings = kStrings;
+    const win::testing::Platform platform{table};
+    char buffer[16] = "";
+    EXPECT_EQ(LoadString(HINSTANCE{1}, 7, buffer, sizeof buffer), 5);
+    EXPECT_STREQ(buffer, "seven");
+    // The program's own resources are not in it.
+    EXPECT_EQ(LoadString(HINSTANCE{1}, 1, buffer, sizeof buffer), 0);
+    EXPECT_EQ(LoadAccelerators(HINSTANCE{1}, "hourMill"), HACCEL{});
+    EXPECT_EQ(FindResource(HINSTANCE{1}, MAKEINTRESOURCE_1, RT_BITMAP), HRSRC{});
 }
 
 }  // namespace

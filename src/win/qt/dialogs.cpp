@@ -231,8 +231,8 @@ void AskColours(HWND dialog) {
 std::vector<HWND> TabStops(HWND dialog) {
     std::vector<HWND> stops;
     for (Window* child : ChildrenOf(dialog)) {
-        constexpr DWORD kTabStop = WS_TABSTOP;
-        if ((child->style & kTabStop) && child->widget->isVisible() && child->widget->isEnabled()) {
+        if ((child->style & WS_TABSTOP) && child->widget->isVisible() &&
+            child->widget->isEnabled()) {
             stops.push_back(child->handle);
         }
     }
