@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "resources/resources.h"
 #include "win/testing.h"
 #include "win/win.h"
 
@@ -43,7 +44,7 @@ class Backend : public ::testing::Test {
                             window, 7, HINSTANCE{});
         ASSERT_NE(list, HWND{});
     }
-    win::testing::Platform platform;
+    win::testing::Platform platform{resources::Table()};
     HWND window{};
     HWND list{};
 };

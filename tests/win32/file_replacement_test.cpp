@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "resources/resources.h"
 #include "win/file_replacement.h"
 #include "win/paths.h"
 #include "win/testing.h"
@@ -17,7 +18,7 @@ namespace {
 using namespace win;
 
 TEST(Files, ReplacedWholeAndReadOnlyRefused) {
-    win::testing::Platform platform;
+    win::testing::Platform platform{resources::Table()};
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(paths::SettingsDirectory()).parent_path();
     const std::string target = (dir / "A.TAP").string();

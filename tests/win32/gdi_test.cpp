@@ -1,6 +1,7 @@
 // Regions are the system's: the hit test agrees with the box.
 #include <gtest/gtest.h>
 
+#include "resources/resources.h"
 #include "win/testing.h"
 #include "win/win.h"
 
@@ -9,7 +10,7 @@ namespace {
 using namespace win;
 
 TEST(Regions, HitTestAgreesWithTheBox) {
-    win::testing::Platform platform;
+    win::testing::Platform platform{resources::Table()};
     HRGN rgn = CreateRoundRectRgn(10, 10, 50, 30, 12, 12);
     RECT box;
     ASSERT_NE(GetRgnBox(rgn, &box), 0);

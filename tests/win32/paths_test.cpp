@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "resources/resources.h"
 #include "win/paths.h"
 #include "win/testing.h"
 #include "win/win.h"
@@ -14,7 +15,7 @@ namespace {
 using namespace win;
 
 TEST(Settings, LieInTheApplicationDataFolder) {
-    win::testing::Platform platform;
+    win::testing::Platform platform{resources::Table()};
     ASSERT_TRUE(WritePrivateProfileString("hourMill", "WindowXPos", "120", "hourMill.ini"));
     EXPECT_EQ(GetPrivateProfileInt("HOURMILL", "windowxpos", 5, "hourMill.ini"), 120u);
     const std::string path = paths::SettingsDirectory() + "\\hourMill.ini";
