@@ -13,8 +13,8 @@ using WinMainProc = int (*)(HINSTANCE inst, HINSTANCE prevInst, const char* cmdL
 // WinMain gets `cmdLine` as its command line: the program reads its arguments itself, so the
 // platform takes none of them. The platform's menus, dialogs, icons, bitmaps, strings and help
 // come from `resources`, which outlives the run. Returns WinMain's exit code, or 1 (with one
-// line on stderr saying how to start the program under Xvfb) when there is no display to open
-// windows on.
+// line on stderr saying how to give it one) when the backend finds no display to open windows
+// on.
 int RunProgram(int argc, char** argv, const char* cmdLine, const ResourceTable& resources,
                WinMainProc winMain);
 

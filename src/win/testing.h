@@ -1,6 +1,8 @@
 // Hooks for tests: they stand in for the person in front of the screen (answering message
 // boxes, typing, clicking), record what the program asked, and run its queue until idle.
-// Without them the real dialogs are shown. Only tests link them: the program has none.
+// Without them the real dialogs are shown. Only tests link them: the program has none. The
+// records of what was asked are the ones of the seam the backends answer through
+// (win/seam/stand_in.h).
 #pragma once
 
 #include <cstddef>
@@ -12,15 +14,23 @@
 #include <vector>
 
 #include "win/resource_table.h"
+#include "win/seam/stand_in.h"
 #include "win/win.h"
 
 namespace win::testing {
 
-// The platform of one test, which the calls below act on; one at a time. It runs on Qt's
-// offscreen platform unless QT_QPA_PLATFORM says otherwise, with a settings directory of its
-// own in a temporary folder that goes with it. Its menus, dialogs, icons, bitmaps, strings and
-// help come from `resources` (the program's own, resources::Table(), or a test's), which
-// outlives it.
+using seam::FileDialogRecord;
+using seam::HelpRecord;
+using seam::MessageBoxRecord;
+using seam::PrintAnswer;
+using seam::PrintDialogRecord;
+using seam::PrintJobRecord;
+
+// The platform of one test, which the calls below act on; one at a time. Where its windows show
+// is the backend's choice (on Qt the offscreen platform unless QT_QPA_PLATFORM says otherwise,
+// on Windows the desktop the test runs on). It has a settings directory of its own in a
+// temporary folder that goes with it. Its menus, dialogs, icons, bitmaps, strings and help come
+// from `resources` (the program's own, resources::Table(), or a test's), which outlives it.
 class Platform {
   public:
     explicit Platform(const ResourceTable& resources);
@@ -50,12 +60,6 @@ void RunUntilIdle(const Deliver& deliver = {});
 // The same, for at least `ms` milliseconds, so that timers fire.
 void RunFor(int ms, const Deliver& deliver = {});
 
-struct MessageBoxRecord {
-    HWND owner{};
-    std::string text;
-    std::string caption;  // as shown: "Error" for none
-    UINT type = 0;
-};
 // The answer given to every later MessageBox, instead of showing it; records each one asked.
 void AnswerMessageBoxes(int answer);
 const std::vector<MessageBoxRecord>& MessageBoxes();
@@ -135,10 +139,6 @@ void FailNextGlobalAlloc();
 void FailNextGlobalLock();
 void FailNextOpenClipboard();
 
-struct HelpRecord {
-    UINT command = 0;
-    std::string keyword;
-};
 const std::vector<HelpRecord>& HelpRequests();
 bool HelpViewerOpen();
 // The file name of the page the viewer shows ("index.html"), empty when closed.
@@ -149,7 +149,7 @@ void SetHelpFolders(const std::vector<std::string>& folders);
 
 // The pixel (0xAARRGGBB) of a top-level window's icon at the icon's own size; 0 without one.
 DWORD WindowIconPixel(HWND window, int x, int y);
-// The texts of the items of the menu bar's popup at that index, as Qt shows them (UTF-8, "&"
+// The texts of the items of the menu bar's popup at that index, as the menu shows them (UTF-8, "&"
 // and "\t" kept; "" for a separator; a nested popup's title followed by its items, each
 // prefixed with "> ").
 std::vector<std::string> MenuTexts(HWND window, int popupIndex);
@@ -190,16 +190,6 @@ void ClearAccessibleEvents();
 
 // ---- Files, file dialogs, the busy cursor --------------------------------------------------
 
-// What a file dialog was opened with.
-struct FileDialogRecord {
-    HWND owner{};
-    bool save = false;                                         // Save As, else Open
-    std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
-    std::string defaultExtension;
-    DWORD flags = 0;
-    std::string file;    // the path it opened on
-    std::string folder;  // the folder it showed first
-};
 // A person's answer to a file dialog: a path, or std::nullopt for Cancel.
 using FileDialogAnswer = std::function<std::optional<std::string>(const FileDialogRecord&)>;
 // Every later file dialog is answered by `answer` instead of being shown. What follows a
@@ -221,25 +211,6 @@ HWND MouseCapture();
 
 // ---- Printing ------------------------------------------------------------------------------
 
-// What a print dialog opened with: the CUPS queue it offered, or the PDF file.
-struct PrintDialogRecord {
-    HWND owner{};
-    bool setup = false;  // Printer Setup
-    DWORD flags = 0;
-    std::string printer;
-    std::string file;
-};
-// A person's answer to a print dialog.
-struct PrintAnswer {
-    enum class Choice {
-        Cancel,
-        Accept,          // OK on what the dialog offers
-        PdfFile,         // print to `file`
-        DefaultPrinter,  // the desktop's default CUPS queue
-    };
-    Choice choice = Choice::Cancel;
-    std::string file;
-};
 // The answers in turn, instead of showing the dialogs; once they are used up, every dialog is
 // cancelled. Every request is recorded.
 void AnswerPrintDialogs(std::vector<PrintAnswer> answers);
@@ -255,20 +226,9 @@ struct PrintDialogView {
 // queue chosen, or Cancel. A picture of it is saved first when `screenshot` names a PNG.
 using PrintDialogPerson = std::function<PrintAnswer(const PrintDialogView&)>;
 void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screenshot = {});
-// The desktop's default CUPS queue; empty when there is none (or no CUPS server).
+// The desktop's default printer (a CUPS queue on Linux); empty when there is none.
 std::string DefaultPrinterName();
 
-// How a print job that was started ended.
-struct PrintJobRecord {
-    std::string document;
-    std::string printer;  // the CUPS queue, or empty for a PDF file
-    std::string file;     // the PDF file, or empty
-    int pageEnds = 0;     // NEWFRAME escapes taken
-    int linesDrawn = 0;
-    int vertRes = 0;     // GetDeviceCaps VERTRES
-    int lineHeight = 0;  // tmHeight + tmExternalLeading of the printer's font
-    enum class Outcome { Printed, Abandoned, Failed } outcome = Outcome::Abandoned;
-};
 const std::vector<PrintJobRecord>& PrintJobs();
 // Runs `action` at every page end (with the page's number, from 1), once the abort procedure
 // has let the page go: the moment a person sees the printing dialog between two pages.

@@ -1,6 +1,7 @@
 // The platform layer: the windowing calls HourMill makes, with the classic names and numbers,
 // and nothing else. The program above it is written as for a message-driven desktop of the
-// early nineties; the backend in win/qt/ carries each call out on Qt 6 Widgets.
+// early nineties; a backend carries each call out: win/qt/ on Qt 6 Widgets, win/win32/ on the
+// Windows calls of the same names.
 //
 // Handles are 16-bit numbers, so that a window or a drawing context fits a word of an
 // LPARAM (a list box's WM_COMMAND carries its handle in one). WPARAM is 32 bits wide, not 16: a
@@ -607,9 +608,9 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 
 // ---- Printing ------------------------------------------------------------------------------
-// A printer's context draws on pages of the printer chosen in the print dialog: a CUPS queue or
-// a PDF file. What is drawn is held back until ENDDOC, so that a job abandoned before then
-// sends nothing at all.
+// A printer's context draws on pages of the printer chosen in the print dialog: a desktop printer
+// or a PDF file. What is drawn is held back until ENDDOC, so that a job abandoned before then sends
+// nothing at all.
 
 struct DEVMODE;  // a printer's settings, in a block of the platform's own making
 

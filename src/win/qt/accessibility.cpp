@@ -71,9 +71,21 @@ class ChildIds {
     std::shared_ptr<std::map<Key, QAccessible::Id>> ids_;
 };
 
+// The update handler of a reader inside the process, or none: Qt hands such a handler every
+// event, in place of the platform's bridge.
+QAccessible::UpdateHandler InProcessReader() {
+    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(handler);
+    return handler;
+}
+
 void Send(QAccessibleEvent& event) {
-    QAccessible::updateAccessibility(&event);
-    if (const auto& listener = CurrentPlatform().standIns.readerListens) listener(event);
+    if (QAccessible::isActive()) {
+        QAccessible::updateAccessibility(&event);
+    } else if (const QAccessible::UpdateHandler reader = InProcessReader()) {
+        // A platform with no bridge (offscreen) makes Qt tell nobody: told as Qt would tell it.
+        reader(&event);
+    }
 }
 
 void Tell(QAccessibleInterface* iface, QAccessible::Event type) {
@@ -404,9 +416,9 @@ const Window* NamingStatic(const std::vector<Window*>& controls, std::size_t at)
 
 }  // namespace
 
+// A reader listens through the platform's bridge, or from inside the process.
 bool ReaderListens() {
-    return QAccessible::isActive() ||
-           (runningPlatform && runningPlatform->standIns.readerListens != nullptr);
+    return QAccessible::isActive() || InProcessReader() != nullptr;
 }
 
 std::unique_ptr<Part> NewAccessibilityPart() {

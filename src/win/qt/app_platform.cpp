@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "win/entry.h"
 #include "win/qt/backend.h"
@@ -136,8 +137,10 @@ LONG GetDialogBaseUnits() {
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     const std::string shownCaption = caption ? caption : "Error";
     const bool okCancel = (type & 0x0F) == MB_OKCANCEL;
-    if (const auto standIn = CurrentPlatform().standIns.messageBox) {
-        return standIn({owner, text ? text : "", shownCaption, type});
+    if (seam::StandIn* standIn = CurrentPlatform().standIn()) {
+        if (const std::optional<int> answer =
+                standIn->AnswerMessageBox({owner, text ? text : "", shownCaption, type}))
+            return *answer;
     }
     if (!QCoreApplication::instance()) return okCancel ? IDCANCEL : IDOK;
 
@@ -162,16 +165,10 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     box->setEscapeButton(cancel ? cancel : ok);
     box->setWindowModality(Qt::ApplicationModal);
 
-    bool done = false;
+    qt::RunDialogWait(*box);
+    // A box that went unanswered, with its owner, gives the answer of Escape.
     int answer = okCancel ? IDCANCEL : IDOK;
-    QObject::connect(box, &QMessageBox::finished, box, [&](int) {
-        done = true;
-        answer = box->clickedButton() == ok ? IDOK : (cancel ? IDCANCEL : IDOK);
-    });
-    QObject::connect(box, &QObject::destroyed, [&] { done = true; });
-    box->open();
-
-    qt::RunModalWait(done);
+    if (box) answer = box->clickedButton() == ok ? IDOK : (cancel ? IDCANCEL : IDOK);
     delete box.data();
     return answer;
 }

@@ -22,13 +22,12 @@
 #include <vector>
 
 #include "win/resource_table.h"
+#include "win/seam/stand_in.h"
 #include "win/win.h"
 
-class QAccessibleEvent;
 class QAction;
-class QFileDialog;
+class QDialog;
 class QPaintDevice;
-class QPrintDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -69,88 +68,6 @@ std::unique_ptr<Part> NewMemoryPart();
 std::unique_ptr<Part> NewHelpPart();
 std::unique_ptr<Part> NewAccessibilityPart();
 
-// What a message box was asked to show.
-struct MessageBoxAsked {
-    HWND owner{};
-    std::string text;
-    std::string caption;  // as shown: "Error" for none
-    UINT type = 0;
-};
-
-// What a file dialog was asked to open with.
-struct FileDialogAsked {
-    HWND owner{};
-    bool save = false;                                         // Save As, else Open
-    std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
-    std::string defaultExtension;
-    DWORD flags = 0;
-    std::string file;    // the path it opens on
-    std::string folder;  // the folder it shows first
-};
-
-// What a print dialog was asked to open with.
-struct PrintDialogAsked {
-    HWND owner{};
-    bool setup = false;  // PD_PRINTSETUP
-    DWORD flags = 0;
-    std::string printer;  // the CUPS queue it opens on; empty for a PDF file
-    std::string file;     // the PDF file it opens on; empty for a queue
-};
-
-// How a print dialog is answered in place of a person.
-struct PrintDialogChoice {
-    enum class Kind { Cancel, Accept, PdfFile, DefaultPrinter };
-    Kind kind = Kind::Cancel;
-    std::string file;  // PdfFile
-};
-
-// What became of a print job, once its context is gone or its document ended.
-struct PrintJobEnded {
-    std::string document;
-    std::string printer;  // the CUPS queue, or empty for a PDF file
-    std::string file;     // the PDF file, or empty
-    int pageEnds = 0;     // NEWFRAME escapes taken
-    int linesDrawn = 0;   // TextOut calls on the job's pages
-    int vertRes = 0;
-    int lineHeight = 0;  // tmHeight + tmExternalLeading of the default font
-    enum class Outcome { Printed, Abandoned, Failed } outcome = Outcome::Abandoned;
-};
-
-// Someone other than the person at the screen may answer the program's waits and watch what
-// it asks for; each one left empty means the real thing happens (the dialog is shown). The
-// program sets none of them.
-struct StandIns {
-    // The button pressed, in place of showing the box.
-    std::function<int(const MessageBoxAsked&)> messageBox;
-    // Hears every file dialog asked for, answered or shown.
-    std::function<void(const FileDialogAsked&)> fileDialogAsked;
-    // The path chosen (std::nullopt: Cancel), in place of showing the dialog.
-    std::function<std::optional<std::string>(const FileDialogAsked&)> fileDialog;
-    // Runs once, on the next file dialog shown, as soon as it is open.
-    std::function<void(QFileDialog&)> fileDialogShown;
-    // Runs once, when the next dialog has been shown and its modal loop is idle.
-    std::function<void(HWND dialog)> dialogShown;
-    // Hears every print dialog asked for, answered or shown.
-    std::function<void(const PrintDialogAsked&)> printDialogAsked;
-    // The person's choice, in place of showing the dialog.
-    std::function<PrintDialogChoice(const PrintDialogAsked&)> printDialog;
-    // Runs once, on the next print dialog shown, as soon as it is open.
-    std::function<void(QPrintDialog&)> printDialogShown;
-    // Runs at each page end, once the abort procedure has let the page go (its number, from 1).
-    std::function<void(int page)> pageSpooled;
-    // Hears how every print job that was started ended.
-    std::function<void(const PrintJobEnded&)> printJobEnded;
-    // Hears every WinHelp request.
-    std::function<void(UINT command, const std::string& keyword)> helpAsked;
-    // Listens as a screen reader does: hears every accessibility event the program's objects
-    // report, as a screen reader that listens would.
-    std::function<void(QAccessibleEvent& event)> readerListens;
-    // The next call of each fails once.
-    bool failNextGlobalAlloc = false;
-    bool failNextGlobalLock = false;
-    bool failNextOpenClipboard = false;
-};
-
 // How many lines a list box takes before it reports that it is full.
 constexpr std::size_t kDefaultListboxCapacity = 1'000'000;
 
@@ -172,8 +89,16 @@ class Platform {
     }
 
     const ResourceTable& resources;
-    StandIns standIns;
-    std::size_t listboxCapacity = kDefaultListboxCapacity;
+    // Who answers in place of the person and brings a test's faults: only the test hooks
+    // install one. With none the real dialogs are shown and nothing fails.
+    seam::StandIn* standIn() const { return standIn_; }
+    void Install(seam::StandIn* standIn) { standIn_ = standIn; }
+    // How many lines a list box takes before it reports that it is full.
+    std::size_t ListboxCapacity() const {
+        const std::optional<std::size_t> chosen =
+            standIn_ ? standIn_->ListboxCapacity() : std::nullopt;
+        return chosen.value_or(kDefaultListboxCapacity);
+    }
     // Where help pages are looked for; by default beside the executable ("help") and in the
     // installed data folder (../share/hourmill/help).
     std::vector<std::string> helpFolders;
@@ -184,6 +109,7 @@ class Platform {
 
   private:
     std::array<std::unique_ptr<Part>, static_cast<std::size_t>(PartId::Count)> parts_;
+    seam::StandIn* standIn_ = nullptr;
 };
 
 // The platform that runs; every call of `win` that keeps state needs one. Inline, as every
@@ -193,6 +119,11 @@ extern Platform* runningPlatform;
 inline Platform& CurrentPlatform() {
     if (!runningPlatform) NoPlatform();
     return *runningPlatform;
+}
+// Whether a test made this call fail; never without a stand-in.
+inline bool Injected(seam::Fault fault) {
+    seam::StandIn* standIn = CurrentPlatform().standIn();
+    return standIn && standIn->Fails(fault);
 }
 
 // What the Platform does as it goes, while every part still exists: the windows and the
@@ -398,7 +329,9 @@ struct ModalWait {
 // work go on while a person decides. A quit message that comes meanwhile is posted again
 // afterwards.
 void RunModalWait(const ModalWait& wait);
-void RunModalWait(const bool& done);
+// Opens a dialog of Qt's and waits as above until a person has finished it (or it has gone);
+// `opened` runs once, as soon as it is open. The dialog's result: QDialog::Rejected when it went.
+int RunDialogWait(QDialog& dialog, const std::function<void()>& opened = {});
 
 // ---- Keyboard (keyboard.cpp) ---------------------------------------------------------------
 
@@ -538,9 +471,9 @@ LRESULT CheckBoxProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
 // ---- Screen readers (accessibility.cpp) ----------------------------------------------------
 // Qt's accessibility asks the platform for the interfaces of the client areas (with the areas
 // the program describes), the program's own Static controls and the list boxes. Events go out
-// only while a screen reader listens (QAccessible::isActive).
+// only while a screen reader listens.
 
-// Whether a screen reader (or a stand-in) listens: only then do changes make events.
+// Whether a screen reader listens: only then do changes make events.
 bool ReaderListens();
 // A list box's lines changed (told once per turn of the event loop), its selection moved.
 void ListLinesChanged(ListBox& list);

@@ -60,7 +60,7 @@ using namespace qt;
 
 BOOL OpenClipboard(HWND owner) {
     Clipboard& c = state();
-    if (std::exchange(CurrentPlatform().standIns.failNextOpenClipboard, false)) return FALSE;
+    if (Injected(seam::Fault::OpenClipboard)) return FALSE;
     if (c.open || !Desktop()) return FALSE;
     c.open = true;
     c.owner = owner;

@@ -241,7 +241,7 @@ LRESULT ListBox::Insert(int index, std::string_view text) {
     const int count = static_cast<int>(lines_.Size());
     if (index < -1 || index > count) return LB_ERR;
     if (index == -1) index = count;
-    if (lines_.Size() >= CurrentPlatform().listboxCapacity ||
+    if (lines_.Size() >= CurrentPlatform().ListboxCapacity() ||
         !lines_.Insert(static_cast<std::size_t>(index), text)) {
         Notify(LBN_ERRSPACE);
         return LB_ERRSPACE;
@@ -276,7 +276,7 @@ void ListBox::Clear() {
 
 LRESULT ListBox::InitStorage(int lines, LPARAM bytes) {
     if (lines < 0 || bytes < 0) return LB_ERRSPACE;
-    const std::size_t capacity = CurrentPlatform().listboxCapacity;
+    const std::size_t capacity = CurrentPlatform().ListboxCapacity();
     const std::size_t room = capacity - std::min(capacity, lines_.Size());
     // The bytes take room a segment at a time as they come: only the starts are made room for.
     lines_.Reserve(std::min(room, static_cast<std::size_t>(lines)));

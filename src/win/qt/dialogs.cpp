@@ -399,8 +399,12 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
     wait.filter = [hwnd](MSG& msg) {
         return (msg.hwnd == hwnd || GetParent(msg.hwnd) == hwnd) && IsDialogMessage(hwnd, &msg);
     };
-    if (auto shown = std::exchange(CurrentPlatform().standIns.dialogShown, nullptr)) {
-        wait.idle = [shown = std::move(shown), hwnd] { shown(hwnd); };
+    seam::StandIn* standIn = CurrentPlatform().standIn();
+    if (standIn && standIn->Watches(seam::RealDialog::Program)) {
+        wait.idle = [standIn, hwnd] {
+            const Window* shown = LookupWindow(hwnd);
+            standIn->Shown(seam::RealDialog::Program, hwnd, shown ? shown->widget : nullptr);
+        };
     }
     RunModalWait(wait);
     std::erase(dialogs().running, &running);

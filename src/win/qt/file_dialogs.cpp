@@ -154,18 +154,11 @@ std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const 
         dialog->selectFile(QFileInfo(QFile::decodeName(initial.c_str())).fileName());
     }
 
-    bool done = false;
-    bool accepted = false;
-    QObject::connect(dialog, &QDialog::finished, dialog, [&](int result) {
-        done = true;
-        accepted = result == QDialog::Accepted;
-    });
-    QObject::connect(dialog, &QObject::destroyed, [&] { done = true; });
-    dialog->open();
-    if (auto shown = std::exchange(CurrentPlatform().standIns.fileDialogShown, nullptr)) {
-        shown(*dialog);
-    }
-    RunModalWait(done);
+    const auto opened = [&dialog] {
+        if (seam::StandIn* standIn = CurrentPlatform().standIn())
+            standIn->Shown(seam::RealDialog::File, HWND{}, dialog.data());
+    };
+    const bool accepted = RunDialogWait(*dialog, opened) == QDialog::Accepted;
 
     std::optional<std::string> chosen;
     if (dialog) {
@@ -195,7 +188,7 @@ std::string Shown(const std::string& fileSystemName) {
 
 BOOL GetFileName(OPENFILENAME* ofn, bool save) {
     if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
-    FileDialogAsked record;
+    seam::FileDialogRecord record;
     record.owner = ofn->hwndOwner;
     record.save = save;
     const FilterPairs pairs = ParseFilter(ofn->lpstrFilter);
@@ -203,17 +196,16 @@ BOOL GetFileName(OPENFILENAME* ofn, bool save) {
     record.defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
     record.flags = ofn->Flags;
     record.file = ofn->lpstrFile;
-    const StandIns& standIns = CurrentPlatform().standIns;
 
     std::string initial = record.file;
     for (int attempt = 0; attempt < kMaxAnswers; ++attempt) {
         record.file = initial;
         record.folder = StartFolder(*ofn, initial);
-        // Copies: an answer may change what answers next.
-        if (const auto hear = standIns.fileDialogAsked) hear(record);
-        const auto answerer = standIns.fileDialog;
+        seam::StandIn* standIn = CurrentPlatform().standIn();
+        const std::optional<seam::FileChoice> given =
+            standIn ? standIn->AnswerFileDialog(record) : std::nullopt;
         const std::optional<std::string> answer =
-            answerer ? answerer(record) : ShowDialog(*ofn, save, pairs, initial, record.folder);
+            given ? given->path : ShowDialog(*ofn, save, pairs, initial, record.folder);
         if (!answer || answer->empty()) return FALSE;
         const std::string path = WithDefaultExtension(*answer, ofn->lpstrDefExt);
         const std::string name = Shown(FileName(path));

@@ -170,8 +170,8 @@ const char* PageOf(UINT command, const char* keyword) {
 
 BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
     Help& h = help();
-    if (const auto& hear = CurrentPlatform().standIns.helpAsked) {
-        hear(command, command == HELP_KEY && keyword ? keyword : "");
+    if (seam::StandIn* standIn = CurrentPlatform().standIn()) {
+        standIn->HelpAsked({command, command == HELP_KEY && keyword ? keyword : ""});
     }
     if (command == HELP_QUIT) {
         delete h.viewer.data();

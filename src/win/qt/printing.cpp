@@ -60,6 +60,9 @@ constexpr double kDefaultFontPoints = 10;
 
 enum class Record : qint8 { Text = 1, PageEnd = 2 };
 
+// How a job ended.
+using Outcome = seam::PrintJobRecord::Outcome;
+
 QString FromPath(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
@@ -81,7 +84,7 @@ class PrinterJob final : public PrinterSurface {
         font_.setPointSizeF(kDefaultFontPoints);
     }
     ~PrinterJob() override {
-        if (state_ == State::Started) Finish(PrintJobEnded::Outcome::Abandoned);
+        if (state_ == State::Started) Finish(Outcome::Abandoned);
     }
 
     QPaintDevice* Device() override { return printer_.get(); }
@@ -118,24 +121,24 @@ class PrinterJob final : public PrinterSurface {
         out_ << static_cast<qint8>(Record::PageEnd);
         const int page = ++pageEnds_;
         if (out_.status() != QDataStream::Ok) {
-            Finish(PrintJobEnded::Outcome::Failed);
+            Finish(Outcome::Failed);
             return SP_OUTOFDISK;
         }
         // The abort procedure runs the program's messages meanwhile, so `this` is looked up
         // again: the program may have let the context go.
         if (abortProc_ && !abortProc_(hdc, 0)) {
-            if (PrinterJob* job = Of(hdc)) job->Finish(PrintJobEnded::Outcome::Abandoned);
+            if (PrinterJob* job = Of(hdc)) job->Finish(Outcome::Abandoned);
             return SP_APPABORT;
         }
         if (!Of(hdc)) return SP_ERROR;
-        if (const auto spooled = CurrentPlatform().standIns.pageSpooled) spooled(page);
+        if (seam::StandIn* standIn = CurrentPlatform().standIn()) standIn->PageSpooled(page);
         return 1;
     }
 
     int EndDoc(HDC hdc) {
         if (state_ != State::Started) return SP_ERROR;
         const bool sent = out_.status() == QDataStream::Ok && Play(hdc);
-        Finish(sent ? PrintJobEnded::Outcome::Printed : PrintJobEnded::Outcome::Failed);
+        Finish(sent ? Outcome::Printed : Outcome::Failed);
         return sent ? 1 : SP_ERROR;
     }
 
@@ -193,12 +196,12 @@ class PrinterJob final : public PrinterSurface {
         return painter.end() && read;
     }
 
-    void Finish(PrintJobEnded::Outcome outcome) {
+    void Finish(Outcome outcome) {
         state_ = State::Ended;
         out_.setDevice(nullptr);
         spool_.reset();
-        if (const auto ended = CurrentPlatform().standIns.printJobEnded) {
-            PrintJobEnded record;
+        if (seam::StandIn* standIn = CurrentPlatform().standIn()) {
+            seam::PrintJobRecord record;
             record.document = document_;
             if (IsPdf(*printer_)) {
                 record.file = ToPath(printer_->outputFileName());
@@ -211,7 +214,7 @@ class PrinterJob final : public PrinterSurface {
             const QFontMetrics metrics(font_, printer_.get());
             record.lineHeight = metrics.height() + std::max(0, metrics.leading());
             record.outcome = outcome;
-            ended(record);
+            standIn->PrintJobEnded(record);
         }
     }
 
@@ -363,25 +366,17 @@ bool ShowPrintDialog(QPrinter& printer, const PRINTDLG& pd) {
             }
         }
     }
-    bool done = false;
-    bool accepted = false;
-    QObject::connect(dialog, &QDialog::finished, dialog, [&](int result) {
-        done = true;
-        accepted = result == QDialog::Accepted;
-    });
-    QObject::connect(dialog, &QObject::destroyed, [&] { done = true; });
-    dialog->open();
-    if (auto shown = std::exchange(CurrentPlatform().standIns.printDialogShown, nullptr)) {
-        shown(*dialog);
-    }
-    RunModalWait(done);
+    const auto opened = [&dialog] {
+        if (seam::StandIn* standIn = CurrentPlatform().standIn())
+            standIn->Shown(seam::RealDialog::Print, HWND{}, dialog.data());
+    };
+    const bool accepted = RunDialogWait(*dialog, opened) == QDialog::Accepted;
     delete dialog.data();
     return accepted;
 }
 
 bool Choose(QPrinter& printer, const PRINTDLG& pd) {
-    const StandIns& standIns = CurrentPlatform().standIns;
-    PrintDialogAsked asked;
+    seam::PrintDialogRecord asked;
     asked.owner = pd.hwndOwner;
     asked.setup = (pd.Flags & PD_PRINTSETUP) != 0;
     asked.flags = pd.Flags;
@@ -390,21 +385,20 @@ bool Choose(QPrinter& printer, const PRINTDLG& pd) {
     } else {
         asked.printer = printer.printerName().toStdString();
     }
-    // Copies: an answer may change what answers next.
-    if (const auto hear = standIns.printDialogAsked) hear(asked);
-    const auto answerer = standIns.printDialog;
-    if (!answerer) return ShowPrintDialog(printer, pd);
-    const PrintDialogChoice choice = answerer(asked);
-    switch (choice.kind) {
-        case PrintDialogChoice::Kind::Cancel:
+    seam::StandIn* standIn = CurrentPlatform().standIn();
+    const std::optional<seam::PrintAnswer> answer =
+        standIn ? standIn->AnswerPrintDialog(asked) : std::nullopt;
+    if (!answer) return ShowPrintDialog(printer, pd);
+    switch (answer->choice) {
+        case seam::PrintAnswer::Choice::Cancel:
             return false;
-        case PrintDialogChoice::Kind::Accept:
+        case seam::PrintAnswer::Choice::Accept:
             return true;
-        case PrintDialogChoice::Kind::PdfFile:
+        case seam::PrintAnswer::Choice::PdfFile:
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(FromPath(choice.file));
+            printer.setOutputFileName(FromPath(answer->file));
             return true;
-        case PrintDialogChoice::Kind::DefaultPrinter: {
+        case seam::PrintAnswer::Choice::DefaultPrinter: {
             const QPrinterInfo info = QPrinterInfo::defaultPrinter();
             if (info.isNull()) return false;
             printer.setOutputFormat(QPrinter::NativeFormat);

@@ -2,6 +2,7 @@
 // and the modal wait that every wait for a person runs.
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
@@ -120,8 +121,23 @@ void RunModalWait(const ModalWait& wait) {
     if (quit) PostQuitMessage(quitCode);
 }
 
-void RunModalWait(const bool& done) {
+int RunDialogWait(QDialog& dialog, const std::function<void()>& opened) {
+    bool done = false;
+    int result = QDialog::Rejected;
+    const QMetaObject::Connection finished =
+        QObject::connect(&dialog, &QDialog::finished, &dialog, [&](int answer) {
+            done = true;
+            result = answer;
+        });
+    // A dialog may go while it waits, with its owner.
+    const QMetaObject::Connection gone =
+        QObject::connect(&dialog, &QObject::destroyed, [&] { done = true; });
+    dialog.open();
+    if (opened) opened();
     RunModalWait(ModalWait{[&done] { return done; }, nullptr, nullptr});
+    QObject::disconnect(finished);
+    QObject::disconnect(gone);
+    return result;
 }
 
 }  // namespace qt

@@ -88,14 +88,14 @@ using namespace qt;
 // ---- Global memory -------------------------------------------------------------------------
 
 HGLOBAL GlobalAlloc(UINT, DWORD bytes) {
-    if (std::exchange(CurrentPlatform().standIns.failNextGlobalAlloc, false)) return HGLOBAL{};
+    if (Injected(seam::Fault::GlobalAlloc)) return HGLOBAL{};
     return NewGlobalBlock(std::vector<unsigned char>(bytes, 0));
 }
 
 void* GlobalLock(HGLOBAL mem) {
     Block* block = BlockOf(mem);
     if (!block) return nullptr;
-    if (std::exchange(CurrentPlatform().standIns.failNextGlobalLock, false)) return nullptr;
+    if (Injected(seam::Fault::GlobalLock)) return nullptr;
     ++block->locks;
     // Even an empty block has an address.
     if (block->bytes.empty()) block->bytes.reserve(1);

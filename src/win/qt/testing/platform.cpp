@@ -1,5 +1,6 @@
-// The test's platform, its queue runs, and the stand-ins that answer for the person: message
-// boxes, file dialogs and dialogs, with a record of what the program asked.
+// The test's platform, its queue runs, the person's actions on the real dialogs, and a screen
+// reader that listens. What is answered and recorded in place of the person is the stand-in's
+// (win/testing/test_person.cpp), which every platform of the tests has installed.
 
 #include <stdlib.h>
 
@@ -33,6 +34,7 @@
 
 #include "win/qt/backend.h"
 #include "win/testing.h"
+#include "win/testing/test_person.h"
 
 namespace win::testing {
 
@@ -43,13 +45,10 @@ struct Platform::State {
     std::string previousConfigHome;
     bool hadConfigHome = false;
     const ResourceTable* resources = nullptr;
+    std::unique_ptr<TestPerson> person;
     std::unique_ptr<qt::Platform> platform;
-    std::vector<MessageBoxRecord> messageBoxes;
-    std::vector<FileDialogRecord> fileDialogs;
-    std::vector<HelpRecord> helpRequests;
-    std::vector<PrintDialogRecord> printDialogs;
-    std::vector<PrintJobRecord> printJobs;
     std::vector<AccessibleEventRecord> accessibleEvents;
+    bool listening = false;  // as a screen reader, since ListenAsScreenReader
 };
 
 // The name of an accessibility role or event, as Qt spells it (testing/accessibility.cpp).
@@ -95,27 +94,15 @@ std::vector<std::string> BuildHelpFolders() {
     return {HOURMILL_BUILD_HELP_DIR};
 }
 
-// A new platform's stand-ins record what is asked; answers are the test's to give.
+// A new platform has a new stand-in, which records what is asked; answers are the test's to
+// give.
 void Hear(Platform::State& state) {
     state.platform->helpFolders = BuildHelpFolders();
-    StandIns& standIns = state.platform->standIns;
-    standIns.fileDialogAsked = [&state](const FileDialogAsked& asked) {
-        state.fileDialogs.push_back({asked.owner, asked.save, asked.filters, asked.defaultExtension,
-                                     asked.flags, asked.file, asked.folder});
-    };
-    standIns.helpAsked = [&state](UINT command, const std::string& keyword) {
-        state.helpRequests.push_back({command, keyword});
-    };
-    standIns.printDialogAsked = [&state](const PrintDialogAsked& asked) {
-        state.printDialogs.push_back(
-            {asked.owner, asked.setup, asked.flags, asked.printer, asked.file});
-    };
-    standIns.printJobEnded = [&state](const PrintJobEnded& job) {
-        state.printJobs.push_back({job.document, job.printer, job.file, job.pageEnds,
-                                   job.linesDrawn, job.vertRes, job.lineHeight,
-                                   static_cast<PrintJobRecord::Outcome>(job.outcome)});
-    };
+    state.person = std::make_unique<TestPerson>();
+    state.platform->Install(state.person.get());
 }
+
+void StopListening(Platform::State& state);
 
 void DefaultDeliver(MSG& msg) {
     TranslateMessage(&msg);
@@ -185,6 +172,7 @@ Platform::Platform(const ResourceTable& resources) : state_(std::make_unique<Sta
 
 Platform::~Platform() {
     state_->platform.reset();
+    StopListening(*state_);
     current = nullptr;
     if (state_->hadConfigHome) {
         setenv("XDG_CONFIG_HOME", state_->previousConfigHome.c_str(), 1);
@@ -199,11 +187,7 @@ Platform::~Platform() {
 
 void Platform::Reset() {
     state_->platform.reset();
-    state_->messageBoxes.clear();
-    state_->fileDialogs.clear();
-    state_->helpRequests.clear();
-    state_->printDialogs.clear();
-    state_->printJobs.clear();
+    StopListening(*state_);
     state_->accessibleEvents.clear();
     state_->platform = std::make_unique<qt::Platform>(*state_->resources);
     Hear(*state_);
@@ -231,32 +215,19 @@ void RunFor(int ms, const Deliver& deliver) {
     }
 }
 
-// ---- Message boxes -------------------------------------------------------------------------
-
-void AnswerMessageBoxes(int answer) {
-    Platform::State& state = Current();
-    state.platform->standIns.messageBox = [&state, answer](const MessageBoxAsked& asked) {
-        state.messageBoxes.push_back({asked.owner, asked.text, asked.caption, asked.type});
-        return answer;
-    };
-}
-
-const std::vector<MessageBoxRecord>& MessageBoxes() {
-    return Current().messageBoxes;
-}
-
-void ClearMessageBoxes() {
-    Current().messageBoxes.clear();
-}
-
 // ---- Dialogs and menus ---------------------------------------------------------------------
 
 HWND ActiveDialog() {
     return InnermostDialog();
 }
 
+TestPerson& CurrentPerson() {
+    return *Current().person;
+}
+
 void WhenDialogShown(std::function<void(HWND dialog)> action) {
-    Current().platform->standIns.dialogShown = std::move(action);
+    CurrentPerson().WhenShown(RealDialog::Program,
+                              [action = std::move(action)](HWND dialog, void*) { action(dialog); });
 }
 
 bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path) {
@@ -314,26 +285,6 @@ void SetClipboardImageOnly() {
     clipboard->setImage(picture);
 }
 
-void FailNextGlobalAlloc() {
-    Current().platform->standIns.failNextGlobalAlloc = true;
-}
-
-void FailNextGlobalLock() {
-    Current().platform->standIns.failNextGlobalLock = true;
-}
-
-void FailNextOpenClipboard() {
-    Current().platform->standIns.failNextOpenClipboard = true;
-}
-
-void SetListboxCapacity(std::size_t lines) {
-    Current().platform->listboxCapacity = lines;
-}
-
-const std::vector<HelpRecord>& HelpRequests() {
-    return Current().helpRequests;
-}
-
 bool HelpViewerOpen() {
     return HelpViewerShown();
 }
@@ -348,28 +299,14 @@ void SetHelpFolders(const std::vector<std::string>& folders) {
 
 // ---- File dialogs, the busy cursor ---------------------------------------------------------
 
-void AnswerFileDialogs(FileDialogAnswer answer) {
-    Platform::State& state = Current();
-    state.platform->standIns.fileDialog = [answer =
-                                               std::move(answer)](const FileDialogAsked& asked) {
-        return answer(FileDialogRecord{asked.owner, asked.save, asked.filters,
-                                       asked.defaultExtension, asked.flags, asked.file,
-                                       asked.folder});
-    };
-}
-
-const std::vector<FileDialogRecord>& FileDialogs() {
-    return Current().fileDialogs;
-}
-
 // Once the dialog has listed its folder, the person sees the names it shows and picks one as
 // if typed into the file name box, or cancels. Only the dialog's public face is used: the
 // names are the rows its file system model holds for the folder it shows (the model hides
 // what the dialog's filter hides), and the answer goes through selectFile and accept, so the
 // dialog's own checks apply.
 void WhenFileDialogShown(FileDialogPerson person) {
-    Current().platform->standIns.fileDialogShown = [person =
-                                                        std::move(person)](QFileDialog& dialog) {
+    CurrentPerson().WhenShown(RealDialog::File, [person = std::move(person)](HWND, void* native) {
+        QFileDialog& dialog = *static_cast<QFileDialog*>(native);
         auto* model = dialog.findChild<QFileSystemModel*>();
         if (!model) return;
         auto act = std::make_shared<FileDialogPerson>(person);
@@ -393,7 +330,7 @@ void WhenFileDialogShown(FileDialogPerson person) {
                 QMetaObject::invokeMethod(shown, "reject", Qt::QueuedConnection);
             }
         });
-    };
+    });
 }
 
 bool WaitCursorShown() {
@@ -406,76 +343,52 @@ HWND MouseCapture() {
 
 // ---- Printing ------------------------------------------------------------------------------
 
-void AnswerPrintDialogs(std::vector<PrintAnswer> answers) {
-    auto queue = std::make_shared<std::vector<PrintAnswer>>(std::move(answers));
-    auto next = std::make_shared<std::size_t>(0);
-    Current().platform->standIns.printDialog = [queue, next](const PrintDialogAsked&) {
-        PrintDialogChoice choice;
-        if (*next >= queue->size()) return choice;
-        const PrintAnswer& answer = (*queue)[(*next)++];
-        choice.kind = static_cast<PrintDialogChoice::Kind>(answer.choice);
-        choice.file = answer.file;
-        return choice;
-    };
-}
-
-const std::vector<PrintDialogRecord>& PrintDialogs() {
-    return Current().printDialogs;
-}
-
 // The dialog's printer list and file name box are found by the names Qt gives them; the
 // answer goes through them and accept, so the dialog's own reading of them applies.
 void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screenshot) {
-    Current().platform->standIns.printDialogShown = [person = std::move(person),
-                                                     screenshot](QPrintDialog& dialog) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!screenshot.empty()) dialog.grab().save(QString::fromStdString(screenshot), "PNG");
-        PrintDialogView view;
-        view.title = dialog.windowTitle().toStdString();
-        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
-                view.okText = ok->text().toStdString();
-            }
-        }
-        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
-        for (int i = 0; printers && i < printers->count(); ++i) {
-            view.printers.push_back(printers->itemText(i).toStdString());
-        }
-        const PrintAnswer answer = person(view);
-        const auto choose = [printers](const QString& text) {
-            const int at = printers ? printers->findText(text) : -1;
-            if (at >= 0) printers->setCurrentIndex(at);
-        };
-        switch (answer.choice) {
-            case PrintAnswer::Choice::Cancel:
-                QMetaObject::invokeMethod(&dialog, "reject", Qt::QueuedConnection);
-                return;
-            case PrintAnswer::Choice::Accept:
-                break;
-            case PrintAnswer::Choice::PdfFile:
-                if (printers) choose(printers->itemText(printers->count() - 1));
-                if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
-                    name->setText(QFile::decodeName(QByteArray::fromStdString(answer.file)));
+    CurrentPerson().WhenShown(
+        RealDialog::Print, [person = std::move(person), screenshot](HWND, void* native) {
+            QPrintDialog& dialog = *static_cast<QPrintDialog*>(native);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (!screenshot.empty()) dialog.grab().save(QString::fromStdString(screenshot), "PNG");
+            PrintDialogView view;
+            view.title = dialog.windowTitle().toStdString();
+            if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+                if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                    view.okText = ok->text().toStdString();
                 }
-                break;
-            case PrintAnswer::Choice::DefaultPrinter:
-                choose(QPrinterInfo::defaultPrinterName());
-                break;
-        }
-        QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-    };
+            }
+            auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+            for (int i = 0; printers && i < printers->count(); ++i) {
+                view.printers.push_back(printers->itemText(i).toStdString());
+            }
+            const PrintAnswer answer = person(view);
+            const auto choose = [printers](const QString& text) {
+                const int at = printers ? printers->findText(text) : -1;
+                if (at >= 0) printers->setCurrentIndex(at);
+            };
+            switch (answer.choice) {
+                case PrintAnswer::Choice::Cancel:
+                    QMetaObject::invokeMethod(&dialog, "reject", Qt::QueuedConnection);
+                    return;
+                case PrintAnswer::Choice::Accept:
+                    break;
+                case PrintAnswer::Choice::PdfFile:
+                    if (printers) choose(printers->itemText(printers->count() - 1));
+                    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+                        name->setText(QFile::decodeName(QByteArray::fromStdString(answer.file)));
+                    }
+                    break;
+                case PrintAnswer::Choice::DefaultPrinter:
+                    choose(QPrinterInfo::defaultPrinterName());
+                    break;
+            }
+            QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+        });
 }
 
 std::string DefaultPrinterName() {
     return QPrinterInfo::defaultPrinterName().toStdString();
-}
-
-const std::vector<PrintJobRecord>& PrintJobs() {
-    return Current().printJobs;
-}
-
-void WhenPageSpooled(std::function<void(int page)> action) {
-    Current().platform->standIns.pageSpooled = std::move(action);
 }
 
 bool WindowEnabled(HWND hwnd) {
@@ -491,11 +404,11 @@ bool WindowEnabled(HWND hwnd) {
 
 namespace {
 
-void Record(QAccessibleEvent& event) {
+void Record(QAccessibleEvent* event) {
     if (!current) return;
     AccessibleEventRecord record;
-    record.type = EventName(event.type());
-    if (QAccessibleInterface* iface = event.accessibleInterface()) {
+    record.type = EventName(event->type());
+    if (QAccessibleInterface* iface = event->accessibleInterface()) {
         record.role = RoleName(iface->role());
         record.name = iface->text(QAccessible::Name).toStdString();
         record.value = iface->text(QAccessible::Value).toStdString();
@@ -503,10 +416,20 @@ void Record(QAccessibleEvent& event) {
     current->accessibleEvents.push_back(std::move(record));
 }
 
+void StopListening(Platform::State& state) {
+    if (!std::exchange(state.listening, false)) return;
+    QAccessible::installUpdateHandler(nullptr);
+}
+
 }  // namespace
 
+// As a screen reader in the process listens: every event Qt's accessibility would tell a
+// reader comes here (the offscreen platform has no bridge to switch on).
 void ListenAsScreenReader() {
-    Current().platform->standIns.readerListens = Record;
+    Platform::State& state = Current();
+    if (state.listening) return;
+    state.listening = true;
+    QAccessible::installUpdateHandler(Record);
 }
 
 const std::vector<AccessibleEventRecord>& AccessibleEvents() {
