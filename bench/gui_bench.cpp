@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/testing/shell_view.h"
 #include "ratios.h"
 #include "resources/commands.h"
 #include "resources/resources.h"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/testing/shell_view.h"
 #include "resources/commands.h"
 #include "resources/resources.h"
 #include "win/testing.h"

@@ -8,6 +8,7 @@
 #include "app/clipboard.h"
 #include "frame/dialog_frame.h"
 #include "app/keypad.h"
+#include "app/shell.h"
 #include "clock_dialog/clock_dialog.h"
 #include "tape/conversions.h"
 #include "tape/files.h"
@@ -20,38 +21,6 @@ namespace app {
 
 using namespace win;
 using namespace resources;
-
-namespace {
-
-// The calculator's effects on the windows.
-class ShellEffects final : public calc::EngineEffects {
-  public:
-    void ShowText(const char* text) override;
-    void WriteTapeLine(const char* text, char symbol) override;
-    void ReportKey(int keyId) override;
-    void ResetTapeSelection() override;
-    void ShowMemoryMark(bool holdsValue) override;
-};
-
-// Everything the program keeps from start-up to the end of the run.
-struct Shell {
-    HINSTANCE instance{};
-    HWND mainWindow{};
-    HWND display{};
-    BaseUnits units;
-    std::int16_t narrowWidth = 0;
-    std::int16_t wideWidth = 0;
-    std::int16_t windowHeight = 0;
-    RECT displayFrame;
-    RECT clientRect;
-    UINT mainTimer = 0;
-    HACCEL accelerators{};
-    Keypad keypad;
-    tape::Tape tape;
-    tape::TapePrinter printer;
-    ShellEffects effects;
-    calc::Engine engine{effects};
-};
 
 std::unique_ptr<Shell> shell;
 
@@ -75,6 +44,8 @@ void ShellEffects::ResetTapeSelection() {
 void ShellEffects::ShowMemoryMark(bool holdsValue) {
     shell->keypad.DrawMemoryMark(shell->mainWindow, holdsValue);
 }
+
+namespace {
 
 void ShowStartupError(const char* text) {
     MessageBox(HWND{}, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
@@ -202,12 +173,6 @@ void TimeZonesCommand() {
     SetTimer(s.mainWindow, s.mainTimer, kTimerPeriodMs, nullptr);
 }
 
-// What each command of the menu, the accelerators and the Keypad does.
-struct CommandHandler {
-    WORD id;
-    void (*run)(HWND hwnd, WORD id);
-};
-
 const CommandHandler kCommandHandlers[] = {
     {kCmdNewTape, [](HWND hwnd, WORD) { shell->tape.NewTapeCommand(hwnd); }},
     {kCmdOpenTape, [](HWND hwnd, WORD) { tape::OpenTapeCommand(hwnd, shell->tape); }},
@@ -235,12 +200,16 @@ const CommandHandler kCommandHandlers[] = {
     {kCmdMemoryAdd, [](HWND, WORD) { shell->engine.MemoryAdd(); }},
 };
 
+}  // namespace
+
 const CommandHandler* FindCommand(WPARAM id) {
     for (const CommandHandler& handler : kCommandHandlers) {
         if (handler.id == id) return &handler;
     }
     return nullptr;
 }
+
+namespace {
 
 LRESULT OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
     if (id == tape::kTapeId) {
@@ -421,34 +390,6 @@ int WinMain(HINSTANCE inst, HINSTANCE prevInst, const char* cmdLine, int cmdShow
     while (GetMessage(&msg, HWND{}, 0, 0)) DeliverMessage(msg);
     ShutDown();
     return static_cast<int>(msg.wParam);
-}
-
-ShellView CurrentShell() {
-    ShellView v;
-    if (!shell) return v;
-    const Shell& s = *shell;
-    v.mainWindow = s.mainWindow;
-    v.display = s.display;
-    v.tape = s.tape.List();
-    v.narrowWidth = s.narrowWidth;
-    v.wideWidth = s.wideWidth;
-    v.windowHeight = s.windowHeight;
-    v.clientRect = s.clientRect;
-    v.displayFrame = s.displayFrame;
-    v.engine = &s.engine;
-    v.tapeState = &s.tape;
-    v.printer = &s.printer;
-    v.keyFlash = s.keypad.KeyFlash();
-    v.memoryIndicator = s.keypad.MemoryIndicator();
-    return v;
-}
-
-bool HandlesCommand(WORD id) {
-    return FindCommand(id) != nullptr;
-}
-
-int KeyAtPoint(int x, int y) {
-    return shell ? shell->keypad.KeyAt(x, y) : 0;
 }
 
 }  // namespace app

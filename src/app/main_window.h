@@ -39,27 +39,4 @@ void OpenTapeAtStart(const char* file);
 
 win::LRESULT WNDPROC(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
-// What a test needs to see of the running program.
-struct ShellView {
-    win::HWND mainWindow{};
-    win::HWND display{};
-    win::HWND tape{};
-    int narrowWidth = 0;
-    int wideWidth = 0;
-    int windowHeight = 0;
-    win::RECT clientRect;
-    win::RECT displayFrame;
-    const calc::Engine* engine = nullptr;
-    const tape::Tape* tapeState = nullptr;
-    const tape::TapePrinter* printer = nullptr;
-    int keyFlash = 0;
-    win::RECT memoryIndicator;
-};
-ShellView CurrentShell();
-// Whether WM_COMMAND `id` does something here: what the menu, the accelerators and the Keypad
-// send must be.
-bool HandlesCommand(win::WORD id);
-// The key regions' hit test, for tests that click at a key's centre.
-int KeyAtPoint(int x, int y);
-
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/testing/shell_view.h"
 #include "resources/resources.h"
 #include "support/temp_dir.h"
 #include "win/testing.h"
