@@ -5,9 +5,9 @@
 // one the hooks installed; with none, as when the program runs, the real dialogs are shown and
 // nothing fails.
 //
-// The backends fill the records below and call the stand-in through a pointer; its table and
-// type name are made where its destructor is defined, in the hooks, so the program holds
-// neither.
+// The backends fill the records below and call the stand-in through a pointer. The class has no
+// function of its own out of line, so its table and type name are made only where a stand-in
+// is made, in the hooks: the program holds neither.
 #pragma once
 
 #include <cstddef>
@@ -92,7 +92,7 @@ enum class Fault { GlobalAlloc, GlobalLock, OpenClipboard };
 
 class StandIn {
   public:
-    virtual ~StandIn();
+    virtual ~StandIn() = default;
 
     // ---- Waits for a person: an answer in place of the person, or none: the real one shows.
     virtual std::optional<int> AnswerMessageBox(const MessageBoxRecord& box) = 0;

@@ -9,13 +9,6 @@
 #include <utility>
 #include <vector>
 
-namespace win::seam {
-
-// The one definition that gives the interface its table and type name, here in the hooks.
-StandIn::~StandIn() = default;
-
-}  // namespace win::seam
-
 namespace win::testing {
 
 // ---- The stand-in --------------------------------------------------------------------------

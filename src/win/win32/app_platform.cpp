@@ -59,8 +59,11 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     const char* shown = caption ? caption : "Error";
-    if (const auto answer = P().standIns.messageBox)
-        return answer(owner, text ? text : "", shown, type);
+    if (seam::StandIn* standIn = P().standIn()) {
+        if (const std::optional<int> answer =
+                standIn->AnswerMessageBox({owner, text ? text : "", shown, type}))
+            return *answer;
+    }
     EndAllFilling();
     return MessageBoxA(RealWindow(owner), text ? text : "", shown, type);
 }

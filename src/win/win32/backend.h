@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "win/resource_table.h"
+#include "win/seam/stand_in.h"
 #include "win/win.h"
 #include "win/win32/system.h"
 
@@ -25,76 +26,8 @@ namespace win::win32 {
 // The platform holds every concern's records by value, so it is defined last, below them all.
 struct Platform;
 
-// What a file dialog was opened with.
-struct FileDialogAsked {
-    HWND owner{};
-    bool save = false;
-    std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
-    std::string defaultExtension;
-    DWORD flags = 0;
-    std::string file;
-    std::string folder;
-};
-
-// What a print dialog opened with: the printer it offered, or the PDF file.
-struct PrintDialogAsked {
-    HWND owner{};
-    bool setup = false;
-    DWORD flags = 0;
-    std::string printer;
-    std::string file;
-};
-
-// A person's answer to a print dialog.
-struct PrintDialogChoice {
-    enum class Kind { Cancel, Accept, PdfFile, DefaultPrinter } kind = Kind::Cancel;
-    std::string file;
-};
-
-// How a started print job ended.
-struct PrintJobEnded {
-    std::string document;
-    std::string printer;
-    std::string file;
-    int pageEnds = 0;
-    int linesDrawn = 0;
-    int vertRes = 0;
-    int lineHeight = 0;
-    enum class Outcome { Printed, Abandoned, Failed } outcome = Outcome::Abandoned;
-};
-
 // The lines a list box holds, as on every platform of ours.
 constexpr std::size_t kListboxCapacity = 1'000'000;
-
-// Answers in place of a person, set only by the tests: the program never sets them, and
-// without them the real dialogs are shown.
-struct StandIns {
-    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>
-        messageBox;
-    std::function<std::optional<std::string>(const FileDialogAsked&)> fileDialog;
-    std::function<void(const FileDialogAsked&)> fileDialogAsked;
-    // Once, when the next real file dialog has listed its folder, with that dialog.
-    std::function<void(::HWND dialog)> fileDialogShown;
-    // How many lines a list box takes before it reports that it is full; none: kListboxCapacity.
-    std::optional<std::size_t> listboxCapacity;
-
-    std::function<PrintDialogChoice(const PrintDialogAsked&)> printDialog;
-    std::function<void(const PrintDialogAsked&)> printDialogAsked;
-    // Once, when the system's print dialog has been shown and its modal loop runs.
-    std::function<void(::HWND dialog)> printDialogShown;
-    std::function<void(const PrintJobEnded&)> printJobEnded;
-    // At every page end that the abort procedure let go, with the page's number from 1.
-    std::function<void(int page)> pageSpooled;
-    // A screen reader the tests listen as, let go with the platform.
-    std::shared_ptr<void> reader;
-    // Run once, from inside the next modal dialog's own loop, once that loop has begun.
-    std::function<void(::HWND dialog)> dialogShown;
-
-    // The next call of each fails once.
-    bool failNextGlobalAlloc = false;
-    bool failNextGlobalLock = false;
-    bool failNextOpenClipboard = false;
-};
 
 Platform& P();
 // The running platform; nullptr when there is none (an object a reader still holds may be
@@ -277,9 +210,9 @@ LPCSTR ResourceName(const char* name);
 // A modal dialog being run: its window from its WM_INITDIALOG on, until DialogBox returns.
 struct ModalDialog {
     ::HWND dialog = nullptr;
-    bool ended = false;  // EndDialog was called
-    std::function<void(::HWND dialog)> shown;
-    UINT_PTR shownTimer = 0;  // ticks until the dialog shows, then runs `shown`
+    bool ended = false;       // EndDialog was called
+    bool watched = false;     // a stand-in acts on it once it shows
+    UINT_PTR shownTimer = 0;  // ticks until the dialog shows, then tells the stand-in
 };
 
 // The system's dialog template of ours, and the procedure that runs every dialog of ours (its
@@ -296,16 +229,10 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
 
 // ---- Help (help.cpp) -----------------------------------------------------------------------
 
-struct HelpAsked {
-    UINT command = 0;
-    std::string keyword;
-};
-
 // The help viewer of our own; it goes with the platform.
 struct HelpState {
     ::HWND viewer = nullptr;
     std::vector<std::string> folders;  // where pages are looked for; none: beside the program
-    std::vector<HelpAsked> asked;      // every request, for the tests to read
     HelpState() = default;
     HelpState(const HelpState&) = delete;
     HelpState& operator=(const HelpState&) = delete;
@@ -435,7 +362,25 @@ struct Platform {
     // of its own starts.
     std::string fileDialogFolder;
 
-    StandIns standIns;
+    // Who answers in place of the person and brings a test's faults: only the test hooks
+    // install one. With none the real dialogs are shown and nothing fails.
+    seam::StandIn* standIn() const { return standIn_; }
+    void Install(seam::StandIn* standIn) { standIn_ = standIn; }
+    // How many lines a list box takes before it reports that it is full.
+    std::size_t ListboxCapacity() const {
+        const std::optional<std::size_t> chosen =
+            standIn_ ? standIn_->ListboxCapacity() : std::nullopt;
+        return chosen.value_or(kListboxCapacity);
+    }
+
+  private:
+    seam::StandIn* standIn_ = nullptr;
 };
+
+// Whether a test made this call fail; never without a stand-in.
+inline bool Injected(seam::Fault fault) {
+    seam::StandIn* standIn = P().standIn();
+    return standIn && standIn->Fails(fault);
+}
 
 }  // namespace win::win32

@@ -32,7 +32,7 @@ void FreeHandedOut() {
 
 BOOL OpenClipboard(HWND owner) {
     Platform& p = P();
-    if (std::exchange(p.standIns.failNextOpenClipboard, false)) return FALSE;
+    if (Injected(seam::Fault::OpenClipboard)) return FALSE;
     if (p.clipboard.open || !::OpenClipboard(RealWindow(owner))) return FALSE;
     p.clipboard.open = true;
     return TRUE;

@@ -143,8 +143,9 @@ void CALLBACK ShownTick(::HWND, UINT, UINT_PTR timer, unsigned long) {
         if (!gone && !::IsWindowVisible(modal.dialog)) return;
         ::KillTimer(nullptr, timer);
         modal.shownTimer = 0;
-        auto shown = std::exchange(modal.shown, nullptr);
-        if (!gone && shown) shown(modal.dialog);
+        seam::StandIn* standIn = P().standIn();
+        if (!gone && standIn)
+            standIn->Shown(seam::RealDialog::Program, OurWindow(modal.dialog), modal.dialog);
         return;
     }
     ::KillTimer(nullptr, timer);
@@ -301,7 +302,7 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
         if (!p.modalDialogs.empty() && p.modalDialogs.back().dialog == nullptr) {
             ModalDialog& modal = p.modalDialogs.back();
             modal.dialog = dialog;
-            if (modal.shown) modal.shownTimer = ::SetTimer(nullptr, 0, 10, ShownTick);
+            if (modal.watched) modal.shownTimer = ::SetTimer(nullptr, 0, 10, ShownTick);
         }
     }
     const auto it = p.windowInfo.find(handle);
@@ -376,10 +377,10 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DialogProc proc) 
     DialogStart start{proc, nullptr};
     const std::vector<DWORD> bytes = DialogTemplateOf(templateName, &start);
     Platform& p = P();
-    auto shown = std::exchange(p.standIns.dialogShown, nullptr);
     if (bytes.empty() || !proc) return -1;
     EndAllFilling();
-    p.modalDialogs.push_back(ModalDialog{nullptr, false, std::move(shown)});
+    const bool watched = p.standIn() && p.standIn()->Watches(seam::RealDialog::Program);
+    p.modalDialogs.push_back(ModalDialog{nullptr, false, watched});
     const auto result = DialogBoxIndirectParamA(
         p.instance, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), RealWindow(owner),
         ProgramDialogProc, reinterpret_cast<::LPARAM>(&start));

@@ -56,10 +56,10 @@ std::string StartFolder(const OPENFILENAME& ofn, const std::string& initial) {
 
 // An answer given in place of the dialog gets what the dialog itself would do after a
 // person's choice: the default extension, the read-only refusal and the question before
-// replacing a file, each asked again on a refusal.
-BOOL AnswerFileDialog(OPENFILENAME* ofn, bool save) {
+// replacing a file, each asked again on a refusal. None: the stand-in lets the dialog show.
+std::optional<BOOL> AnswerFileDialog(OPENFILENAME* ofn, bool save, seam::StandIn& standIn) {
     Platform& p = P();
-    FileDialogAsked asked;
+    seam::FileDialogRecord asked;
     asked.owner = ofn->hwndOwner;
     asked.save = save;
     asked.filters = FilterPairs(ofn->lpstrFilter);
@@ -70,10 +70,9 @@ BOOL AnswerFileDialog(OPENFILENAME* ofn, bool save) {
     for (int attempt = 0; attempt < kMaxAnswers; ++attempt) {
         asked.file = initial;
         asked.folder = StartFolder(*ofn, initial);
-        if (const auto hear = p.standIns.fileDialogAsked) hear(asked);
-        const auto answerer = p.standIns.fileDialog;
-        if (!answerer) return FALSE;
-        const std::optional<std::string> answer = answerer(asked);
+        const std::optional<seam::FileChoice> given = standIn.AnswerFileDialog(asked);
+        if (!given) return attempt == 0 ? std::nullopt : std::optional<BOOL>(FALSE);
+        const std::optional<std::string>& answer = given->path;
         if (!answer || answer->empty()) return FALSE;
         std::string path = *answer;
         const std::size_t name = NameStart(path);
@@ -142,18 +141,18 @@ UINT_PTR CALLBACK FileDialogHook(::HWND hook, UINT msg, ::WPARAM, ::LPARAM lPara
     if (msg == WM_NOTIFY && reinterpret_cast<const ::NMHDR*>(lParam)->code == CDN_INITDONE) {
         ::PostMessageA(hook, kListed, 0, 0);
     } else if (msg == kListed) {
-        if (auto shown = std::exchange(P().standIns.fileDialogShown, nullptr)) {
-            shown(::GetParent(hook));
-        }
+        if (seam::StandIn* standIn = P().standIn())
+            standIn->Shown(seam::RealDialog::File, HWND{}, ::GetParent(hook));
     }
     return 0;
 }
 
 BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     if (!ofn) return FALSE;
-    if (P().standIns.fileDialog) {
-        if (!ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
-        return AnswerFileDialog(ofn, save);
+    seam::StandIn* standIn = P().standIn();
+    if (standIn && ofn->lpstrFile && ofn->nMaxFile > 0) {
+        if (const std::optional<BOOL> answered = AnswerFileDialog(ofn, save, *standIn))
+            return *answered;
     }
     OPENFILENAMEA real{};
     real.lStructSize = sizeof real;
@@ -171,7 +170,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     real.lpstrTitle = ofn->lpstrTitle;
     real.Flags = ofn->Flags | OFN_EXPLORER;
     real.lpstrDefExt = ofn->lpstrDefExt;
-    if (P().standIns.fileDialogShown) {
+    if (standIn && standIn->Watches(seam::RealDialog::File)) {
         real.Flags |= OFN_ENABLEHOOK;
         real.lpfnHook = FileDialogHook;
     }

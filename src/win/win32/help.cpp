@@ -418,7 +418,8 @@ void CloseViewer() {
 
 BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
     Platform& p = P();
-    p.help.asked.push_back({command, command == HELP_KEY && keyword ? keyword : ""});
+    if (seam::StandIn* standIn = p.standIn())
+        standIn->HelpAsked({command, command == HELP_KEY && keyword ? keyword : ""});
     if (command == HELP_QUIT) {
         CloseViewer();
         return TRUE;

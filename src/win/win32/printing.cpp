@@ -32,6 +32,9 @@ namespace win::win32 {
 
 namespace {
 
+// How a job ended.
+using Outcome = seam::PrintJobRecord::Outcome;
+
 // The driver name of a PDF file in a DEVNAMES block, as on every platform of ours.
 constexpr const char* kPdfDriver = "PDF";
 // The printer's default font: the 22-character column lines up only in a fixed pitch.
@@ -232,14 +235,14 @@ void OpenPage(PrinterJob& job, ::HDC real) {
 }
 
 // The job's end, told to whoever listens; the context takes no other job.
-void Finish(PrinterJob& job, ::HDC real, PrintJobEnded::Outcome outcome) {
-    if (outcome != PrintJobEnded::Outcome::Printed) ::AbortDoc(real);
+void Finish(PrinterJob& job, ::HDC real, Outcome outcome) {
+    if (outcome != Outcome::Printed) ::AbortDoc(real);
     job.started = false;
     job.pageOpen = false;
     job.ended = true;
-    const auto ended = P().standIns.printJobEnded;
-    if (!ended) return;
-    PrintJobEnded record;
+    seam::StandIn* standIn = P().standIn();
+    if (!standIn) return;
+    seam::PrintJobRecord record;
     record.document = job.document;
     if (job.file.empty()) {
         record.printer = job.printer;
@@ -252,22 +255,28 @@ void Finish(PrinterJob& job, ::HDC real, PrintJobEnded::Outcome outcome) {
     TEXTMETRICA tm{};
     if (GetTextMetricsA(real, &tm)) record.lineHeight = tm.tmHeight + tm.tmExternalLeading;
     record.outcome = outcome;
-    ended(record);
+    standIn->PrintJobEnded(record);
 }
 
 // ---- The system's print dialog, as a person uses it ------------------------------------------
 
 constexpr UINT_PTR kShownTimer = 0x4844;
 
+// Whether a stand-in acts on the system's print dialog once it shows.
+bool Watched() {
+    const seam::StandIn* standIn = P().standIn();
+    return standIn && standIn->Watches(seam::RealDialog::Print);
+}
+
 void CALLBACK DialogShown(::HWND dialog, UINT, UINT_PTR id, ::DWORD) {
     KillTimer(dialog, id);
-    if (const auto shown = std::exchange(P().standIns.printDialogShown, nullptr)) shown(dialog);
+    if (seam::StandIn* standIn = P().standIn())
+        standIn->Shown(seam::RealDialog::Print, HWND{}, dialog);
 }
 
 UINT_PTR CALLBACK PrintHook(::HWND dialog, UINT msg, ::WPARAM, ::LPARAM) {
     // Acted on from the dialog's own modal loop, once it shows.
-    if (msg == WM_INITDIALOG && P().standIns.printDialogShown)
-        SetTimer(dialog, kShownTimer, 0, DialogShown);
+    if (msg == WM_INITDIALOG && Watched()) SetTimer(dialog, kShownTimer, 0, DialogShown);
     return msg == WM_INITDIALOG ? TRUE : FALSE;
 }
 
@@ -282,7 +291,7 @@ BOOL ShowPrintDialog(PRINTDLG* pd) {
         real.hDevNames = RealBlock(pd->hDevNames);
     }
     real.Flags = pd->Flags;
-    if (P().standIns.printDialogShown) {
+    if (Watched()) {
         real.Flags |= PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK;
         real.lpfnPrintHook = PrintHook;
         real.lpfnSetupHook = PrintHook;
@@ -310,13 +319,13 @@ BOOL ShowPrintDialog(PRINTDLG* pd) {
 }
 
 // A stand-in's answer as the blocks the dialog would have filled in.
-BOOL Answer(PRINTDLG* pd, const PrintDialogChoice& choice) {
+BOOL Answer(PRINTDLG* pd, const seam::PrintAnswer& choice) {
     HGLOBAL mode{};
     HGLOBAL names{};
-    switch (choice.kind) {
-        case PrintDialogChoice::Kind::Cancel:
+    switch (choice.choice) {
+        case seam::PrintAnswer::Choice::Cancel:
             return FALSE;
-        case PrintDialogChoice::Kind::Accept:
+        case seam::PrintAnswer::Choice::Accept:
             if (pd->hDevNames != HGLOBAL{}) {
                 names = CopyBlock(pd->hDevNames);
                 if (pd->hDevMode != HGLOBAL{}) mode = CopyBlock(pd->hDevMode);
@@ -324,13 +333,13 @@ BOOL Answer(PRINTDLG* pd, const PrintDialogChoice& choice) {
                 return FALSE;
             }
             break;
-        case PrintDialogChoice::Kind::PdfFile: {
+        case seam::PrintAnswer::Choice::PdfFile: {
             std::vector<unsigned char> bytes = PdfMode(PdfPrinter());
             if (!bytes.empty()) mode = static_cast<HGLOBAL>(AddBlock(std::move(bytes)));
             names = NamesBlock({kPdfDriver, kPdfDriver, choice.file}, false);
             break;
         }
-        case PrintDialogChoice::Kind::DefaultPrinter:
+        case seam::PrintAnswer::Choice::DefaultPrinter:
             if (!DefaultBlocks(&mode, &names)) return FALSE;
             break;
     }
@@ -374,8 +383,7 @@ using namespace win32;
 
 BOOL PrintDlg(PRINTDLG* pd) {
     if (!pd) return FALSE;
-    const StandIns& standIns = P().standIns;
-    PrintDialogAsked asked;
+    seam::PrintDialogRecord asked;
     asked.owner = pd->hwndOwner;
     asked.setup = (pd->Flags & PD_PRINTSETUP) != 0;
     asked.flags = pd->Flags;
@@ -388,11 +396,11 @@ BOOL PrintDlg(PRINTDLG* pd) {
     } else {
         asked.printer = DefaultPrinter();
     }
-    if (const auto hear = standIns.printDialogAsked) hear(asked);
-    // Copied: an answer may change what answers next.
-    const auto answerer = standIns.printDialog;
-    if (!answerer) return ShowPrintDialog(pd);
-    return Answer(pd, answerer(asked));
+    seam::StandIn* standIn = P().standIn();
+    const std::optional<seam::PrintAnswer> answer =
+        standIn ? standIn->AnswerPrintDialog(asked) : std::nullopt;
+    if (!answer) return ShowPrintDialog(pd);
+    return Answer(pd, *answer);
 }
 
 HDC CreateDC(const char* driver, const char* device, const char* output, const DEVMODE* devMode) {
@@ -421,7 +429,7 @@ BOOL DeleteDC(HDC hdc) {
     ::HDC real = RealDc(hdc);
     if (!job || !real) return FALSE;
     // A job not ended is abandoned: nothing of it reaches the printer.
-    if (job->started) Finish(*job, real, PrintJobEnded::Outcome::Abandoned);
+    if (job->started) Finish(*job, real, Outcome::Abandoned);
     ::HFONT font = job->font;
     p.printers.erase(static_cast<WORD>(hdc));
     p.dcs.Remove(static_cast<WORD>(hdc));
@@ -479,7 +487,7 @@ int Escape(HDC hdc, int escape, int count, const char* input, void*) {
             OpenPage(*job, real);
             job->pageOpen = false;
             if (::EndPage(real) <= 0) {
-                Finish(*job, real, PrintJobEnded::Outcome::Failed);
+                Finish(*job, real, Outcome::Failed);
                 return kSpError;
             }
             const int page = ++job->pageEnds;
@@ -487,11 +495,11 @@ int Escape(HDC hdc, int escape, int count, const char* input, void*) {
             // up again: the program may have let the context go.
             if (job->abort && !job->abort(hdc, 0)) {
                 if (PrinterJob* still = JobOf(hdc); still && still->started)
-                    Finish(*still, real, PrintJobEnded::Outcome::Abandoned);
+                    Finish(*still, real, Outcome::Abandoned);
                 return kSpAppAbort;
             }
             if (!JobOf(hdc)) return kSpError;
-            if (const auto spooled = P().standIns.pageSpooled) spooled(page);
+            if (seam::StandIn* standIn = P().standIn()) standIn->PageSpooled(page);
             return 1;
         }
         case kEndDoc: {
@@ -499,8 +507,7 @@ int Escape(HDC hdc, int escape, int count, const char* input, void*) {
             bool sent = !job->pageOpen || ::EndPage(real) > 0;
             job->pageOpen = false;
             sent = sent && ::EndDoc(real) > 0;
-            Finish(*job, real,
-                   sent ? PrintJobEnded::Outcome::Printed : PrintJobEnded::Outcome::Failed);
+            Finish(*job, real, sent ? Outcome::Printed : Outcome::Failed);
             return sent ? 1 : kSpError;
         }
         default:

@@ -93,7 +93,7 @@ using namespace win32;
 // ---- Global memory -------------------------------------------------------------------------
 
 HGLOBAL GlobalAlloc(UINT, DWORD bytes) {
-    if (std::exchange(P().standIns.failNextGlobalAlloc, false)) return HGLOBAL{};
+    if (Injected(seam::Fault::GlobalAlloc)) return HGLOBAL{};
     return static_cast<HGLOBAL>(AddBlock(std::vector<unsigned char>(bytes, 0)));
 }
 
@@ -101,7 +101,7 @@ void* GlobalLock(HGLOBAL mem) {
     Platform& p = P();
     std::vector<unsigned char>* bytes = BlockBytes(mem);
     if (!bytes) return nullptr;
-    if (std::exchange(p.standIns.failNextGlobalLock, false)) return nullptr;
+    if (Injected(seam::Fault::GlobalLock)) return nullptr;
     ++p.blockLocks[static_cast<WORD>(mem)];
     // A block of no bytes still has an address.
     if (bytes->empty()) bytes->reserve(1);

@@ -487,8 +487,7 @@ LRESULT SendToReal(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             const auto lines = static_cast<std::int32_t>(wParam);
             if (lines < 0) return LB_ERRSPACE;
             // No more room is taken than the lines a list box may hold.
-            const auto capacity =
-                static_cast<std::int64_t>(P().standIns.listboxCapacity.value_or(kListboxCapacity));
+            const auto capacity = static_cast<std::int64_t>(P().ListboxCapacity());
             const std::int64_t count = SendMessageA(real, LB_GETCOUNT, 0, 0);
             const std::int64_t asked = std::clamp<std::int64_t>(capacity - count, 0, lines);
             const ::LRESULT room =
@@ -523,7 +522,7 @@ LRESULT SendTextToReal(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
         // An index past the end is refused as such, with no report of room.
         const bool placeable = r.message == LB_ADDSTRING || (index >= -1 && index <= count);
         // A list box holds as many lines as on every platform of ours; a test may set it fewer.
-        const std::size_t capacity = p.standIns.listboxCapacity.value_or(kListboxCapacity);
+        const std::size_t capacity = p.ListboxCapacity();
         if (placeable && static_cast<std::size_t>(count) >= capacity) {
             NoteFilling(hwnd, real, LB_GETCOUNT);
             SendMessageA(::GetParent(real), WM_COMMAND,

@@ -254,7 +254,8 @@ struct Listener {
     std::vector<AccessibleEventRecord> events;
 };
 
-Listener* listening = nullptr;
+// From ListenAsScreenReader until the platform goes.
+std::unique_ptr<Listener> listening;
 
 void CALLBACK Hear(HWINEVENTHOOK, ::DWORD event, ::HWND hwnd, ::LONG objectId, ::LONG childId,
                    ::DWORD, ::DWORD) {
@@ -299,17 +300,18 @@ bool DoAccessibleAction(HWND window, const std::string& role, const std::string&
 }
 
 void ListenAsScreenReader() {
-    win32::Platform& p = win32::P();
-    if (p.standIns.reader) return;
+    if (listening) return;
     win32::StartCom();
-    auto listener = std::make_shared<Listener>();
-    listener->hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, Hear, GetCurrentProcessId(), 0,
-                                     WINEVENT_OUTOFCONTEXT);
-    listening = listener.get();
-    p.standIns.reader = std::shared_ptr<void>(listener.get(), [listener](void*) {
-        if (listener->hook) UnhookWinEvent(listener->hook);
-        if (listening == listener.get()) listening = nullptr;
-    });
+    listening = std::make_unique<Listener>();
+    listening->hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, Hear, GetCurrentProcessId(), 0,
+                                      WINEVENT_OUTOFCONTEXT);
+}
+
+// The reader goes with the platform it listened to.
+void StopListening() {
+    if (!listening) return;
+    if (listening->hook) UnhookWinEvent(listening->hook);
+    listening.reset();
 }
 
 const std::vector<AccessibleEventRecord>& AccessibleEvents() {

@@ -83,27 +83,6 @@ void SetClipboardImageOnly() {
     if (picture && !::SetClipboardData(CF_BITMAP, picture)) ::DeleteObject(picture);
 }
 
-void FailNextGlobalAlloc() {
-    win32::P().standIns.failNextGlobalAlloc = true;
-}
-
-void FailNextGlobalLock() {
-    win32::P().standIns.failNextGlobalLock = true;
-}
-
-void FailNextOpenClipboard() {
-    win32::P().standIns.failNextOpenClipboard = true;
-}
-
-const std::vector<HelpRecord>& HelpRequests() {
-    // A copy of the platform's record, made anew on each call.
-    static std::vector<HelpRecord> records;
-    records.clear();
-    for (const win32::HelpAsked& asked : win32::P().help.asked)
-        records.push_back({asked.command, asked.keyword});
-    return records;
-}
-
 bool HelpViewerOpen() {
     return !win32::HelpViewerPage().empty();
 }

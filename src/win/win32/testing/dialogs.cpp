@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win/testing.h"
+#include "win/testing/test_person.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
 
@@ -50,12 +51,13 @@ HWND ActiveDialog() {
 }
 
 void WhenDialogShown(std::function<void(HWND dialog)> action) {
-    win32::P().standIns.dialogShown = [action = std::move(action)](::HWND real) {
-        const HWND dialog = win32::OurWindow(real);
+    const auto act = [action = std::move(action)](HWND dialog, void* native) {
+        const auto real = static_cast<::HWND>(native);
         // Drawn and idle before it is looked at.
         RunDialogQueue(dialog);
         if (::IsWindow(real) && action) action(dialog);
     };
+    CurrentPerson().WhenShown(RealDialog::Program, act);
 }
 
 // ---- Drop-down lists -----------------------------------------------------------------------

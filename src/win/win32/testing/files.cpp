@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "win/testing.h"
+#include "win/testing/test_person.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
 // After the system's own headers, which it builds on.
@@ -48,7 +49,8 @@ void Press(::HWND dialog, int id) {
 }  // namespace
 
 void WhenFileDialogShown(FileDialogPerson person) {
-    win32::P().standIns.fileDialogShown = [person = std::move(person)](::HWND dialog) {
+    CurrentPerson().WhenShown(RealDialog::File, [person = std::move(person)](HWND, void* native) {
+        const auto dialog = static_cast<::HWND>(native);
         // What a person sees: the dialog as drawn, not just made.
         ::RedrawWindow(dialog, nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -62,7 +64,7 @@ void WhenFileDialogShown(FileDialogPerson person) {
         ::SendMessageA(dialog, CDM_SETCONTROLTEXT, static_cast<::WPARAM>(box),
                        reinterpret_cast<::LPARAM>(typed->c_str()));
         Press(dialog, IDOK);
-    };
+    });
 }
 
 bool WaitCursorShown() {

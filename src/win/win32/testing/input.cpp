@@ -163,10 +163,6 @@ std::string ListboxLine(HWND listbox, int index) {
     return text;
 }
 
-void SetListboxCapacity(std::size_t lines) {
-    win32::P().standIns.listboxCapacity = lines;
-}
-
 int ListboxTopIndex(HWND listbox) {
     ::HWND real = win32::RealWindow(listbox);
     return real ? static_cast<int>(::SendMessageA(real, LB_GETTOPINDEX, 0, 0)) : 0;

@@ -1,6 +1,6 @@
-// The test platform on Windows: a fresh backend with a settings folder of its own, the queue
-// run until idle, and the stand-ins that answer message boxes and file dialogs, with a record
-// of what the program asked.
+// The test platform on Windows: a fresh backend with a settings folder of its own and the
+// stand-in that answers for the person (win/testing/test_person.cpp), and the queue run until
+// idle.
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,23 +10,23 @@
 #include <string>
 
 #include "win/testing.h"
+#include "win/testing/test_person.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
 #include "win/win32/testing/menu_loop.h"
 
 namespace win::testing {
 
-// Each kind of hook that records what the program asked hears it from a new platform on.
-void HearPrinting(win32::StandIns& standIns);
+// A screen reader that listens goes with the platform (accessibility.cpp).
+void StopListening();
 
 struct Platform::State {
     const ResourceTable* resources = nullptr;
+    std::unique_ptr<TestPerson> person;
     std::unique_ptr<win32::Platform> platform;
     std::filesystem::path folder;
     std::string savedAppData;
     bool hadAppData = false;
-    std::vector<MessageBoxRecord> messageBoxes;
-    std::vector<FileDialogRecord> fileDialogs;
 };
 
 namespace {
@@ -41,17 +41,11 @@ Platform::State& Current() {
     return *current;
 }
 
-FileDialogRecord RecordOf(const win32::FileDialogAsked& asked) {
-    return {asked.owner, asked.save, asked.filters, asked.defaultExtension,
-            asked.flags, asked.file, asked.folder};
-}
-
-// A new platform's stand-ins record what is asked; answers are the test's to give.
+// A new platform has a new stand-in, which records what is asked; answers are the test's to
+// give.
 void Hear(Platform::State& state) {
-    HearPrinting(state.platform->standIns);
-    state.platform->standIns.fileDialogAsked = [&state](const win32::FileDialogAsked& asked) {
-        state.fileDialogs.push_back(RecordOf(asked));
-    };
+    state.person = std::make_unique<TestPerson>();
+    state.platform->Install(state.person.get());
 }
 
 std::filesystem::path FreshFolder() {
@@ -88,6 +82,7 @@ void DestroyPlatform(std::unique_ptr<win32::Platform>& platform) {
     ::MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
     }
+    StopListening();
     win32::Install(nullptr);
     platform.reset();
 }
@@ -121,8 +116,6 @@ Platform::~Platform() {
 
 void Platform::Reset() {
     DestroyPlatform(state_->platform);
-    state_->messageBoxes.clear();
-    state_->fileDialogs.clear();
     state_->platform = NewPlatform(*state_->resources);
     Hear(*state_);
 }
@@ -169,34 +162,8 @@ void RunFor(int ms, const Deliver& deliver) {
     RunUntilIdle(deliver);
 }
 
-// ---- Message boxes and file dialogs --------------------------------------------------------
-
-void AnswerMessageBoxes(int answer) {
-    Platform::State& state = Current();
-    state.platform->standIns.messageBox = [&state, answer](HWND owner, const std::string& text,
-                                                           const std::string& caption, UINT type) {
-        state.messageBoxes.push_back({owner, text, caption, type});
-        return answer;
-    };
-}
-
-const std::vector<MessageBoxRecord>& MessageBoxes() {
-    return Current().messageBoxes;
-}
-
-void ClearMessageBoxes() {
-    Current().messageBoxes.clear();
-}
-
-void AnswerFileDialogs(FileDialogAnswer answer) {
-    Current().platform->standIns.fileDialog =
-        [answer = std::move(answer)](const win32::FileDialogAsked& asked) {
-            return answer(RecordOf(asked));
-        };
-}
-
-const std::vector<FileDialogRecord>& FileDialogs() {
-    return Current().fileDialogs;
+TestPerson& CurrentPerson() {
+    return *Current().person;
 }
 
 }  // namespace win::testing

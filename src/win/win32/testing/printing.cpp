@@ -1,5 +1,4 @@
-// Print dialogs answered in place of a person, or the system's own dialog used as a person
-// uses it, and a record of what the program asked and how each print job ended.
+// The system's own print dialog used as a person uses it.
 
 #include <algorithm>
 #include <cctype>
@@ -9,22 +8,13 @@
 #include <vector>
 
 #include "win/testing.h"
+#include "win/testing/test_person.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
 
 namespace win::testing {
 
 namespace {
-
-struct Records {
-    std::vector<PrintDialogRecord> dialogs;
-    std::vector<PrintJobRecord> jobs;
-};
-
-Records& records() {
-    static Records r;
-    return r;
-}
 
 std::string TextOf(::HWND window) {
     char text[256] = "";
@@ -89,41 +79,11 @@ void ChooseEntry(::HWND dialog, ::HWND combo, Match matches) {
 
 }  // namespace
 
-// A new platform's stand-ins record what is asked; answers are the test's to give.
-void HearPrinting(win32::StandIns& standIns) {
-    records() = Records{};
-    standIns.printDialogAsked = [](const win32::PrintDialogAsked& asked) {
-        records().dialogs.push_back(
-            {asked.owner, asked.setup, asked.flags, asked.printer, asked.file});
-    };
-    standIns.printJobEnded = [](const win32::PrintJobEnded& job) {
-        records().jobs.push_back({job.document, job.printer, job.file, job.pageEnds, job.linesDrawn,
-                                  job.vertRes, job.lineHeight,
-                                  static_cast<PrintJobRecord::Outcome>(job.outcome)});
-    };
-}
-
-void AnswerPrintDialogs(std::vector<PrintAnswer> answers) {
-    auto queue = std::make_shared<std::vector<PrintAnswer>>(std::move(answers));
-    auto next = std::make_shared<std::size_t>(0);
-    win32::P().standIns.printDialog = [queue, next](const win32::PrintDialogAsked&) {
-        win32::PrintDialogChoice choice;
-        if (*next >= queue->size()) return choice;
-        const PrintAnswer& answer = (*queue)[(*next)++];
-        choice.kind = static_cast<win32::PrintDialogChoice::Kind>(answer.choice);
-        choice.file = answer.file;
-        return choice;
-    };
-}
-
-const std::vector<PrintDialogRecord>& PrintDialogs() {
-    return records().dialogs;
-}
-
 // The system's dialog has no file name box of its own: a PDF file is its PDF printer, with
 // the file asked for by the system when the job starts.
 void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screenshot) {
-    win32::P().standIns.printDialogShown = [person = std::move(person), screenshot](::HWND dialog) {
+    const auto act = [person = std::move(person), screenshot](HWND, void* native) {
+        const auto dialog = static_cast<::HWND>(native);
         RedrawWindow(dialog, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         if (!screenshot.empty()) SaveScreenshot(win32::OurWindow(dialog), screenshot);
@@ -155,18 +115,11 @@ void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screensho
         }
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     };
+    CurrentPerson().WhenShown(RealDialog::Print, act);
 }
 
 std::string DefaultPrinterName() {
     return win32::DefaultPrinter();
-}
-
-const std::vector<PrintJobRecord>& PrintJobs() {
-    return records().jobs;
-}
-
-void WhenPageSpooled(std::function<void(int page)> action) {
-    win32::P().standIns.pageSpooled = std::move(action);
 }
 
 }  // namespace win::testing
