@@ -406,7 +406,7 @@ PrinterSurface* PrinterOf(HDC hdc);
 
 // The bytes of a global block, without locking it; nullptr for no such block.
 std::vector<unsigned char>* GlobalBytes(HGLOBAL mem);
-// A block holding the bytes, made whatever the test hooks say about allocation.
+// A block holding the bytes, made whatever fault a test injects into GlobalAlloc.
 HGLOBAL NewGlobalBlock(std::vector<unsigned char> bytes);
 // The icon of a handle from LoadIcon, or a null icon.
 QIcon IconOfHandle(HICON icon);

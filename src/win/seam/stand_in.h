@@ -106,7 +106,7 @@ class StandIn {
     virtual bool Watches(RealDialog kind) const = 0;
     // The next real one of the kind has shown and waits, in its modal loop; acted on once.
     // `dialog` is the program's dialog (none for the platform's); `native` the backend's own
-    // object for it (a QDialog on Qt, the system's window handle on Windows).
+    // object for it (its widget on Qt, the system's window handle on Windows).
     virtual void Shown(RealDialog kind, HWND dialog, void* native) = 0;
 
     // ---- What it hears
