@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "tape/tape.h"
 
 namespace tape {
@@ -22,8 +18,8 @@ constexpr std::size_t kPieceLength = kTapeLineSize - 1;
 namespace {
 
 // Finds the bytes below 14, the value of a carriage return (line feed and NUL are below it
-// too), and tells line feeds from the others, for blocks of 64 bytes at a time: the short
-// lines of a Tape then cost a few steps each, however many there are in a block.
+// too), for blocks of 64 bytes at a time: the short lines of a Tape then cost a few steps
+// each, however many there are in a block.
 class ControlBytes {
   public:
     ControlBytes(char* begin, char* end) : begin_(begin), end_(end) {}
@@ -42,9 +38,9 @@ class ControlBytes {
             Load(block_ + 1);
             found = controls_;
         }
-        const int bit = std::countr_zero(found);
-        feed = (feeds_ >> bit) & 1;
-        return begin_ + block_ * kBlock + bit;
+        char* const at = begin_ + block_ * kBlock + std::countr_zero(found);
+        feed = *at == '\n';
+        return at;
     }
 
   private:
@@ -52,38 +48,35 @@ class ControlBytes {
 
     void Load(std::size_t block) {
         block_ = block;
-        controls_ = feeds_ = 0;
         const char* const at = begin_ + block * kBlock;
         const auto size = std::min<std::size_t>(kBlock, static_cast<std::size_t>(end_ - at));
-#if defined(__SSE2__)
-        if (size == kBlock) {
-            for (std::size_t part = 0; part < kBlock; part += 16) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + part));
-                // A byte is below 14 where its unsigned minimum with 13 is itself.
-                const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(13)), bytes);
-                const __m128i feed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-                controls_ |=
-                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(below)))
-                    << part;
-                feeds_ |=
-                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(feed)))
-                    << part;
+        if (size < kBlock) {
+            controls_ = 0;
+            for (std::size_t i = 0; i < size; ++i) {
+                if (static_cast<unsigned char>(at[i]) < 14) controls_ |= std::uint64_t{1} << i;
             }
             return;
         }
-#endif
-        for (std::size_t i = 0; i < size; ++i) {
-            const auto byte = static_cast<unsigned char>(at[i]);
-            if (byte < 14) controls_ |= std::uint64_t{1} << i;
-            if (byte == '\n') feeds_ |= std::uint64_t{1} << i;
-        }
+        // A whole block: a byte of 0 or 1 for each byte, in a loop of a fixed length that the
+        // compiler turns into vector instructions, then each eight of them gathered into eight
+        // bits by one multiplication (the 1 of byte i lands on bit 56 + i, and nothing else
+        // reaches those bits).
+        unsigned char below[kBlock];
+        for (std::size_t i = 0; i < kBlock; ++i) below[i] = static_cast<unsigned char>(at[i]) < 14;
+        static_assert(std::endian::native == std::endian::little, "byte i is bits 8i to 8i + 7");
+        constexpr std::uint64_t kGather = 0x0102040810204080;
+        const auto bits = [&below](int word) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, below + 8 * word, 8);
+            return ((bytes * kGather) >> 56) << (8 * word);
+        };
+        controls_ = bits(0) | bits(1) | bits(2) | bits(3) | bits(4) | bits(5) | bits(6) | bits(7);
     }
 
     char* const begin_;
     char* const end_;
     std::size_t block_ = static_cast<std::size_t>(-1);
     std::uint64_t controls_ = 0;
-    std::uint64_t feeds_ = 0;
 };
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "win/file_replacement.h"
 #include "win/paths.h"
 #include "win/testing.h"
 #include "win/win.h"
