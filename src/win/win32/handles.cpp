@@ -75,7 +75,7 @@ HFILE OpenRegularHandle(const std::string& path, UINT style, int& error) {
 }
 
 LONG _lread(HFILE file, void* buffer, UINT count) {
-    DWORD got = 0;
+    ::DWORD got = 0;
     if (!::ReadFile(HandleOf(file), buffer, count, &got, nullptr)) {
         // A pipe whose writer has gone is at its end.
         return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : static_cast<LONG>(HFILE_ERROR);
