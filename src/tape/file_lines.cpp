@@ -1,9 +1,8 @@
 #include "tape/file_lines.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
+#include <experimental/simd>
 
 #include "tape/tape.h"
 
@@ -13,71 +12,32 @@ namespace {
 
 constexpr std::size_t kPieceLength = kTapeLineSize - 1;
 
-}  // namespace
-
-namespace {
-
-// Finds the bytes below 14, the value of a carriage return (line feed and NUL are below it
-// too), for blocks of 64 bytes at a time: the short lines of a Tape then cost a few steps
-// each, however many there are in a block.
-class ControlBytes {
-  public:
-    ControlBytes(char* begin, char* end) : begin_(begin), end_(end) {}
-
-    // The first such byte at or after `from`, or the end; `feed` says whether it is a line
-    // feed. Bytes before `from` may have changed since they were looked at; later ones must
-    // not have.
-    char* From(char* from, bool& feed) {
-        feed = false;
-        if (from >= end_) return end_;
-        const auto offset = static_cast<std::size_t>(from - begin_);
-        if (offset / kBlock != block_) Load(offset / kBlock);
-        std::uint64_t found = controls_ & (~std::uint64_t{0} << (offset % kBlock));
-        while (found == 0) {
-            if ((block_ + 1) * kBlock >= static_cast<std::size_t>(end_ - begin_)) return end_;
-            Load(block_ + 1);
-            found = controls_;
+// The first byte at or after `from` that is below 14, the value of a carriage return (line
+// feed and NUL are below it too), or `end`; `feed` says whether it is a line feed. 16 bytes
+// are looked at a step, with the machine's vector instructions where it has them, so that the
+// short lines of a Tape cost a step or two each.
+char* NextControl(char* from, char* end, bool& feed) {
+    namespace simd = std::experimental;
+    using Bytes = simd::fixed_size_simd<unsigned char, 16>;
+    char* at = from;
+    for (; end - at >= 16; at += 16) {
+        const Bytes bytes(reinterpret_cast<const unsigned char*>(at), simd::element_aligned);
+        const auto below = bytes < static_cast<unsigned char>(14);
+        if (simd::any_of(below)) {
+            at += simd::find_first_set(below);
+            feed = *at == '\n';
+            return at;
         }
-        char* const at = begin_ + block_ * kBlock + std::countr_zero(found);
-        feed = *at == '\n';
-        return at;
     }
-
-  private:
-    static constexpr std::size_t kBlock = 64;
-
-    void Load(std::size_t block) {
-        block_ = block;
-        const char* const at = begin_ + block * kBlock;
-        const auto size = std::min<std::size_t>(kBlock, static_cast<std::size_t>(end_ - at));
-        if (size < kBlock) {
-            controls_ = 0;
-            for (std::size_t i = 0; i < size; ++i) {
-                if (static_cast<unsigned char>(at[i]) < 14) controls_ |= std::uint64_t{1} << i;
-            }
-            return;
+    for (; at < end; ++at) {
+        if (static_cast<unsigned char>(*at) < 14) {
+            feed = *at == '\n';
+            return at;
         }
-        // A whole block: a byte of 0 or 1 for each byte, in a loop of a fixed length that the
-        // compiler turns into vector instructions, then each eight of them gathered into eight
-        // bits by one multiplication (the 1 of byte i lands on bit 56 + i, and nothing else
-        // reaches those bits).
-        unsigned char below[kBlock];
-        for (std::size_t i = 0; i < kBlock; ++i) below[i] = static_cast<unsigned char>(at[i]) < 14;
-        static_assert(std::endian::native == std::endian::little, "byte i is bits 8i to 8i + 7");
-        constexpr std::uint64_t kGather = 0x0102040810204080;
-        const auto bits = [&below](int word) {
-            std::uint64_t bytes;
-            std::memcpy(&bytes, below + 8 * word, 8);
-            return ((bytes * kGather) >> 56) << (8 * word);
-        };
-        controls_ = bits(0) | bits(1) | bits(2) | bits(3) | bits(4) | bits(5) | bits(6) | bits(7);
     }
-
-    char* const begin_;
-    char* const end_;
-    std::size_t block_ = static_cast<std::size_t>(-1);
-    std::uint64_t controls_ = 0;
-};
+    feed = false;
+    return end;
+}
 
 }  // namespace
 
@@ -90,11 +50,10 @@ std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
         return line(text, length) && count <= maxLines;
     };
     char* const end = bytes + size;
-    ControlBytes controls(bytes, end);
     for (char* at = bytes; at < end;) {
         // Most lines hold no control byte before their line end, and are ready as they are.
         bool atFeed = false;
-        char* const stop = controls.From(at, atFeed);
+        char* const stop = NextControl(at, end, atFeed);
         char* feed = nullptr;
         char* textEnd = stop;
         bool plain = true;

@@ -22,8 +22,8 @@ constexpr std::size_t kMaxTapeLines = 1'000'000;
 // part makes Save Tape ask for a name, so that its file is not cut to what was loaded.
 void OpenTapeCommand(win::HWND mainWindow, Tape& tape);
 // Open Tape without the dialog, on a file named elsewhere (the command line): `path` and its
-// file name `title` (room files::kTitleSize) become TapePath and TapeTitle once the file is loaded,
-// as a confirmed dialog's do; a path longer than TapePath holds gives the open failure
+// file name `title` (room files::kTitleSize) become TapePath and TapeTitle once the file is
+// loaded, as a confirmed dialog's do; a path longer than TapePath holds gives the open failure
 // message.
 void OpenTapeFile(win::HWND mainWindow, Tape& tape, const std::string& path,
                   const std::string& title);
