@@ -10,6 +10,9 @@
 #include "app/keypad.h"
 #include "app/shell.h"
 #include "clock_dialog/clock_dialog.h"
+#include "files/dialogs.h"
+#include "files/settings.h"
+#include "text/rules.h"
 #include "tape/conversions.h"
 #include "tape/files.h"
 #include "tape/print.h"
@@ -57,23 +60,13 @@ void ShowStringResource(HINSTANCE inst, UINT id) {
     ShowStartupError(text);
 }
 
-void WriteSetting(const char* key, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%i", value);
-    WritePrivateProfileString(kProgramName, key, text, kSettingsFile);
-}
-
-int ReadSetting(const char* key, int def) {
-    return static_cast<int>(GetPrivateProfileInt(kProgramName, key, def, kSettingsFile));
-}
-
 void PlaceWindow(Shell& s) {
     int sw = GetSystemMetrics(SM_CXSCREEN);
     int sh = GetSystemMetrics(SM_CYSCREEN);
     // Even a narrow window takes the wide one's default place.
     POINT def = DefaultPosition(s.units, sw, sh);
-    POINT stored{ReadSetting("WindowXPos", def.x), ReadSetting("WindowYPos", def.y)};
-    bool showTape = ReadSetting("ShowTape", 1) != 0;
+    POINT stored{files::ReadSetting("WindowXPos", def.x), files::ReadSetting("WindowYPos", def.y)};
+    bool showTape = files::ReadSetting("ShowTape", 1) != 0;
     int width = showTape ? s.wideWidth : s.narrowWidth;
     if (!showTape) CheckMenuItem(GetMenu(s.mainWindow), kCmdShowTape, MF_BYCOMMAND | MF_UNCHECKED);
     // A place on a monitor since unplugged would put the window out of reach: use the default.
@@ -105,8 +98,8 @@ LRESULT OnClose(HWND hwnd) {
     KillTimer(s.mainWindow, s.mainTimer);
     RECT r;
     GetWindowRect(s.mainWindow, &r);
-    WriteSetting("WindowYPos", r.top);
-    WriteSetting("WindowXPos", r.left);
+    files::WriteSetting("WindowYPos", r.top);
+    files::WriteSetting("WindowXPos", r.left);
     s.keypad.Release();
     WinHelp(s.mainWindow, kHelpFile, HELP_QUIT, 0u);
     if (hwnd == s.mainWindow) PostQuitMessage(0);
@@ -152,7 +145,7 @@ void ShowTapeCommand(HWND hwnd) {
     MoveWindow(hwnd, r.left, r.top, checked ? s.wideWidth : s.narrowWidth, r.bottom - r.top, TRUE);
     // Typing into a Tape that cannot be seen would go nowhere a person could tell.
     if (!checked && GetFocus() == s.tape.List()) SetFocus(hwnd);
-    WriteSetting("ShowTape", checked ? 1 : 0);
+    files::WriteSetting("ShowTape", checked ? 1 : 0);
 }
 
 void RunDialog(const char* templateName, DialogProc proc) {
@@ -278,7 +271,7 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
         wc.lpszMenuName = kProgramName;
         wc.lpszClassName = kProgramName;
         if (RegisterClass(&wc) == 0) {
-            ShowStringResource(inst, 1);
+            ShowStringResource(inst, resources::kStrRegisterClassFailed);
             return -1;
         }
     }
@@ -294,7 +287,7 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0,
                      0, s.narrowWidth, s.windowHeight, HWND{}, 0, inst);
     if (s.mainWindow == HWND{}) {
-        ShowStringResource(inst, 2);
+        ShowStringResource(inst, resources::kStrCreateWindowFailed);
         return 2;
     }
 
@@ -371,7 +364,7 @@ void OpenTapeAtStart(const char* file) {
     std::error_code error;
     std::filesystem::path path = std::filesystem::absolute(file, error);
     if (error) path = file;
-    char title[tape::kTitleSize];
+    char title[files::kTitleSize];
     text::CopyText(title, sizeof title, charset::FromUtf8(path.filename().string()));
     // A Tape opened must be seen: the window widens as Show Tape widens it.
     if (GetMenuState(GetMenu(s.mainWindow), kCmdShowTape, MF_BYCOMMAND) == 0) {

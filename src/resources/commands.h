@@ -1,7 +1,8 @@
 // The numbers that tie the program's parts together: the WM_COMMAND ids that the menu, the
-// accelerators and the Keypad send and the main window handles, and the ids of the Keypad's
-// keys, which the engine reports for each key it acts on and the Keypad flashes. Constants
-// only, so that the engine can share them without depending on anything.
+// accelerators and the Keypad send and the main window handles, the ids of the Keypad's
+// keys, which the engine reports for each key it acts on and the Keypad flashes, and the ids
+// of the string table and of the dialog controls that the program text names. Constants only,
+// so that the engine can share them without depending on anything.
 #pragma once
 
 namespace resources {
@@ -66,5 +67,19 @@ enum KeyId : int {
 };
 
 constexpr int kKeyCount = 27;
+
+// String table ids. A file dialog's filter is followed by its default extension.
+enum StringId : unsigned {
+    kStrRegisterClassFailed = 1,
+    kStrCreateWindowFailed = 2,
+    kStrZoneFilter = 3,
+    kStrZoneExtension = 4,
+    kStrTapeFilter = 5,
+    kStrTapeExtension = 6,
+    kStrOpenFailure = 7,  // "Unable to open ", followed by the file's name
+};
+
+// The control of the printing dialog that names the Tape.
+constexpr int kPrintedTitleId = 402;
 
 }  // namespace resources

@@ -1,5 +1,7 @@
 #include "resources/resources.h"
 
+#include "resources/commands.h"
+
 namespace resources {
 
 namespace {
@@ -30,11 +32,11 @@ constexpr DialogControl kAboutBox[] = {
     {1, ControlKind::DefPushButton, "OK", 53, 66, 37, 16, kChild | WS_TABSTOP},
 };
 
-// The printing dialog: the Tape's name goes into control 402 when it opens.
+// The printing dialog: the Tape's name goes into control kPrintedTitleId when it opens.
 constexpr DialogControl kAbortDlg[] = {
     {2, ControlKind::DefPushButton, "Cancel", 29, 44, 32, 14, kChild | WS_TABSTOP},
     {-1, ControlKind::StaticCentred, "Sending", 0, 8, 90, 8, kChild | WS_GROUP},
-    {402, ControlKind::StaticCentred, "text", 0, 18, 90, 8, kChild | WS_GROUP},
+    {kPrintedTitleId, ControlKind::StaticCentred, "text", 0, 18, 90, 8, kChild | WS_GROUP},
     {-1, ControlKind::StaticCentred, "to print spooler.", 0, 28, 90, 8, kChild | WS_GROUP},
 };
 

@@ -1,3 +1,4 @@
+#include "resources/commands.h"
 #include "resources/resources.h"
 
 namespace resources {
@@ -6,13 +7,13 @@ namespace {
 
 // The file dialog filters are '|'-separated pairs of description and pattern, each ending in '|'.
 constexpr win::StringResource kStrings[] = {
-    {1, "Error registering window class"},
-    {2, "Window creation failed!"},
-    {3, "Time Zones (*.TZT)|*.TZT|"},
-    {4, "TZT|"},
-    {5, "Tape (*.TAP)|*.TAP|"},
-    {6, "TAP|"},
-    {7, "Unable to open "},
+    {kStrRegisterClassFailed, "Error registering window class"},
+    {kStrCreateWindowFailed, "Window creation failed!"},
+    {kStrZoneFilter, "Time Zones (*.TZT)|*.TZT|"},
+    {kStrZoneExtension, "TZT|"},
+    {kStrTapeFilter, "Tape (*.TAP)|*.TAP|"},
+    {kStrTapeExtension, "TAP|"},
+    {kStrOpenFailure, "Unable to open "},
 };
 
 }  // namespace

@@ -1,13 +1,8 @@
 #include "tape/file_lines.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <experimental/simd>
 
 #include "tape/tape.h"
 
@@ -17,74 +12,32 @@ namespace {
 
 constexpr std::size_t kPieceLength = kTapeLineSize - 1;
 
-}  // namespace
-
-namespace {
-
-// Finds the bytes below 14, the value of a carriage return (line feed and NUL are below it
-// too), and tells line feeds from the others, for blocks of 64 bytes at a time: the short
-// lines of a Tape then cost a few steps each, however many there are in a block.
-class ControlBytes {
-  public:
-    ControlBytes(char* begin, char* end) : begin_(begin), end_(end) {}
-
-    // The first such byte at or after `from`, or the end; `feed` says whether it is a line
-    // feed. Bytes before `from` may have changed since they were looked at; later ones must
-    // not have.
-    char* From(char* from, bool& feed) {
-        feed = false;
-        if (from >= end_) return end_;
-        const auto offset = static_cast<std::size_t>(from - begin_);
-        if (offset / kBlock != block_) Load(offset / kBlock);
-        std::uint64_t found = controls_ & (~std::uint64_t{0} << (offset % kBlock));
-        while (found == 0) {
-            if ((block_ + 1) * kBlock >= static_cast<std::size_t>(end_ - begin_)) return end_;
-            Load(block_ + 1);
-            found = controls_;
-        }
-        const int bit = std::countr_zero(found);
-        feed = (feeds_ >> bit) & 1;
-        return begin_ + block_ * kBlock + bit;
-    }
-
-  private:
-    static constexpr std::size_t kBlock = 64;
-
-    void Load(std::size_t block) {
-        block_ = block;
-        controls_ = feeds_ = 0;
-        const char* const at = begin_ + block * kBlock;
-        const auto size = std::min<std::size_t>(kBlock, static_cast<std::size_t>(end_ - at));
-#if defined(__SSE2__)
-        if (size == kBlock) {
-            for (std::size_t part = 0; part < kBlock; part += 16) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + part));
-                // A byte is below 14 where its unsigned minimum with 13 is itself.
-                const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(13)), bytes);
-                const __m128i feed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-                controls_ |=
-                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(below)))
-                    << part;
-                feeds_ |=
-                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(feed)))
-                    << part;
-            }
-            return;
-        }
-#endif
-        for (std::size_t i = 0; i < size; ++i) {
-            const auto byte = static_cast<unsigned char>(at[i]);
-            if (byte < 14) controls_ |= std::uint64_t{1} << i;
-            if (byte == '\n') feeds_ |= std::uint64_t{1} << i;
+// The first byte at or after `from` that is below 14, the value of a carriage return (line
+// feed and NUL are below it too), or `end`; `feed` says whether it is a line feed. 16 bytes
+// are looked at a step, with the machine's vector instructions where it has them, so that the
+// short lines of a Tape cost a step or two each.
+char* NextControl(char* from, char* end, bool& feed) {
+    namespace simd = std::experimental;
+    using Bytes = simd::fixed_size_simd<unsigned char, 16>;
+    char* at = from;
+    for (; end - at >= 16; at += 16) {
+        const Bytes bytes(reinterpret_cast<const unsigned char*>(at), simd::element_aligned);
+        const auto below = bytes < static_cast<unsigned char>(14);
+        if (simd::any_of(below)) {
+            at += simd::find_first_set(below);
+            feed = *at == '\n';
+            return at;
         }
     }
-
-    char* const begin_;
-    char* const end_;
-    std::size_t block_ = static_cast<std::size_t>(-1);
-    std::uint64_t controls_ = 0;
-    std::uint64_t feeds_ = 0;
-};
+    for (; at < end; ++at) {
+        if (static_cast<unsigned char>(*at) < 14) {
+            feed = *at == '\n';
+            return at;
+        }
+    }
+    feed = false;
+    return end;
+}
 
 }  // namespace
 
@@ -97,11 +50,10 @@ std::size_t SplitTapeFile(char* bytes, std::size_t size, std::size_t maxLines,
         return line(text, length) && count <= maxLines;
     };
     char* const end = bytes + size;
-    ControlBytes controls(bytes, end);
     for (char* at = bytes; at < end;) {
         // Most lines hold no control byte before their line end, and are ready as they are.
         bool atFeed = false;
-        char* const stop = controls.From(at, atFeed);
+        char* const stop = NextControl(at, end, atFeed);
         char* feed = nullptr;
         char* textEnd = stop;
         bool plain = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "resources/commands.h"
 #include "tape/print_layout.h"
 
 namespace tape {
@@ -149,7 +150,7 @@ BOOL ABORTDLG(HWND dialog, UINT message, WPARAM, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
             SetFocus(GetDlgItem(dialog, IDCANCEL));
-            SetWindowText(GetDlgItem(dialog, kPrintedTitleId),
+            SetWindowText(GetDlgItem(dialog, resources::kPrintedTitleId),
                           printedTitle.empty() ? "UNTITLED" : printedTitle.c_str());
             return TRUE;
         case WM_COMMAND:

@@ -10,9 +10,6 @@
 
 namespace tape {
 
-// The control of the printing dialog that names the Tape.
-constexpr int kPrintedTitleId = 402;
-
 class TapePrinter {
   public:
     TapePrinter() = default;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "win/win.h"
+
 namespace win {
 
 // The descriptor of `path` opened for reading (close-on-exec, blocking reads), or -1 with
@@ -17,6 +19,14 @@ int OpenRegularFileForReading(const std::string& path);
 // The same for any mode: `flags` as open(2) takes them (O_CREAT makes the file with 0666 less
 // the umask). A named pipe opened for writing is refused as well, whether or not it has a reader.
 int OpenRegularFile(const std::string& path, int flags);
+
+// One read(2) of a descriptor, made again when a signal breaks into it: the only such loop.
+long ReadRetrying(int fd, void* into, std::size_t count);
+
+// OpenFile's open of one path, on the platform's own handles: `path` opened as `style` says
+// (OF_READ, OF_WRITE, OF_READWRITE, OF_CREATE), refused at once unless it is a regular file;
+// HFILE_ERROR with the errno in `error` on failure.
+HFILE OpenRegularHandle(const std::string& path, UINT style, int& error);
 
 enum class ReadStatus {
     Ok,

@@ -12,6 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace win {
 
@@ -551,7 +554,7 @@ struct ACCESSIBLEAREA {
 // The areas of a window are read row by row, after its child controls.
 BOOL SetAccessibleArea(HWND hwnd, const ACCESSIBLEAREA* area);
 
-// ---- Files, file dialogs, the busy cursor --------------------------------------------------
+// ---- File dialogs, the busy cursor ----------------------------------------------------------
 
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
@@ -584,8 +587,17 @@ struct OPENFILENAME {
 BOOL GetOpenFileName(OPENFILENAME* ofn);
 BOOL GetSaveFileName(OPENFILENAME* ofn);
 
-// A file handle is a POSIX descriptor here, so the C library's streams go over it (fdopen).
-using HFILE = int;
+constexpr const char* IDC_WAIT = "#32514";
+HCURSOR SetCursor(HCURSOR cursor);
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+
+// ---- Files ---------------------------------------------------------------------------------
+// Every file the program reads or writes goes through these calls.
+
+// The platform's own handle of an open file (a descriptor on POSIX, a HANDLE on Windows), wide
+// enough for either.
+using HFILE = std::intptr_t;
 constexpr HFILE HFILE_ERROR = -1;
 constexpr UINT OF_READ = 0x0000;
 constexpr UINT OF_WRITE = 0x0001;
@@ -598,14 +610,69 @@ struct OFSTRUCT {
     char szPathName[256] = "";
 };
 // A name without a directory is looked for in the current directory, the settings directory,
-// the program's data directories and the PATH; OF_CREATE creates or truncates in place.
-// HFILE_ERROR on failure, with the reason in nErrCode.
+// the program's data directories and the PATH; OF_CREATE creates or truncates in place. Only
+// a regular file is opened, and the open never waits (a named pipe or a device is refused at
+// once: EINVAL, a folder EISDIR). The handle is not inherited by programs started later, and
+// its bytes are read as they are. HFILE_ERROR on failure, with the reason in nErrCode.
 HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style);
+// Up to `count` bytes of the file into `buffer`, waiting for them as a read of a file does: the
+// number read, 0 at the end of the file, HFILE_ERROR on a failed read. A read that a signal
+// breaks into is made again.
+LONG _lread(HFILE file, void* buffer, UINT count);
+// 0, or HFILE_ERROR when the handle was no open file.
+HFILE _lclose(HFILE file);
+// The size of the open file, its low 32 bits answered and the high ones in *high; 0 and 0 for
+// a handle whose size is not known (a pipe).
+DWORD GetFileSize(HFILE file, DWORD* high);
 
-constexpr const char* IDC_WAIT = "#32514";
-HCURSOR SetCursor(HCURSOR cursor);
-HWND SetCapture(HWND hwnd);
-BOOL ReleaseCapture();
+// A file written whole or not at all: the settings file and the Tape files are saved through
+// it, so that a crash or a full disk leaves either the old file or the new one, never half of
+// one. The new text goes to a fresh file beside the target; Commit puts it in the target's
+// place once every byte is on the disk, and any failure before that leaves the target as it
+// was and removes the fresh file. Where the file system allows, the fresh file has no name
+// until Commit links it in and renames it over the target at once, so that a process killed
+// in the middle of a save leaves nothing behind; elsewhere it is a hidden file beside the
+// target, removed on every path but a kill.
+class FileReplacement {
+  public:
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement();
+
+    // False, with the reason in Error(), when the fresh file cannot be made, or when the
+    // target exists but is no file that may be written: a read-only file is not replaced
+    // behind its owner's back (its mode bits are asked too, as root may write anything).
+    // Saving through a symbolic link replaces the file it names and keeps the link; a link
+    // that names nothing is refused.
+    bool Create(const std::string& target);
+
+    // Appends the bytes; nothing more once a write has failed.
+    void Write(std::string_view bytes);
+    void WriteLine(std::string_view line) {
+        Write(line);
+        Write("\n");
+    }
+    bool Ok() const { return error_ == 0; }
+    // The errno of the first failure, 0 while there is none.
+    int Error() const { return error_; }
+
+    // Puts the new file in the target's place; false, the target untouched, on any failure.
+    bool Commit();
+
+  private:
+    bool Fail(int error);
+    void Discard();
+
+    std::string target_;
+    std::string temp_;  // the fresh file's name, while it has one
+    bool unnamed_ = false;
+    std::FILE* stream_ = nullptr;
+    int error_ = 0;
+};
+
+// The whole of `contents` as the new file at `path`, by way of a FileReplacement.
+bool ReplaceFile(const std::string& path, std::string_view contents);
 
 // ---- Printing ------------------------------------------------------------------------------
 // A printer's context draws on pages of the printer chosen in the print dialog: a desktop printer

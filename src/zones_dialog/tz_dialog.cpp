@@ -1,15 +1,16 @@
 #include "zones_dialog/tz_dialog.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 #include <string>
 
+#include "files/busy.h"
+#include "files/dialogs.h"
+#include "files/messages.h"
+#include "files/settings.h"
 #include "frame/dialog_frame.h"
 #include "frame/names.h"
-#include "tape/files.h"
-#include "text/rules.h"
+#include "resources/commands.h"
 #include "zones_dialog/zone_file.h"
 #include "zones/zone_list.h"
 #include "zones/zone_time.h"
@@ -20,8 +21,6 @@ using namespace win;
 
 namespace {
 
-constexpr HINSTANCE kInstance{1};
-constexpr UINT kZoneFilterId = 3;
 constexpr const char* kDefaultZoneFile = "COUNTRY.TZT";
 constexpr const char* kHelpKeyword = "Options Menu";
 
@@ -63,7 +62,7 @@ struct DialogState {
     // Each zone's offset in minutes, its daylight-saving hour included while its box is checked.
     int zoneMinutes1 = 0;
     int zoneMinutes2 = 0;
-    char title[tape::kTitleSize] = "";
+    char title[files::kTitleSize] = "";
 };
 
 DialogState state;
@@ -72,17 +71,9 @@ int& MinutesOf(const Zone& zone) {
     return &zone == &kZone1 ? state.zoneMinutes1 : state.zoneMinutes2;
 }
 
-void WriteSetting(const char* key, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%i", value);
-    WritePrivateProfileString(app::kProgramName, key, text, app::kSettingsFile);
-}
-
+// The open failure message has the room of a path.
 void ShowOpenFailure(const char* title) {
-    char text[tape::kPathSize];
-    const int loaded = LoadString(kInstance, tape::kOpenFailureId, text, sizeof text);
-    text::CopyText(text + loaded, sizeof text - static_cast<std::size_t>(loaded), title);
-    MessageBox(HWND{}, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    files::ShowOpenFailure(title, files::kPathSize);
 }
 
 void ShowZoneTimes(HWND dialog, const std::tm& record, const Group& group) {
@@ -135,14 +126,14 @@ int SelectedMinutes(HWND dialog, const Zone& zone) {
 bool LoadZoneList(HWND dialog, ZoneListEnd& end) {
     // One character more than a path may hold tells a path too long for the room from one that
     // fills it; a cut path could name another file.
-    char path[tape::kPathSize + 1];
+    char path[files::kPathSize + 1];
     const int pathLength = GetPrivateProfileString(
         app::kProgramName, "TZFilePath", kDefaultZoneFile, path, sizeof path, app::kSettingsFile);
     GetPrivateProfileString(app::kProgramName, "TZFile", kDefaultZoneFile, state.title,
                             sizeof state.title, app::kSettingsFile);
     OFSTRUCT of;
     const HFILE file =
-        pathLength < static_cast<int>(tape::kPathSize) ? OpenZoneListFile(path, &of) : HFILE_ERROR;
+        pathLength < static_cast<int>(files::kPathSize) ? OpenZoneListFile(path, &of) : HFILE_ERROR;
     if (file == HFILE_ERROR) {
         ShowOpenFailure(state.title);
         EndDialog(dialog, 1);
@@ -153,7 +144,7 @@ bool LoadZoneList(HWND dialog, ZoneListEnd& end) {
     const HWND list2 = GetDlgItem(dialog, kZone2List);
     SendMessage(list1, CB_RESETCONTENT, 0, 0);
     SendMessage(list2, CB_RESETCONTENT, 0, 0);
-    tape::BeginBusy(dialog);
+    files::BeginBusy(dialog);
     WPARAM next = 0;
     end = ReadZoneListFile(file, [&](const std::string& entry) {
         if (SendMessage(list1, CB_INSERTSTRING, next, entry.c_str()) < 0) return false;
@@ -173,7 +164,7 @@ bool LoadZoneList(HWND dialog, ZoneListEnd& end) {
 }
 
 void ShowListCut(HWND dialog, ZoneListEnd end) {
-    char text[tape::kPathSize];
+    char text[files::kPathSize];
     if (end == ZoneListEnd::Refused) {
         std::snprintf(text, sizeof text, "Only the first %d zones of %s are listed.",
                       kComboBoxCapacity, state.title);
@@ -208,7 +199,7 @@ BOOL OnInitDialog(HWND dialog) {
     state.baseTime = UtcRecord(static_cast<std::int64_t>(std::time(nullptr)));
     SelectZone(dialog, kZone1);
     SelectZone(dialog, kZone2);
-    tape::EndBusy();
+    files::EndBusy();
     // Said once the mouse is free again.
     if (end != ZoneListEnd::Whole) ShowListCut(dialog, end);
     PostMessage(dialog, WM_TIMER, kZoneTimerId, 0);
@@ -238,9 +229,9 @@ void OnDaylightChange(HWND dialog, const Zone& zone) {
 }
 
 void OnZoneButton(HWND dialog) {
-    char path[tape::kPathSize] = "";
-    char title[tape::kTitleSize] = "";
-    if (!tape::ChooseFile(dialog, path, title, kZoneFilterId, false)) return;
+    char path[files::kPathSize] = "";
+    char title[files::kTitleSize] = "";
+    if (!files::ChooseFile(dialog, path, title, resources::kStrZoneFilter, false)) return;
     // A file that cannot be read is not made the zone list, so the one in use stays usable.
     OFSTRUCT of;
     const HFILE file = OpenZoneListFile(path, &of);
@@ -248,7 +239,7 @@ void OnZoneButton(HWND dialog) {
         ShowOpenFailure(title);
         return;
     }
-    ::close(file);
+    _lclose(file);
     WritePrivateProfileString(app::kProgramName, "TZFilePath", path, app::kSettingsFile);
     WritePrivateProfileString(app::kProgramName, "TZFile", title, app::kSettingsFile);
     WritePrivateProfileString(app::kProgramName, "TimeZone1", "0", app::kSettingsFile);
@@ -260,14 +251,14 @@ void OnZoneButton(HWND dialog) {
 void OnClose(HWND dialog) {
     WinHelp(dialog, app::kHelpFile, HELP_QUIT, 0u);
     KillTimer(dialog, kZoneTimerId);
-    WriteSetting("TimeZone1",
-                 static_cast<int>(SendMessage(GetDlgItem(dialog, kZone1List), CB_GETCURSEL, 0, 0)));
-    WriteSetting("TimeZone2",
-                 static_cast<int>(SendMessage(GetDlgItem(dialog, kZone2List), CB_GETCURSEL, 0, 0)));
-    WriteSetting("DSTZone1", static_cast<int>(SendMessage(GetDlgItem(dialog, kZone1Daylight),
-                                                          BM_GETCHECK, 0, 0)));
-    WriteSetting("DSTZone2", static_cast<int>(SendMessage(GetDlgItem(dialog, kZone2Daylight),
-                                                          BM_GETCHECK, 0, 0)));
+    files::WriteSetting("TimeZone1", static_cast<int>(SendMessage(GetDlgItem(dialog, kZone1List),
+                                                                  CB_GETCURSEL, 0, 0)));
+    files::WriteSetting("TimeZone2", static_cast<int>(SendMessage(GetDlgItem(dialog, kZone2List),
+                                                                  CB_GETCURSEL, 0, 0)));
+    files::WriteSetting("DSTZone1", static_cast<int>(SendMessage(GetDlgItem(dialog, kZone1Daylight),
+                                                                 BM_GETCHECK, 0, 0)));
+    files::WriteSetting("DSTZone2", static_cast<int>(SendMessage(GetDlgItem(dialog, kZone2Daylight),
+                                                                 BM_GETCHECK, 0, 0)));
     EndDialog(dialog, 1);
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "resources/commands.h"
 #include "shell_fixture.h"
 #include "support/case_name.h"
 #include "support/printed_pdf.h"
@@ -371,7 +372,7 @@ TEST_F(PrintTapeTest, Screenshots) {
     wt::WhenPageSpooled([&](int) {
         const HWND dialog = tape::PrintingDialog();
         char text[64] = "";
-        wt::GetWindowText(GetDlgItem(dialog, tape::kPrintedTitleId), text, sizeof text);
+        wt::GetWindowText(GetDlgItem(dialog, resources::kPrintedTitleId), text, sizeof text);
         named = text;
         wt::GetWindowText(dialog, text, sizeof text);
         caption = text;

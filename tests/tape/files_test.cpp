@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "files/busy.h"
+#include "resources/commands.h"
 #include "support/case_name.h"
 #include "support/named_pipe.h"
 #include "support/temp_dir.h"
@@ -61,6 +63,15 @@ bool PermissionsDoNotStopUs() {
 
 using test_support::MakeNamedPipe;
 
+// A descriptor of the C library's that owns the platform's handle `file`, to write and close.
+int Descriptor(HFILE file) {
+#ifdef _WIN32
+    return _open_osfhandle(file, _O_BINARY);
+#else
+    return static_cast<int>(file);
+#endif
+}
+
 #ifdef _WIN32
 constexpr char kPathListSeparator = ';';
 constexpr const char* kSettingsHome = "APPDATA";
@@ -68,14 +79,6 @@ constexpr const char* kSettingsHome = "APPDATA";
 constexpr char kPathListSeparator = ':';
 constexpr const char* kSettingsHome = "XDG_CONFIG_HOME";
 #endif
-
-int MakePipe(int ends[2]) {
-#ifdef _WIN32
-    return _pipe(ends, 65536, _O_BINARY);
-#else
-    return pipe(ends);
-#endif
-}
 
 Lines Split(std::string bytes, std::size_t maxLines = tape::kMaxTapeLines) {
     Lines lines;
@@ -152,70 +155,6 @@ TEST(TapeFileSplitLimit, StopsAtTheFirstLineNotWanted) {
                                            });
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(seen, (Lines{"a", "b"}));
-}
-
-// Bytes whose amount is not known until the end, from a pipe, arrive whole however the reads
-// fall, their line feeds counted.
-TEST(TapeFileRead, ReadsAllOfAFileOfUnknownSize) {
-    std::string bytes;
-    for (int i = 0; bytes.size() < 300'000; ++i) bytes += std::to_string(i) + "\n";
-    int ends[2];
-    ASSERT_EQ(MakePipe(ends), 0);
-    std::thread writer([&] {
-        for (std::size_t at = 0; at < bytes.size();) {
-            const ssize_t put =
-                write(ends[1], bytes.data() + at, std::min<std::size_t>(5000, bytes.size() - at));
-            if (put <= 0) break;
-            at += static_cast<std::size_t>(put);
-        }
-        close(ends[1]);
-    });
-    tape::FileBytes read;
-    const bool ok = tape::ReadAll(ends[0], read, bytes.size() + 10);
-    writer.join();
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(std::string(read.data.get(), read.size), bytes);
-    EXPECT_EQ(read.lineFeeds,
-              static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
-}
-
-// ---- Shared operations ---------------------------------------------------------------------
-
-TEST(TapeFileFilterText, SeparatorsBecomeTerminators) {
-    const wt::Platform platform{resources::Table()};  // the string table is the platform's
-    struct Case {
-        UINT id;
-        int size;
-        int count;
-        std::string expected;  // the buffer up to and including the loaded characters
-    };
-    for (const Case& c : {
-             Case{5, 256, 19, std::string("Tape (*.TAP)\0*.TAP\0", 19)},
-             Case{6, 6, 4, std::string("TAP\0", 4)},
-             Case{3, 256, 25, std::string("Time Zones (*.TZT)\0*.TZT\0", 25)},
-             Case{4, 6, 4, std::string("TZT\0", 4)},
-             // Cut by the room: the last character loaded is the separator.
-             Case{5, 6, 5, std::string("Tape\0", 5)},
-         }) {
-        char buffer[256];
-        std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(tape::LoadFilterText(buffer, c.size, c.id), c.count) << c.id;
-        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(c.count)), c.expected) << c.id;
-        EXPECT_EQ(buffer[c.count], '\0') << c.id;
-    }
-    char none[8] = "xxxxxxx";
-    EXPECT_EQ(tape::LoadFilterText(none, sizeof none, 999), 0);
-    EXPECT_STREQ(none, "");
-}
-
-TEST(TapeFileStripLineEnd, EndsTheTextAtTheFirstLineEnd) {
-    for (auto [in, out] :
-         {std::pair{"abc\n", "abc"}, std::pair{"abc\r\n", "abc"}, std::pair{"ab\rc\n", "ab"},
-          std::pair{"\n", ""}, std::pair{"abc", "abc"}}) {
-        std::string text = in;
-        tape::StripLineEnd(text.data());
-        EXPECT_STREQ(text.c_str(), out) << in;
-    }
 }
 
 class CurrentDirectory {
@@ -334,11 +273,11 @@ class TapeFilesStartFolder : public TapeFiles,
                              public ::testing::WithParamInterface<StartFolderCase> {};
 
 TEST_P(TapeFilesStartFolder, IsTheFolderOfTheCallersFile) {
-    char path[tape::kPathSize];
-    char title[tape::kTitleSize] = "";
+    char path[files::kPathSize];
+    char title[files::kTitleSize] = "";
     std::snprintf(path, sizeof path, "%s", GetParam().path);
     wt::AnswerFileDialogs({std::nullopt});
-    EXPECT_EQ(tape::ChooseFile(parent, path, title, tape::kTapeFilterId, false), 0);
+    EXPECT_EQ(files::ChooseFile(parent, path, title, resources::kStrTapeFilter, false), 0);
     ASSERT_EQ(wt::FileDialogs().size(), 1u);
     EXPECT_EQ(wt::FileDialogs()[0].folder, GetParam().folder);
 }
@@ -858,10 +797,10 @@ TEST_F(TapeFiles, RealDialogListsTapesOfEitherCaseAndAddsTheExtension) {
 // ---- The busy cursor -----------------------------------------------------------------------
 
 TEST_F(TapeFiles, BusyShowsTheWaitCursorAndHoldsTheMouse) {
-    tape::BeginBusy(parent);
+    files::BeginBusy(parent);
     EXPECT_TRUE(wt::WaitCursorShown());
     EXPECT_EQ(wt::MouseCapture(), parent);
-    tape::EndBusy();
+    files::EndBusy();
     EXPECT_FALSE(wt::WaitCursorShown());
     EXPECT_EQ(wt::MouseCapture(), HWND{});
 }
@@ -909,12 +848,13 @@ TEST_F(TapeFiles, OpenFileLooksForABareNameWhereTheProgramKeepsFiles) {
         }
         ASSERT_NE(file, HFILE_ERROR) << c.name;
         EXPECT_STREQ(of.szPathName, c.path.c_str());
+        const int fd = Descriptor(file);
 #ifndef _WIN32
-        EXPECT_NE(fcntl(file, F_GETFD) & FD_CLOEXEC, 0) << c.name;
+        EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << c.name;
 #endif
         char byte = 0;
-        EXPECT_EQ(write(file, &byte, 1), -1) << "opened for reading only: " << c.name;
-        close(file);
+        EXPECT_EQ(write(fd, &byte, 1), -1) << "opened for reading only: " << c.name;
+        close(fd);
     }
 }
 
@@ -925,8 +865,9 @@ TEST_F(TapeFiles, OpenFileCreatesABareNameInTheCurrentDirectory) {
     const HFILE file = OpenFile("NEW.TAP", &of, OF_CREATE);
     ASSERT_NE(file, HFILE_ERROR);
     EXPECT_STREQ(of.szPathName, At("NEW.TAP").c_str());
-    EXPECT_EQ(write(file, "x", 1), 1);
-    close(file);
+    const int fd = Descriptor(file);
+    EXPECT_EQ(write(fd, "x", 1), 1);
+    close(fd);
     EXPECT_EQ(ReadBytes(At("NEW.TAP")), "x");
 }
 

@@ -1,7 +1,7 @@
 // A file is replaced whole or not at all: on success the target holds the new bytes and keeps
 // its mode and its links; on a refusal the target, and any link to it, is as it was, and no
 // fresh file is left beside it.
-#include "win/file_replacement.h"
+#include "win/win.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "resources/resources.h"
-#include "win/file_replacement.h"
 #include "win/paths.h"
 #include "win/testing.h"
 #include "win/win.h"

@@ -1,4 +1,4 @@
-#include "win/file_replacement.h"
+#include "win/win.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

@@ -1,9 +1,9 @@
-// OpenFile on POSIX descriptors. A name without a directory is looked for where the program's
-// files may lie: beside the person's work, in the settings, beside the program and where it is
-// installed, then along the PATH, so that the zone lists shipped with the program are found
-// from wherever it is started. Only regular files are opened, and the open never waits.
+// OpenFile's search, the same on both platforms. A name without a directory is looked for where
+// the program's files may lie: beside the person's work, in the settings, beside the program
+// and where it is installed, then along the PATH, so that the zone lists shipped with the
+// program are found from wherever it is started. Each place is tried with the platform's open
+// of a regular file, which never waits.
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,12 +27,9 @@ namespace win {
 namespace {
 
 using paths::kSeparator;
-// Descriptors stay out of the programs we start; on Windows the bytes are read as they are.
 #ifdef _WIN32
-constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
 constexpr char kPathListSeparator = ';';
 #else
-constexpr int kOpenFlags = O_CLOEXEC;
 constexpr char kPathListSeparator = ':';
 #endif
 
@@ -67,18 +64,6 @@ std::vector<std::string> SearchDirectories() {
     return dirs;
 }
 
-int OpenFlags(UINT style) {
-    if (style & OF_CREATE) return O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags;
-    switch (style & 0x3) {
-        case OF_WRITE:
-            return O_WRONLY | kOpenFlags;
-        case OF_READWRITE:
-            return O_RDWR | kOpenFlags;
-        default:
-            return O_RDONLY | kOpenFlags;
-    }
-}
-
 void SetPath(OFSTRUCT* of, const std::string& path) {
     text::CopyText(of->szPathName, sizeof of->szPathName, path);
 }
@@ -97,7 +82,6 @@ HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style) {
     of->nErrCode = 0;
     of->szPathName[0] = '\0';
     if (fileName == nullptr || *fileName == '\0') return Failed(of, ENOENT);
-    const int flags = OpenFlags(style);
     const std::string name(fileName);
 
     std::vector<std::string> candidates;
@@ -114,12 +98,13 @@ HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style) {
     // A file that is there but cannot be opened says more than the places where it is not.
     int error = ENOENT;
     for (const std::string& path : candidates) {
-        const int fd = OpenRegularFile(path, flags);
-        if (fd >= 0) {
+        int failure = 0;
+        const HFILE file = OpenRegularHandle(path, style, failure);
+        if (file != HFILE_ERROR) {
             SetPath(of, path);
-            return fd;
+            return file;
         }
-        if (error == ENOENT && errno != ENOENT && errno != ENOTDIR) error = errno;
+        if (error == ENOENT && failure != ENOENT && failure != ENOTDIR) error = failure;
     }
     SetPath(of, candidates.front());
     return Failed(of, error);

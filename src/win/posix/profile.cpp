@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "text/rules.h"
-#include "win/file_replacement.h"
 #include "win/paths.h"
 #include "win/regular_file.h"
 #include "win/win.h"

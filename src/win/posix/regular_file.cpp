@@ -63,6 +63,14 @@ int OpenRegularFile(const std::string& path, int flags) {
     return fd;
 }
 
+long ReadRetrying(int fd, void* into, std::size_t count) {
+    long got = 0;
+    do {
+        got = static_cast<long>(::read(fd, into, count));
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
 int OpenRegularFileForReading(const std::string& path) {
     return OpenRegularFile(path, O_RDONLY);
 }
@@ -88,10 +96,9 @@ ReadStatus ReadRegularFile(const std::string& path, std::size_t limit, std::stri
     // A file that grows past the limit while it is read is as large as one that was.
     char chunk[16384];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const long n = ReadRetrying(fd, chunk, sizeof chunk);
         if (n == 0) break;
         if (n < 0) {
-            if (errno == EINTR) continue;
             const int error = errno;
             ::close(fd);
             out.clear();

@@ -1,7 +1,7 @@
 // A file written whole or not at all, on Windows: the fresh file lies beside the target, is
 // flushed to the disk, and takes the target's place in one move.
 
-#include "win/file_replacement.h"
+#include "win/win.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -60,3 +60,5 @@
 #undef PRINTDLG
 #undef TEXTMETRIC
 #undef WNDCLASS
+// And the constants.
+#undef HFILE_ERROR

@@ -1,0 +1,11 @@
+// The program's own keys of the settings file: its section in it, numbers written as texts.
+#pragma once
+
+namespace files {
+
+// `value` in decimal as the text of `key`.
+void WriteSetting(const char* key, int value);
+// The number `key` holds, or `def` when it holds none.
+int ReadSetting(const char* key, int def);
+
+}  // namespace files
