@@ -12,8 +12,8 @@
 
 #include "app/main_window.h"
 #include "app/testing/shell_view.h"
+#include "ids/commands.h"
 #include "ratios.h"
-#include "resources/commands.h"
 #include "resources/resources.h"
 #include "win/testing.h"
 
@@ -56,7 +56,7 @@ void BM_OpenTapeToShown(benchmark::State& state) {
             accepted = Clock::now();
             return path;
         });
-        wt::ChooseMenuItem(shell.mainWindow, resources::kCmdOpenTape);
+        wt::ChooseMenuItem(shell.mainWindow, ids::kCmdOpenTape);
         wt::RunUntilIdle(app::DeliverMessage);
         const double taken = std::chrono::duration<double>(Clock::now() - accepted).count();
         state.SetIterationTime(taken);

@@ -14,7 +14,7 @@
 
 #include "app/main_window.h"
 #include "app/testing/shell_view.h"
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "resources/resources.h"
 #include "win/testing.h"
 
@@ -54,7 +54,7 @@ void BM_OpenTimeZoneDialog(benchmark::State& state) {
                         static_cast<int>(SendMessage(GetDlgItem(dialog, 201), CB_GETCOUNT, 0, 0));
                     EndDialog(dialog, 1);
                 });
-                PostMessage(main, WM_COMMAND, resources::kCmdTimeZones, 0);
+                PostMessage(main, WM_COMMAND, ids::kCmdTimeZones, 0);
                 wt::RunUntilIdle(app::DeliverMessage);
             }
             if (entries != state.range(0)) state.SkipWithError("the lists were not filled");

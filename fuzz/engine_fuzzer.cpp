@@ -26,7 +26,7 @@ class CheckedEffects : public calc::EngineEffects {
         FUZZ_CHECK(IsTapeSymbol(symbol), "Tape symbol %d", symbol);
     }
     void ReportKey(int keyId) override {
-        FUZZ_CHECK(keyId >= resources::kKeyMC && keyId <= resources::kKeyTimes, "key id %d", keyId);
+        FUZZ_CHECK(keyId >= ids::kKeyMC && keyId <= ids::kKeyTimes, "key id %d", keyId);
     }
     void ResetTapeSelection() override {}
     void ShowMemoryMark(bool) override {}

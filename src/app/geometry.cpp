@@ -94,7 +94,7 @@ KeypadLayout LayoutKeypad(const RECT& clientRect, int frameBottom) {
 
     KeypadLayout layout;
     const S16 wide = (right - 16) / 3;
-    for (int id = resources::kKeyMC; id <= resources::kKeyCount; ++id) {
+    for (int id = ids::kKeyMC; id <= ids::kKeyCount; ++id) {
         const KeyInfo& info = KeyById(id);
         KeyShape& key = layout.keys[id];
         const S16 top = t0 + S16(info.row) * (h + 4);

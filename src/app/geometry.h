@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "win/win.h"
 
 namespace app {
@@ -30,7 +30,7 @@ struct KeyShape {
 };
 
 struct KeypadLayout {
-    KeyShape keys[resources::kKeyCount + 1];  // by key id; [0] unused
+    KeyShape keys[ids::kKeyCount + 1];  // by key id; [0] unused
     win::RECT memoryIndicator;
 };
 

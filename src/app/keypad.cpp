@@ -13,11 +13,11 @@ int ColourIndex(KeyColour c) {
 }
 
 bool IsKey(int id) {
-    return id >= resources::kKeyMC && id <= resources::kKeyCount;
+    return id >= ids::kKeyMC && id <= ids::kKeyCount;
 }
 
 // The memory cell's number among the areas screen readers know, after the keys'.
-constexpr UINT kMemoryCellArea = resources::kKeyCount + 1;
+constexpr UINT kMemoryCellArea = ids::kKeyCount + 1;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ void Keypad::CreateBrushes() {
 
 void Keypad::Layout(const RECT& clientRect, int frameBottom) {
     KeypadLayout layout = LayoutKeypad(clientRect, frameBottom);
-    for (int id = resources::kKeyMC; id <= resources::kKeyCount; ++id) {
+    for (int id = ids::kKeyMC; id <= ids::kKeyCount; ++id) {
         const KeyShape& k = layout.keys[id];
         regions_[id] = CreateRoundRectRgn(k.rect.left, k.rect.top, k.rect.right, k.rect.bottom,
                                           k.ellipseWidth, k.ellipseHeight);
@@ -39,7 +39,7 @@ void Keypad::Layout(const RECT& clientRect, int frameBottom) {
 }
 
 void Keypad::Describe(HWND window) const {
-    for (int id = resources::kKeyMC; id <= resources::kKeyCount; ++id) {
+    for (int id = ids::kKeyMC; id <= ids::kKeyCount; ++id) {
         if (regions_[id] == HRGN{}) continue;
         const KeyInfo& key = KeyById(id);
         ACCESSIBLEAREA area;

@@ -6,7 +6,7 @@ using win::VK_DELETE;
 using win::WM_CHAR;
 using win::WM_COMMAND;
 using win::WM_KEYDOWN;
-using namespace resources;
+using namespace ids;
 
 namespace {
 constexpr KeyColour R = KeyColour::Red;

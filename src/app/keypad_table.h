@@ -2,7 +2,7 @@
 // and what a click on it sends. Pure data.
 #pragma once
 
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "win/win.h"
 
 namespace app {
@@ -10,7 +10,7 @@ namespace app {
 enum class KeyColour { Red, Green, Blue };
 
 struct KeyInfo {
-    int id;  // resources::KeyId
+    int id;  // ids::KeyId
     const char* label;
     KeyColour colour;
     int column;         // 0..4; for the bottom row 0, 1, 2 = left, middle, right
@@ -20,11 +20,11 @@ struct KeyInfo {
 };
 
 // Indexed by id - 1.
-extern const KeyInfo kKeys[resources::kKeyCount];
+extern const KeyInfo kKeys[ids::kKeyCount];
 // The order in which a click looks for the key under the pointer.
-extern const int kHitOrder[resources::kKeyCount];
+extern const int kHitOrder[ids::kKeyCount];
 // The order in which the keys are painted.
-extern const int kPaintOrder[resources::kKeyCount];
+extern const int kPaintOrder[ids::kKeyCount];
 
 inline const KeyInfo& KeyById(int id) {
     return kKeys[id - 1];

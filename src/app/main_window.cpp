@@ -6,13 +6,12 @@
 #include <system_error>
 
 #include "app/clipboard.h"
-#include "frame/dialog_frame.h"
 #include "app/keypad.h"
 #include "app/shell.h"
 #include "clock_dialog/clock_dialog.h"
 #include "files/dialogs.h"
 #include "files/settings.h"
-#include "text/rules.h"
+#include "frame/dialog_frame.h"
 #include "tape/conversions.h"
 #include "tape/files.h"
 #include "tape/print.h"
@@ -23,7 +22,7 @@
 namespace app {
 
 using namespace win;
-using namespace resources;
+using namespace ids;
 
 std::unique_ptr<Shell> shell;
 
@@ -271,7 +270,7 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
         wc.lpszMenuName = kProgramName;
         wc.lpszClassName = kProgramName;
         if (RegisterClass(&wc) == 0) {
-            ShowStringResource(inst, resources::kStrRegisterClassFailed);
+            ShowStringResource(inst, ids::kStrRegisterClassFailed);
             return -1;
         }
     }
@@ -287,7 +286,7 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0,
                      0, s.narrowWidth, s.windowHeight, HWND{}, 0, inst);
     if (s.mainWindow == HWND{}) {
-        ShowStringResource(inst, resources::kStrCreateWindowFailed);
+        ShowStringResource(inst, ids::kStrCreateWindowFailed);
         return 2;
     }
 

@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "app/geometry.h"
-#include "frame/names.h"
 #include "calc/engine.h"
-#include "resources/commands.h"
+#include "frame/names.h"
+#include "ids/commands.h"
 #include "tape/print.h"
 #include "tape/tape.h"
 #include "win/win.h"

@@ -6,7 +6,7 @@
 
 namespace calc {
 
-using namespace resources;
+using namespace ids;
 using text::CopyText;
 
 namespace {

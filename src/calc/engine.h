@@ -13,7 +13,7 @@
 #include <string>
 
 #include "calc/time_value.h"
-#include "resources/commands.h"
+#include "ids/commands.h"
 
 namespace calc {
 

@@ -1,7 +1,9 @@
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "resources/resources.h"
 
 namespace resources {
+
+using namespace ids;
 
 namespace {
 

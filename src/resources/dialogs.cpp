@@ -1,8 +1,10 @@
 #include "resources/resources.h"
 
-#include "resources/commands.h"
+#include "ids/commands.h"
 
 namespace resources {
+
+using namespace ids;
 
 namespace {
 

@@ -31,12 +31,10 @@ struct Unit {
 };
 
 constexpr Unit kUnits[] = {
-    {resources::kCmdConvertDays, " in Days", " Days\nCopy to tape?", 0},
-    {resources::kCmdConvertFilmFrames, " in Film Frames", " Frames at 24 f.p.s.\nCopy to tape?",
-     24},
-    {resources::kCmdConvertTvFrames, " in TV Frames", " Frames at 30 f.p.s.\nCopy to tape?", 30},
-    {resources::kCmdConvertSpokenWords, " in Spoken Words", " Words @ 2 per second\nCopy to tape?",
-     2},
+    {ids::kCmdConvertDays, " in Days", " Days\nCopy to tape?", 0},
+    {ids::kCmdConvertFilmFrames, " in Film Frames", " Frames at 24 f.p.s.\nCopy to tape?", 24},
+    {ids::kCmdConvertTvFrames, " in TV Frames", " Frames at 30 f.p.s.\nCopy to tape?", 30},
+    {ids::kCmdConvertSpokenWords, " in Spoken Words", " Words @ 2 per second\nCopy to tape?", 2},
 };
 
 std::string Cut(std::string text, std::size_t room) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "tape/tape.h"
 #include "win/win.h"
 
@@ -29,7 +29,7 @@ bool FormatDays(double seconds, std::string& out);
 // TV frames), however the binary fraction of its seconds falls.
 bool FormatCount(double seconds, double perSecond, std::string& out);
 
-// The conversion of command `commandId` (resources::kCmdConvertDays .. kCmdConvertSpokenWords)
+// The conversion of command `commandId` (ids::kCmdConvertDays .. kCmdConvertSpokenWords)
 // of the Display's text; false for another id.
 bool Convert(const char* displayText, int commandId, Conversion& out);
 

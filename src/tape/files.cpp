@@ -9,7 +9,7 @@
 #include "files/dialogs.h"
 #include "files/messages.h"
 #include "files/read.h"
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "text/rules.h"
 
 namespace tape {
@@ -96,7 +96,7 @@ bool ChooseTapeFile(HWND mainWindow, TapeFile& file, bool save) {
     char title[kTitleSize];
     text::CopyText(path, sizeof path, file.path);
     text::CopyText(title, sizeof title, file.title);
-    if (!files::ChooseFile(mainWindow, path, title, resources::kStrTapeFilter, save)) return false;
+    if (!files::ChooseFile(mainWindow, path, title, ids::kStrTapeFilter, save)) return false;
     file = {path, title};
     return true;
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "tape/print_layout.h"
 
 namespace tape {
@@ -150,7 +150,7 @@ BOOL ABORTDLG(HWND dialog, UINT message, WPARAM, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
             SetFocus(GetDlgItem(dialog, IDCANCEL));
-            SetWindowText(GetDlgItem(dialog, resources::kPrintedTitleId),
+            SetWindowText(GetDlgItem(dialog, ids::kPrintedTitleId),
                           printedTitle.empty() ? "UNTITLED" : printedTitle.c_str());
             return TRUE;
         case WM_COMMAND:

@@ -10,10 +10,10 @@
 #include "files/settings.h"
 #include "frame/dialog_frame.h"
 #include "frame/names.h"
-#include "resources/commands.h"
-#include "zones_dialog/zone_file.h"
+#include "ids/commands.h"
 #include "zones/zone_list.h"
 #include "zones/zone_time.h"
+#include "zones_dialog/zone_file.h"
 
 namespace zones {
 
@@ -231,7 +231,7 @@ void OnDaylightChange(HWND dialog, const Zone& zone) {
 void OnZoneButton(HWND dialog) {
     char path[files::kPathSize] = "";
     char title[files::kTitleSize] = "";
-    if (!files::ChooseFile(dialog, path, title, resources::kStrZoneFilter, false)) return;
+    if (!files::ChooseFile(dialog, path, title, ids::kStrZoneFilter, false)) return;
     // A file that cannot be read is not made the zone list, so the one in use stays usable.
     OFSTRUCT of;
     const HFILE file = OpenZoneListFile(path, &of);

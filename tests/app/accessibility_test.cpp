@@ -213,9 +213,9 @@ TEST_P(DialogNamesTest, EveryControlHasAName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogNamesTest,
-                         ::testing::Values(DialogCase{"ABOUTBOX", resources::kCmdAbout},
-                                           DialogCase{"TZTIME", resources::kCmdTimeZones},
-                                           DialogCase{"CLOCK", resources::kCmdClockCalculator},
+                         ::testing::Values(DialogCase{"ABOUTBOX", ids::kCmdAbout},
+                                           DialogCase{"TZTIME", ids::kCmdTimeZones},
+                                           DialogCase{"CLOCK", ids::kCmdClockCalculator},
                                            DialogCase{"ABORTDLG", 0}),
                          test_support::PrintedName());
 

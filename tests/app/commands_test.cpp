@@ -35,10 +35,8 @@ class CommandsTest : public ShellTest {
     HMENU menu{};
 };
 
-constexpr UINT kTapeItems[] = {resources::kCmdSaveTape, resources::kCmdSaveTapeAs,
-                               resources::kCmdPrintTape};
-constexpr UINT kShownItems[] = {resources::kCmdNewTape, resources::kCmdOpenTape,
-                                resources::kCmdPrinterSetup};
+constexpr UINT kTapeItems[] = {ids::kCmdSaveTape, ids::kCmdSaveTapeAs, ids::kCmdPrintTape};
+constexpr UINT kShownItems[] = {ids::kCmdNewTape, ids::kCmdOpenTape, ids::kCmdPrinterSetup};
 
 TEST_F(CommandsTest, FreshTapeGraysOnlyWhatNeedsALine) {
     for (UINT id : kTapeItems) EXPECT_TRUE(Grayed(id)) << id;
@@ -49,7 +47,7 @@ TEST_F(CommandsTest, FreshTapeGraysOnlyWhatNeedsALine) {
 
 TEST_F(CommandsTest, HiddenTapeGraysAllSixAndDropsTheirAccelerators) {
     Type("1+");
-    Command(resources::kCmdShowTape);
+    Command(ids::kCmdShowTape);
     for (UINT id : kTapeItems) EXPECT_TRUE(Grayed(id)) << id;
     for (UINT id : kShownItems) EXPECT_TRUE(Grayed(id)) << id;
     wt::Modifiers ctrl;
@@ -61,9 +59,9 @@ TEST_F(CommandsTest, HiddenTapeGraysAllSixAndDropsTheirAccelerators) {
 
 TEST_F(CommandsTest, PasteFollowsWhetherTheClipboardHoldsText) {
     wt::SetClipboardText("1:30");
-    EXPECT_FALSE(Grayed(resources::kCmdPaste));
+    EXPECT_FALSE(Grayed(ids::kCmdPaste));
     wt::SetClipboardImageOnly();
-    EXPECT_TRUE(Grayed(resources::kCmdPaste));
+    EXPECT_TRUE(Grayed(ids::kCmdPaste));
     wt::Modifiers ctrl;
     ctrl.ctrl = true;
     wt::PressKey('V', 22, ctrl);
@@ -73,11 +71,11 @@ TEST_F(CommandsTest, PasteFollowsWhetherTheClipboardHoldsText) {
 
 TEST_F(CommandsTest, ShowTapeNarrowsAndWidensAtTheSameCornerWritingEachState) {
     win::POINT corner = Corner();
-    Command(resources::kCmdShowTape);
+    Command(ids::kCmdShowTape);
     EXPECT_EQ(Width(), shell.narrowWidth);
     EXPECT_EQ(Setting("ShowTape", -1), 0);
-    EXPECT_EQ(GetMenuState(menu, resources::kCmdShowTape, MF_BYCOMMAND) & MF_CHECKED, 0u);
-    Command(resources::kCmdShowTape);
+    EXPECT_EQ(GetMenuState(menu, ids::kCmdShowTape, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    Command(ids::kCmdShowTape);
     EXPECT_EQ(Width(), shell.wideWidth);
     EXPECT_EQ(Setting("ShowTape", -1), 1);
     EXPECT_EQ(Corner().x, corner.x);
@@ -86,7 +84,7 @@ TEST_F(CommandsTest, ShowTapeNarrowsAndWidensAtTheSameCornerWritingEachState) {
 
 TEST_F(CommandsTest, HidingTheTapeTakesTheFocusBackToTheCalculator) {
     SetFocus(shell.tape);
-    Command(resources::kCmdShowTape);
+    Command(ids::kCmdShowTape);
     Type("7");
     EXPECT_EQ(Display(), "7");
 }
@@ -96,8 +94,8 @@ TEST_F(CommandsTest, NarrowStartUnchecksShowTape) {
     WriteSettings("[hourMill]\nShowTape=0\n");
     Start();
     menu = GetMenu(shell.mainWindow);
-    EXPECT_EQ(GetMenuState(menu, resources::kCmdShowTape, MF_BYCOMMAND) & MF_CHECKED, 0u);
-    Command(resources::kCmdShowTape);
+    EXPECT_EQ(GetMenuState(menu, ids::kCmdShowTape, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    Command(ids::kCmdShowTape);
     EXPECT_EQ(Width(), shell.wideWidth);
 }
 
@@ -148,7 +146,7 @@ TEST_P(AboutBoxTest, OpensCentredAndCloses) {
         GetWindowRect(dialog, &where);
         GetParam().close(dialog);
     });
-    Command(resources::kCmdAbout);
+    Command(ids::kCmdAbout);
     ASSERT_NE(seen, HWND{});
     EXPECT_EQ(wt::ActiveDialog(), HWND{});
     int w = where.right - where.left;
@@ -188,7 +186,7 @@ TEST_F(CommandsTest, HelpOpensOnContentsAndClosesWithTheProgram) {
     Run();
     EXPECT_TRUE(wt::HelpViewerOpen());
     EXPECT_EQ(wt::HelpViewerPage(), "index.html");
-    Command(resources::kCmdUsingHelp);
+    Command(ids::kCmdUsingHelp);
     EXPECT_EQ(wt::HelpViewerPage(), "using_help.html");
     Close();
     EXPECT_FALSE(wt::HelpViewerOpen());
@@ -206,7 +204,7 @@ TEST_F(CommandsTest, Screenshots) {
         saved = wt::SaveScreenshot(dialog, dir + "/about_box.png");
         EndDialog(dialog, 1);
     });
-    Command(resources::kCmdAbout);
+    Command(ids::kCmdAbout);
     EXPECT_TRUE(saved);
 }
 
@@ -222,7 +220,7 @@ class ClipboardTest : public CommandsTest {
     }
     void Paste(const std::string& text) {
         wt::SetClipboardText(text);
-        Command(resources::kCmdPaste);
+        Command(ids::kCmdPaste);
     }
     const std::string& Entry() { return app::CurrentShell().engine->EntryBuffer(); }
 };
@@ -342,9 +340,9 @@ TEST_P(ClipboardFailureTest, SaysWhatFailedAndChangesNothing) {
     // As commands, not keys: the menu states an accelerator works out would open the
     // clipboard first.
     if (c.copy) {
-        Command(resources::kCmdCopy);
+        Command(ids::kCmdCopy);
     } else {
-        Command(resources::kCmdPaste);
+        Command(ids::kCmdPaste);
     }
     EXPECT_EQ(wt::ClipboardText(), "old");
     EXPECT_EQ(Display(), "45");

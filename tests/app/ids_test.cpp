@@ -8,12 +8,13 @@
 #include <string>
 
 #include "app/keypad_table.h"
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "resources/resources.h"
 #include "shell_fixture.h"
 
 namespace {
 
+using namespace ids;
 using namespace resources;
 using win::AccelTable;
 using win::MenuItem;

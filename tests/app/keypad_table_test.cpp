@@ -50,10 +50,10 @@ TEST(KeypadTable, ClickSendsWhatTheKeyboardWould) {
         win::WPARAM wParam;
     };
     const Named named[] = {
-        {"MC", win::WM_COMMAND, resources::kCmdMemoryClear},
-        {"MR", win::WM_COMMAND, resources::kCmdMemoryRecall},
-        {"M+", win::WM_COMMAND, resources::kCmdMemoryAdd},
-        {"MS", win::WM_COMMAND, resources::kCmdMemoryStore},
+        {"MC", win::WM_COMMAND, ids::kCmdMemoryClear},
+        {"MR", win::WM_COMMAND, ids::kCmdMemoryRecall},
+        {"M+", win::WM_COMMAND, ids::kCmdMemoryAdd},
+        {"MS", win::WM_COMMAND, ids::kCmdMemoryStore},
         {"CE", win::WM_KEYDOWN, win::VK_DELETE},
         {"C", win::WM_CHAR, 27},
         {"Back", win::WM_CHAR, 8},

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace shell_test;
-using namespace resources;
+using namespace ids;
 using MainWindowTest = ShellTest;
 
 TEST_F(MainWindowTest, TypedCalculationShowsTotalAndWritesFourTapeLines) {
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, ExitCommandSavesThePositionAndQuits) {
     Start();
-    PostMessage(shell.mainWindow, WM_COMMAND, resources::kCmdExit, 0);
+    PostMessage(shell.mainWindow, WM_COMMAND, ids::kCmdExit, 0);
     MSG msg;
     while (GetMessage(&msg, HWND{}, 0, 0)) app::DeliverMessage(msg);
     EXPECT_EQ(msg.wParam, 0u);

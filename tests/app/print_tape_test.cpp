@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "shell_fixture.h"
 #include "support/case_name.h"
 #include "support/printed_pdf.h"
@@ -130,7 +130,7 @@ TEST_P(PrintedLength, PrintsEveryLineOnThePagesLGives) {
     FillTape(lines);
     const std::string pdf = out.At("tape.pdf");
     wt::AnswerPrintDialogs({Pdf(pdf)});
-    Choose(resources::kCmdPrintTape);
+    Choose(ids::kCmdPrintTape);
 
     ASSERT_EQ(wt::PrintJobs().size(), 1u);
     const wt::PrintJobRecord& job = wt::PrintJobs()[0];
@@ -200,7 +200,7 @@ TEST_P(PrintOutcome, MainWindowIsDisabledForTheJobAndEnabledAfter) {
                 break;
         }
     });
-    Choose(resources::kCmdPrintTape);
+    Choose(ids::kCmdPrintTape);
 
     EXPECT_EQ(seen.empty(), c.pageEnds == 0);
     for (const Seen& s : seen) {
@@ -272,7 +272,7 @@ TEST_F(PrintTapeTest, MainWindowKeepsItsTimerDuringTheJob) {
         if (page == 1) std::this_thread::sleep_for(std::chrono::milliseconds(250));
         if (page == 2) flashAtSecondPage = app::CurrentShell().keyFlash;
     });
-    Choose(resources::kCmdPrintTape);
+    Choose(ids::kCmdPrintTape);
     EXPECT_EQ(flashAtSecondPage, 0);
 }
 
@@ -289,16 +289,16 @@ TEST_F(PrintTapeTest, SetupChoosesThePrinterForTheNextPrintTapeOnly) {
     EXPECT_EQ(settings.nCopies, 1);
     EXPECT_EQ(settings.hDevNames, HGLOBAL{});
     EXPECT_EQ(settings.hDevMode, HGLOBAL{});
-    Choose(resources::kCmdPrinterSetup);
+    Choose(ids::kCmdPrinterSetup);
     EXPECT_EQ(settings.Flags, 0x010Cu);
     EXPECT_EQ(settings.hDC, HDC{});  // the setup's context is not kept
     EXPECT_NE(settings.hDevNames, HGLOBAL{});
     EXPECT_NE(settings.hDevMode, HGLOBAL{});
-    Choose(resources::kCmdPrintTape);
+    Choose(ids::kCmdPrintTape);
     EXPECT_TRUE(Exists(chosen));
     EXPECT_EQ(settings.hDevNames, HGLOBAL{});
     EXPECT_EQ(settings.hDevMode, HGLOBAL{});
-    Choose(resources::kCmdPrintTape);
+    Choose(ids::kCmdPrintTape);
 
     const auto& asked = wt::PrintDialogs();
     ASSERT_EQ(asked.size(), 3u);
@@ -329,7 +329,7 @@ TEST_F(PrintTapeTest, RealPrintDialogPrintsToTheFileTypedIntoIt) {
             return Pdf(pdf);
         },
         dir + "/print_dialog.png");
-    Choose(resources::kCmdPrintTape);
+    Choose(ids::kCmdPrintTape);
     EXPECT_NE(std::find(print.printers.begin(), print.printers.end(), "Print to File (PDF)"),
               print.printers.end());
     EXPECT_EQ(test_support::ReadPrintedPdf(pdf).size(), 1u);
@@ -341,7 +341,7 @@ TEST_F(PrintTapeTest, RealPrintDialogPrintsToTheFileTypedIntoIt) {
             return PrintAnswer{};
         },
         dir + "/print_setup_dialog.png");
-    Choose(resources::kCmdPrinterSetup);
+    Choose(ids::kCmdPrinterSetup);
     EXPECT_EQ(setup.title, "Print Setup");
     EXPECT_EQ(setup.okText, "OK");
     EXPECT_NE(print.title, "Print Setup");
@@ -360,7 +360,7 @@ TEST_F(PrintTapeTest, Screenshots) {
         for (int i = 0; i < 12; ++i) file << std::string(30, ' ') << steps[i % 6] << "\n";
     }
     wt::AnswerFileDialogs(std::vector<std::optional<std::string>>{tapeFile});
-    Choose(resources::kCmdOpenTape);
+    Choose(ids::kCmdOpenTape);
     const std::string pdf = out.At("week.pdf");
     wt::AnswerPrintDialogs({Pdf(pdf)});
     const std::string dir = HOURMILL_SCREENSHOT_DIR;
@@ -372,13 +372,13 @@ TEST_F(PrintTapeTest, Screenshots) {
     wt::WhenPageSpooled([&](int) {
         const HWND dialog = tape::PrintingDialog();
         char text[64] = "";
-        wt::GetWindowText(GetDlgItem(dialog, resources::kPrintedTitleId), text, sizeof text);
+        wt::GetWindowText(GetDlgItem(dialog, ids::kPrintedTitleId), text, sizeof text);
         named = text;
         wt::GetWindowText(dialog, text, sizeof text);
         caption = text;
         saved = wt::SaveScreenshot(dialog, dir + "/printing_dialog.png");
     });
-    Choose(resources::kCmdPrintTape);
+    Choose(ids::kCmdPrintTape);
     EXPECT_EQ(caption, "HourMill Printing");
     EXPECT_EQ(named, "WEEK.TAP");
     EXPECT_TRUE(saved);
@@ -410,7 +410,7 @@ TEST_F(PrintTapeTest, PrintsThroughTheDefaultCupsQueue) {
     for (const auto& e : fs::directory_iterator(folder, ec)) before.push_back(e.path());
     FillTape(100);
     wt::AnswerPrintDialogs({PrintAnswer{PrintAnswer::Choice::DefaultPrinter, {}}});
-    Choose(resources::kCmdPrintTape);
+    Choose(ids::kCmdPrintTape);
     ASSERT_EQ(wt::PrintJobs().size(), 1u);
     const wt::PrintJobRecord& job = wt::PrintJobs()[0];
     ASSERT_EQ(job.outcome, wt::PrintJobRecord::Outcome::Printed);

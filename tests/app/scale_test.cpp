@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -52,8 +52,7 @@ TEST_F(ScaleTest, TheBackingImageHasTheScreensPixels) {
 // Down the middle of a key from above its top edge: background, then the outline one client
 // pixel thick in screen pixels and of the key's colour only (no blur), then background.
 TEST_F(ScaleTest, AKeysOutlineIsOneClientPixelOfSharpScreenPixels) {
-    for (const auto& [id, colour] :
-         {std::pair{resources::kKey7, kBlue}, {resources::kKeyC, kRed}}) {
+    for (const auto& [id, colour] : {std::pair{ids::kKey7, kBlue}, {ids::kKeyC, kRed}}) {
         SCOPED_TRACE(id);
         const RECT r = KeyRect(id);
         const int dx = Device((r.left + r.right) / 2);
@@ -70,7 +69,7 @@ TEST_F(ScaleTest, AKeysOutlineIsOneClientPixelOfSharpScreenPixels) {
 // Drawn at client pixels and enlarged, every screen pixel of one client pixel would be alike.
 TEST_F(ScaleTest, LabelsHaveDetailFinerThanAClientPixel) {
     if (scale < 1.5) GTEST_SKIP() << "a client pixel is one screen pixel";
-    const RECT r = KeyRect(resources::kKeyMinutes);
+    const RECT r = KeyRect(ids::kKeyMinutes);
     int finer = 0;
     for (int dy = Device(r.top) + 3; dy < Device(r.bottom) - 3; ++dy) {
         for (int dx = Device(r.left) + 3; dx < Device(r.right) - 3; ++dx) {
@@ -83,12 +82,12 @@ TEST_F(ScaleTest, LabelsHaveDetailFinerThanAClientPixel) {
 
 // The flash inverts, in screen pixels, exactly what the outline covers at its edge.
 TEST_F(ScaleTest, AFlashInvertsTheKeysOwnScreenPixels) {
-    const RECT r = KeyRect(resources::kKey7);
+    const RECT r = KeyRect(ids::kKey7);
     std::vector<DWORD> before;
     for (int dy = Device(r.top) - 1; dy <= Device(r.bottom); ++dy)
         for (int dx = Device(r.left) - 1; dx <= Device(r.right); ++dx) before.push_back(At(dx, dy));
     Type("7");
-    ASSERT_EQ(app::CurrentShell().keyFlash, resources::kKey7);
+    ASSERT_EQ(app::CurrentShell().keyFlash, ids::kKey7);
     std::size_t i = 0;
     int outline = 0;
     for (int dy = Device(r.top) - 1; dy <= Device(r.bottom); ++dy) {
@@ -103,7 +102,7 @@ TEST_F(ScaleTest, AFlashInvertsTheKeysOwnScreenPixels) {
 
 TEST_F(ScaleTest, Screenshots) {
     Type("1:30+45\r");
-    ClickKey(resources::kKeyMS);
+    ClickKey(ids::kKeyMS);
     wt::RunFor(150, app::DeliverMessage);
     std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
     const std::string dir = HOURMILL_SCREENSHOT_DIR;
@@ -113,7 +112,7 @@ TEST_F(ScaleTest, Screenshots) {
         saved = wt::SaveScreenshot(dialog, dir + "/about_scale" + ScaleName() + ".png");
         wt::PressKey(VK_RETURN, '\r');
     });
-    wt::ChooseMenuItem(shell.mainWindow, resources::kCmdAbout);
+    wt::ChooseMenuItem(shell.mainWindow, ids::kCmdAbout);
     Run();
     EXPECT_TRUE(saved);
 }

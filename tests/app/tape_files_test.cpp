@@ -40,7 +40,7 @@ class TapeFilesTest : public ShellTest {
 TEST_F(TapeFilesTest, SaveAsWritesTheTapeByteForByteAndOpenBringsItBack) {
     Type("1:30+45\r");
     wt::AnswerFileDialogs(std::vector<std::optional<std::string>>{(dir / "SUMS").string()});
-    Choose(resources::kCmdSaveTapeAs);
+    Choose(ids::kCmdSaveTapeAs);
     std::vector<std::string> saved = Lines();
     ASSERT_EQ(saved.size(), 19u);
     EXPECT_EQ(saved[14], "SUMS.TAP");  // the default extension was added
@@ -50,17 +50,17 @@ TEST_F(TapeFilesTest, SaveAsWritesTheTapeByteForByteAndOpenBringsItBack) {
     for (std::size_t i = 15; i < saved.size(); ++i) expected += saved[i] + "\n";
     EXPECT_EQ(Bytes(dir / "SUMS.TAP"), expected);
 
-    Choose(resources::kCmdNewTape);
+    Choose(ids::kCmdNewTape);
     EXPECT_EQ(Lines().size(), 16u);
     wt::AnswerFileDialogs(std::vector<std::optional<std::string>>{(dir / "SUMS.TAP").string()});
-    Choose(resources::kCmdOpenTape);
+    Choose(ids::kCmdOpenTape);
     EXPECT_EQ(Lines(), saved);
     EXPECT_EQ(app::CurrentShell().tapeState->TapeCount(), 19);
 
     // The title line still matches: Save writes again without asking.
     std::size_t asked = wt::FileDialogs().size();
     Type("1+");
-    Choose(resources::kCmdSaveTape);
+    Choose(ids::kCmdSaveTape);
     EXPECT_EQ(wt::FileDialogs().size(), asked);
     EXPECT_EQ(Bytes(dir / "SUMS.TAP").size(), expected.size() + Lines()[19].size() + 1);
 }
@@ -104,12 +104,12 @@ TEST_F(TapeFilesTest, FileDialogsStartInTheTapesFolderElseInTheLastOneUsed) {
     wt::AnswerFileDialogs(std::vector<std::optional<std::string>>{
         (dir / "a" / "SUMS.TAP").string(), (dir / "b" / "OTHER.TAP").string(), std::nullopt,
         std::nullopt});
-    Choose(resources::kCmdSaveTapeAs);  // nothing used yet: the platform's choice
-    Choose(resources::kCmdOpenTape);    // the Tape's file is in a
-    Choose(resources::kCmdNewTape);
-    Choose(resources::kCmdOpenTape);  // no file: b, where the last one was chosen
+    Choose(ids::kCmdSaveTapeAs);  // nothing used yet: the platform's choice
+    Choose(ids::kCmdOpenTape);    // the Tape's file is in a
+    Choose(ids::kCmdNewTape);
+    Choose(ids::kCmdOpenTape);  // no file: b, where the last one was chosen
     Type("1+");
-    Choose(resources::kCmdSaveTapeAs);
+    Choose(ids::kCmdSaveTapeAs);
     const auto& asked = wt::FileDialogs();
     ASSERT_EQ(asked.size(), 4u);
     EXPECT_EQ(asked[0].folder, "");
@@ -154,7 +154,7 @@ TEST_F(TapeAtStartTest, ANameOpensTheFileOfTheCurrentFolderAsOpenTapeDoes) {
     EXPECT_EQ(t.TapePath(), (dir / "SUMS.TAP").string());
     // The title line matches, so Save writes without asking.
     Type("1+");
-    Choose(resources::kCmdSaveTape);
+    Choose(ids::kCmdSaveTape);
     EXPECT_TRUE(wt::FileDialogs().empty());
     EXPECT_NE(Bytes(dir / "SUMS.TAP").find("1 +\n"), std::string::npos);
 }

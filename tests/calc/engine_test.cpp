@@ -11,7 +11,7 @@
 namespace calc {
 namespace {
 
-using namespace resources;
+using namespace ids;
 
 struct TapeLine {
     std::string text;

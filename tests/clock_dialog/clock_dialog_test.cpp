@@ -89,7 +89,7 @@ class ClockDialogTest : public ShellTest {
                 EndDialog(d, 0);
             }
         });
-        wt::ChooseMenuItem(shell.mainWindow, resources::kCmdClockCalculator);
+        wt::ChooseMenuItem(shell.mainWindow, ids::kCmdClockCalculator);
         Run();
         ASSERT_NE(dialog, HWND{});
         EXPECT_FALSE(wt::IsWindow(dialog));

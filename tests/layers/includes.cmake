@@ -7,17 +7,18 @@ cmake_minimum_required(VERSION 3.25)
 # folders on the rows above it, so the include graph has no cycle and no arrow running back up.
 set(floors
   "text:"
+  "ids:"
   "win:text"
-  "resources:win text"
-  "calc:resources text"
+  "resources:ids win text"
+  "calc:ids text"
   "clock:"
   "zones:"
   "frame:win resources text"
-  "files:frame win resources text"
-  "tape:calc files win resources text"
-  "clock_dialog:clock frame win resources text"
-  "zones_dialog:zones files frame win resources text"
-  "app:calc clock_dialog zones_dialog tape frame files win resources text"
+  "files:frame ids win resources text"
+  "tape:calc files frame ids win resources text"
+  "clock_dialog:clock frame ids win resources text"
+  "zones_dialog:zones files frame ids win resources text"
+  "app:calc clock_dialog zones_dialog tape frame files ids win resources text"
 )
 # Headers of the system that only src/win may include, with what they are: everything else
 # reaches the system through win's own headers. Every include is read, whatever preprocessor

@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "resources/commands.h"
+#include "ids/commands.h"
 
 namespace {
 
+using namespace ids;
 using namespace resources;
 using win::AccelEntry;
 using win::AccelTable;

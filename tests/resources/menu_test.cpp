@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/commands.h"
+#include "ids/commands.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace ids;
 using namespace resources;
 using win::MenuItem;
 using win::MenuResource;

@@ -15,10 +15,10 @@ namespace wt = win::testing;
 
 namespace {
 
-constexpr int kDays = resources::kCmdConvertDays;
-constexpr int kFilm = resources::kCmdConvertFilmFrames;
-constexpr int kTv = resources::kCmdConvertTvFrames;
-constexpr int kWords = resources::kCmdConvertSpokenWords;
+constexpr int kDays = ids::kCmdConvertDays;
+constexpr int kFilm = ids::kCmdConvertFilmFrames;
+constexpr int kTv = ids::kCmdConvertTvFrames;
+constexpr int kWords = ids::kCmdConvertSpokenWords;
 
 struct ConvertCase {
     const char* display;

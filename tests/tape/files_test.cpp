@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "files/busy.h"
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "support/case_name.h"
 #include "support/named_pipe.h"
 #include "support/temp_dir.h"
@@ -277,7 +277,7 @@ TEST_P(TapeFilesStartFolder, IsTheFolderOfTheCallersFile) {
     char title[files::kTitleSize] = "";
     std::snprintf(path, sizeof path, "%s", GetParam().path);
     wt::AnswerFileDialogs({std::nullopt});
-    EXPECT_EQ(files::ChooseFile(parent, path, title, resources::kStrTapeFilter, false), 0);
+    EXPECT_EQ(files::ChooseFile(parent, path, title, ids::kStrTapeFilter, false), 0);
     ASSERT_EQ(wt::FileDialogs().size(), 1u);
     EXPECT_EQ(wt::FileDialogs()[0].folder, GetParam().folder);
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/shell_fixture.h"
-#include "resources/commands.h"
+#include "ids/commands.h"
 #include "support/case_name.h"
 #include "support/tz_guard.h"
 #include "zones/zone_list.h"
@@ -134,7 +134,7 @@ class TimeZoneDialogTest : public ShellTest {
             RunDialog(dialog);
             inside(dialog);
         });
-        wt::ChooseMenuItem(shell.mainWindow, resources::kCmdTimeZones);
+        wt::ChooseMenuItem(shell.mainWindow, ids::kCmdTimeZones);
         Run();
         return shown;
     }

@@ -5,7 +5,7 @@
 // so that the engine can share them without depending on anything.
 #pragma once
 
-namespace resources {
+namespace ids {
 
 // WM_COMMAND ids. The memory commands have no menu items: the Keypad's memory keys and the
 // accelerators send them.
@@ -82,4 +82,4 @@ enum StringId : unsigned {
 // The control of the printing dialog that names the Tape.
 constexpr int kPrintedTitleId = 402;
 
-}  // namespace resources
+}  // namespace ids
