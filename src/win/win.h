@@ -1,7 +1,11 @@
-// The platform layer: the windowing calls HourMill makes, with the classic names and numbers,
-// and nothing else. The program above it is written as for a message-driven desktop of the
-// early nineties; a backend carries each call out: win/qt/ on Qt 6 Widgets, win/win32/ on the
-// Windows calls of the same names.
+// The platform layer: the calls HourMill makes, with the classic names and numbers, and
+// nothing else. The program above it is written as for a message-driven desktop of the early
+// nineties; a backend carries each call out: win/qt/ on Qt 6 Widgets (Linux), win/win32/ on the
+// Windows calls of the same names. `win` is the program's only door to the system: no folder
+// above it includes a system header, and it includes nothing of the program's. The program's
+// resources come in as a table (win/resource_table.h) handed to RunProgram (win/entry.h), as a
+// resource script is linked into an executable. Tests answer for the person through the hooks of
+// win/testing.h, which only tests link; without them every dialog is the real one.
 //
 // Handles are 16-bit numbers, so that a window or a drawing context fits a word of an
 // LPARAM (a list box's WM_COMMAND carries its handle in one). WPARAM is 32 bits wide, not 16: a
