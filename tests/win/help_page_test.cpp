@@ -1,6 +1,6 @@
 // A help page's HTML as the viewer shows it: the text with its paragraph ends, the spans of
 // its styles, the paragraphs indented as lists and tables are, its links and where each leads.
-#include "win/help_page.h"
+#include "win/help_page/help_page.h"
 
 #include <gtest/gtest.h>
 

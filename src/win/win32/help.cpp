@@ -1,7 +1,7 @@
 // WinHelp: a help viewer of our own on the program's HTML help pages, in a window of its own,
 // so that the program can close what it opened. The page is shown as formatted text in a
 // read-only rich edit control, its links underlined and followed on a click; the page's HTML
-// is read by win/help_page.h.
+// is read by win/help_page/help_page.h.
 //
 // The viewer is no window of the program's: it has no owner, so a dialog that asked for help
 // leaves it usable, and it keeps its state in itself, so that it can go after the platform.
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "win/help_page.h"
+#include "win/help_page/help_page.h"
 #include "win/regular_file.h"
 #include "win/win.h"
 #include "win/win32/backend.h"

@@ -2,7 +2,7 @@
 // over, the text of head, style, script and title is left out, and white space is folded as a
 // browser folds it, except in pre.
 
-#include "win/help_page.h"
+#include "win/help_page/help_page.h"
 
 #include <algorithm>
 #include <cstddef>
