@@ -114,6 +114,11 @@ HWND GetParent(HWND hwnd);
 int GetWindowText(HWND hwnd, char* buffer, int size);
 // The area (all of the client area for rect nullptr) is painted again with the next WM_PAINT.
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+// A top-level window's place as the window system has it, and a person's move of it (as a drag
+// of its caption ends) to x, y: on Windows its frame's top-left corner, the system's frame
+// included; under Qt its client area's (menu bar included), the window manager's frame around.
+POINT WindowPlace(HWND window);
+void MoveLikeAPerson(HWND window, int x, int y);
 
 // ---- Menus, dialogs, clipboard, help -------------------------------------------------------
 

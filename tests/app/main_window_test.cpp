@@ -144,10 +144,14 @@ TEST_F(MainWindowTest, WindowHasTheSizesOfItsLayout) {
     EXPECT_EQ(client.bottom, shell.clientRect.bottom);
     EXPECT_LT(shell.clientRect.bottom, shell.windowHeight);  // the menu bar lies above
     EXPECT_EQ(shell.clientRect.right, shell.narrowWidth);
-    // The Tape lies just right of the narrow client area.
+    // The Tape lies just right of the narrow client area (in which the Display has its place).
     win::RECT tape;
     GetWindowRect(shell.tape, &tape);
-    EXPECT_EQ(tape.left - r.left, shell.narrowWidth + 4);
+    win::RECT display;
+    GetWindowRect(shell.display, &display);
+    const LONG units = GetDialogBaseUnits();
+    const int displayLeft = app::DisplayRect(app::BaseUnits{LOWORD(units), HIWORD(units)}).left;
+    EXPECT_EQ(tape.left - display.left, shell.narrowWidth + 4 - displayLeft);
 }
 
 TEST_F(MainWindowTest, OpensCentredWithoutSettingsAndWritesNothingUntilClosed) {
@@ -169,6 +173,27 @@ TEST_F(MainWindowTest, PositionIsSavedAtCloseAndRestoredAtTheNextStart) {
     win::RECT r = MainRect();
     EXPECT_EQ(r.left, -12);
     EXPECT_EQ(r.top, 40);
+}
+
+// The place is where the window system has the window (on Windows its frame's top-left corner):
+// where the program puts it at the start, and where a person leaves it, each move counted.
+TEST_F(MainWindowTest, WhereAPersonMovesTheWindowIsSavedAtCloseAndRestored) {
+    WriteSettings("[hourMill]\nWindowXPos=200\nWindowYPos=150\n");
+    Start();
+    EXPECT_EQ(wt::WindowPlace(shell.mainWindow).x, 200);
+    EXPECT_EQ(wt::WindowPlace(shell.mainWindow).y, 150);
+    for (const win::POINT to : {win::POINT{137, 91}, win::POINT{300, 250}}) {
+        wt::MoveLikeAPerson(shell.mainWindow, to.x, to.y);
+        Run();
+        EXPECT_EQ(MainRect().left, to.x);
+        EXPECT_EQ(MainRect().top, to.y);
+    }
+    Close();
+    EXPECT_EQ(Setting("WindowXPos", 0), 300);
+    EXPECT_EQ(Setting("WindowYPos", 0), 250);
+    Start();
+    EXPECT_EQ(wt::WindowPlace(shell.mainWindow).x, 300);
+    EXPECT_EQ(wt::WindowPlace(shell.mainWindow).y, 250);
 }
 
 TEST_F(MainWindowTest, PositionWhollyOffTheScreenFallsBackToTheDefault) {

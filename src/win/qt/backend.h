@@ -216,6 +216,13 @@ struct AccessibleArea {
     LPARAM lParam = 0;
 };
 
+// Where a top-level window is in hearing the window system's answer to the program's placing.
+enum class Placing {
+    Showing,  // not shown yet, or just shown: the answers come before it is exposed
+    Settled,  // every move from now on is a person's
+    Moved,    // moved while shown: the next move is the answer
+};
+
 struct Window {
     HWND handle{};
     Kind kind = Kind::Custom;
@@ -234,7 +241,7 @@ struct Window {
     ListBox* listbox = nullptr;         // Listbox
     QRect update;                       // pending update area, client coordinates
     QPoint position;                    // top-level: where the program (or a person) placed it
-    bool placing = false;               // top-level: the window system's answer is on its way
+    Placing placing{};                  // top-level: Showing until first shown and exposed
     int ctlColour = -1;                 // dialog control: the CTLCOLOR_ kind it is asked as
     bool defaultButton = false;         // dialog push button: the one Enter presses
     bool enabled = true;                // EnableWindow

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
@@ -66,15 +68,30 @@ class TopLevelWidget : public QWidget {
         event->ignore();
         if (AcceptsInput(hwnd_)) PostMessage(hwnd_, WM_CLOSE, 0, 0);
     }
-    // The window's place is the one the program gave it, which the window system's answer to
-    // that request does not change (it may nudge a window partly off the screen); a move the
-    // program did not ask for, a person dragging the window, does.
+    // The window's place is the one the program gave it: the corner of its client area (a
+    // window manager's frame lies around it). The window system's answer to the program's
+    // placing leaves it as it is, whether it confirms the place or nudges the window onto the
+    // screen; a move the program did not ask for (a person dragging the window) changes it.
     void moveEvent(QMoveEvent* event) override {
         QWidget::moveEvent(event);
         Window* window = LookupWindow(hwnd_);
         if (!window || !event->spontaneous()) return;
-        if (std::exchange(window->placing, false)) return;
-        window->position = geometry().topLeft();
+        if (window->placing == Placing::Settled) window->position = geometry().topLeft();
+        if (window->placing == Placing::Moved) window->placing = Placing::Settled;
+    }
+    // Shown, the window hears where the window system (and its manager) put it before it is
+    // exposed; the window system may answer nothing at all when that is where it was asked to be.
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched == windowHandle() &&
+            windowHandle()->isExposed()) {
+            Window* window = LookupWindow(hwnd_);
+            if (window && window->placing == Placing::Showing) window->placing = Placing::Settled;
+        }
+        return QWidget::eventFilter(watched, event);
     }
 
   private:
@@ -469,8 +486,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         window->widget->hide();
         return wasVisible;
     }
-    // Shown, the window hears where the window system put it.
-    if (!wasVisible && window->IsTopLevel()) window->placing = true;
+    if (!wasVisible && window->IsTopLevel()) window->placing = Placing::Showing;
     window->widget->show();
     if (window->IsTopLevel()) {
         // One shown again comes to the front; one just shown is on top already.
@@ -511,12 +527,13 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     if (!window) return FALSE;
     width = std::max(0, width);
     height = std::max(0, height);
-    const QRect before = window->widget->geometry();
+    QRect before = window->widget->geometry();
     if (window->IsTopLevel()) {
+        before.moveTopLeft(window->position);
         LayOutTopLevel(*window, width, height);
         // A shown window hears where the window system put it; a hidden one hears it once shown.
-        if (window->widget->isVisible() && before.topLeft() != QPoint(x, y)) {
-            window->placing = true;
+        if (window->widget->isVisible() && window->position != QPoint(x, y)) {
+            window->placing = Placing::Moved;
         }
         window->widget->setGeometry(x, y, width, height);
         window->position = QPoint(x, y);

@@ -44,14 +44,21 @@ Kind KindOf(::HWND real) {
 namespace {
 
 // The real window's frame around what a window of ours is. A top-level window of ours is its
-// menu bar and client area, of the size and at the place the program gives, as on every
-// platform of ours; a list box of ours is its lines, as many font lines tall as the program
-// made it, with its border around them. The frame's edges are offsets from that area (left and
-// top at or below 0); other windows have none.
+// menu bar and client area, of the size the program gives, as on every platform of ours; the
+// place the program gives a window of a class of ours is its frame's top-left corner, as the
+// system places every window and as a person's drag leaves it. A list box of ours is its
+// lines, as many font lines tall as the program made it, with its border around them. The
+// frame's edges are offsets from that area (left and top at or below 0); other windows have
+// none.
 ::RECT FrameOf(DWORD style, DWORD exStyle, Kind kind) {
     ::RECT r{0, 0, 0, 0};
     if ((style & WS_CHILD) == 0 || kind == Kind::Listbox)
         AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    if ((style & WS_CHILD) == 0 && kind == Kind::Program) {
+        r.right -= r.left;
+        r.bottom -= r.top;
+        r.left = r.top = 0;
+    }
     return r;
 }
 ::RECT FrameOf(::HWND real) {

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -254,6 +255,20 @@ int GetWindowText(HWND hwnd, char* buffer, int size) {
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return qt::InvalidateRect(hwnd, rect, erase);
+}
+
+POINT WindowPlace(HWND window) {
+    const Window* w = LookupWindow(window);
+    if (!w || !w->widget) return POINT{};
+    const QPoint corner = w->widget->geometry().topLeft();
+    return POINT{corner.x(), corner.y()};
+}
+
+void MoveLikeAPerson(HWND window, int x, int y) {
+    const Window* w = LookupWindow(window);
+    // Past the widget, as the window system moves it: the widget hears of it only afterwards.
+    if (w && w->widget && w->widget->windowHandle())
+        w->widget->windowHandle()->setPosition(x, y);
 }
 
 }  // namespace win::testing

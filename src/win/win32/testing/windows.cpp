@@ -22,4 +22,16 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return win32::InvalidateRect(hwnd, rect, erase);
 }
 
+POINT WindowPlace(HWND window) {
+    ::RECT r{};
+    ::GetWindowRect(win32::RealWindow(window), &r);
+    return POINT{r.left, r.top};
+}
+
+void MoveLikeAPerson(HWND window, int x, int y) {
+    // What a drag of the caption ends with: the system moves the window, the program hears of it.
+    ::SetWindowPos(win32::RealWindow(window), nullptr, x, y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace win::testing
