@@ -148,6 +148,8 @@ const std::vector<HelpRecord>& HelpRequests();
 bool HelpViewerOpen();
 // The file name of the page the viewer shows ("index.html"), empty when closed.
 std::string HelpViewerPage();
+// Where the viewer is on the screen, its frame included; empty when closed.
+RECT HelpViewerFrame();
 // The folders help pages are looked for in; empty: the pages the build copied beside the
 // program.
 void SetHelpFolders(const std::vector<std::string>& folders);

@@ -58,6 +58,18 @@ TEST_F(WinHelpTest, EachRequestOpensItsPageInOneViewerThatQuitCloses) {
     EXPECT_TRUE(win::testing::MessageBoxes().empty());
 }
 
+// Like the program's own windows, the viewer opens centred on the screen (give or take the
+// window system's frame), not in a corner of it.
+TEST_F(WinHelpTest, TheViewerOpensCentredOnTheScreen) {
+    ASSERT_TRUE(WinHelp(MainWindow(), kHelpFile, HELP_INDEX, 0u));
+    win::testing::RunUntilIdle();
+    const RECT r = win::testing::HelpViewerFrame();
+    ASSERT_GT(r.right - r.left, 0);
+    EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 8);
+    EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 32);
+    EXPECT_TRUE(WinHelp(MainWindow(), kHelpFile, HELP_QUIT, 0u));
+}
+
 TEST_F(WinHelpTest, PagesThatCannotBeFoundAreReportedNotShown) {
     HWND hwnd = MainWindow();
     win::testing::AnswerMessageBoxes(IDOK);

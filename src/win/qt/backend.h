@@ -432,6 +432,7 @@ HWND InnermostDialog();
 bool HelpViewerShown();
 // The file name of the page the help viewer shows ("index.html"); empty when it is closed.
 std::string HelpViewerPage();
+QRect HelpViewerFrame();  // its frame included; empty when closed
 
 // ---- Built-in controls (controls.cpp) ------------------------------------------------------
 

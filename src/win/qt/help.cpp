@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -186,7 +187,18 @@ BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
         MessageBox(hwnd, text.c_str(), "HourMill Help", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (!h.viewer) h.viewer = new HelpViewer;
+    if (!h.viewer) {
+        h.viewer = new HelpViewer;
+        // Centred on the screen, where the program's own windows open.
+        const Window* owner = LookupWindow(hwnd);
+        const QScreen* screen =
+            owner && owner->widget ? owner->widget->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect place(QPoint(0, 0), h.viewer->size());
+            place.moveCenter(screen->geometry().center());
+            h.viewer->move(place.topLeft());
+        }
+    }
     const QString contents = FindPage(ContentsPage());
     h.viewer->SetContents(contents.isEmpty() ? path : contents);
     h.viewer->Show(path);
@@ -214,6 +226,10 @@ bool HelpViewerShown() {
 
 std::string HelpViewerPage() {
     return HelpViewerShown() ? help().viewer->Page().toStdString() : std::string();
+}
+
+QRect HelpViewerFrame() {
+    return HelpViewerShown() ? help().viewer->frameGeometry() : QRect();
 }
 
 }  // namespace qt

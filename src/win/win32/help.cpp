@@ -437,9 +437,17 @@ BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
     if (!viewer || !::IsWindow(viewer)) {
         auto* v = new Viewer;
         v->owner = &viewer;
-        viewer = ::CreateWindowExA(0, kViewerClass, "HourMill Help", WS_OVERLAPPEDWINDOW,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, 560, 480, nullptr, nullptr,
-                                   ::GetModuleHandleA(nullptr), v);
+        // Centred on the screen the program is on, where the program's own windows open.
+        ::MONITORINFO screen{};
+        screen.cbSize = sizeof screen;
+        ::GetMonitorInfoA(::MonitorFromWindow(RealWindow(hwnd), MONITOR_DEFAULTTOPRIMARY), &screen);
+        const ::RECT& s = screen.rcMonitor;
+        constexpr int kWidth = 560;
+        constexpr int kHeight = 480;
+        viewer =
+            ::CreateWindowExA(0, kViewerClass, "HourMill Help", WS_OVERLAPPEDWINDOW,
+                              (s.left + s.right - kWidth) / 2, (s.top + s.bottom - kHeight) / 2,
+                              kWidth, kHeight, nullptr, nullptr, ::GetModuleHandleA(nullptr), v);
         // A window that failed to be made has freed its state as it went.
         if (!viewer) return missing();
     }

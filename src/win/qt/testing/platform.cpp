@@ -293,6 +293,12 @@ std::string HelpViewerPage() {
     return qt::HelpViewerPage();
 }
 
+RECT HelpViewerFrame() {
+    const QRect r = qt::HelpViewerFrame();
+    return r.isEmpty() ? RECT{}
+                       : RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 void SetHelpFolders(const std::vector<std::string>& folders) {
     Current().platform->helpFolders = folders.empty() ? BuildHelpFolders() : folders;
 }

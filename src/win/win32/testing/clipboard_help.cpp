@@ -91,6 +91,12 @@ std::string HelpViewerPage() {
     return win32::HelpViewerPage();
 }
 
+RECT HelpViewerFrame() {
+    ::RECT r{};
+    if (HelpViewerOpen()) ::GetWindowRect(win32::P().help.viewer, &r);
+    return RECT{r.left, r.top, r.right, r.bottom};
+}
+
 void SetHelpFolders(const std::vector<std::string>& folders) {
     win32::P().help.folders =
         folders.empty() ? std::vector<std::string>{HOURMILL_BUILD_HELP_DIR} : folders;
