@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Starts build-windows/hourmill.exe under Wine on the current (private) X display and uses it
-# as a person would with xdotool: [1:30 + 45 Return], the File menu, the About box, then Save
-# Tape As, New Tape and Open Tape on the saved file, saved again; with HOURMILL_SMOKE_PDFS (the
-# folder of a CUPS PDF queue that is the default printer) Print Tape too. Pictures of each step
-# go to build-windows/screenshots/; the run fails when the window never shows, when the printed
-# PDF does not hold the Tape, when the Tape file is not written, or when the reopened Tape does
-# not save byte for byte the same.
+# as a person would with xdotool: a drag of its caption, [1:30 + 45 Return], the File menu, the
+# About box, then Save Tape As, New Tape and Open Tape on the saved file, saved again; with
+# HOURMILL_SMOKE_PDFS (the folder of a CUPS PDF queue that is the default printer) Print Tape
+# too. Pictures of each step go to build-windows/screenshots/; the run fails when the window
+# never shows, when the printed PDF does not hold the Tape, when the Tape file is not written, when the reopened Tape does
+# not save byte for byte the same, or when Exit does not save where the window was dragged to.
 # Called by scripts/windows.sh, with WINEPREFIX and the display already set up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,6 +44,18 @@ echo "windows smoke: the main window showed after $((($(date +%s%N) - start) / 1
 sleep 1
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 shot start
+# A person drags the window by its caption, as the system draws it: Exit, at the end, writes
+# where the frame's top-left corner then is.
+corner() {
+  xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\).*/\1 \2/p'
+}
+read -r wx wy <<<"$(corner "$main")"
+xdotool mousemove $((wx + 60)) $((wy + 8)) sleep 0.2 mousedown 1 sleep 0.2 \
+  mousemove $((wx + 30)) $((wy - 20)) sleep 0.2 mousemove $((wx - 3)) $((wy - 71)) sleep 0.2 mouseup 1
+sleep 0.5
+[ "$(corner "$main")" != "$wx $wy" ] || { echo "windows smoke: the drag did not move the window"; exit 1; }
+shot dragged
+xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool type --delay 80 "1:30+45"
 keys Return
 sleep 0.5
@@ -136,8 +148,13 @@ second=$(find "$work/again" -maxdepth 1 -iname first.tap | head -1)
 cmp "$first" "$second"
 echo "windows smoke: the Tape reopened and saved again byte for byte ($(wc -c <"$first") bytes)"
 
+left=$(corner "$main")
 keys alt+F4
 for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+saved="$(tr -d '\r' <"$appdata/hourMill.ini" | sed -n 's/^WindowXPos=//p') $(tr -d '\r' <"$appdata/hourMill.ini" | sed -n 's/^WindowYPos=//p')"
+[ "$saved" = "$left" ] ||
+  { echo "windows smoke: Exit saved the place $saved, where the window's frame was at $left"; exit 1; }
+echo "windows smoke: Exit saved the place the window was dragged to ($saved)"
 
 # Once more in a desktop of Wine's, which draws the frame, the caption and its icon, at the place
 # the first run left in the settings.

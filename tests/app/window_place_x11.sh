@@ -122,4 +122,50 @@ run managed_placed 200 150 none
 run managed_nudged -12 40 none
 run managed_moved 200 150 move 137 91
 run managed_dragged 200 150 drag 60 40
+
+# The Open and Save As dialogs open over the main window, not in a corner of the screen.
+printf '[hourMill]\r\nWindowXPos=300\r\nWindowYPos=200\r\n' >"$settings"
+"$program" >"$work/dialogs.log" 2>&1 &
+pid=$!
+main=""
+for _ in $(seq 300); do
+    main=$(xdotool search --onlyvisible --name '^HourMill$' 2>/dev/null | head -1)
+    [ -n "$main" ] && break
+    sleep 0.1
+done
+# "X Y WIDTH HEIGHT" of a window's client area on the screen.
+area() { xwininfo -id "$1" | sed -n 's/^ *\(Absolute upper-left [XY]\|Width\|Height\): *//p' | paste -sd' '; }
+# over KEYS TITLE: the dialog the keys open holds the main window's centre.
+over() {
+    local dialog="" mx my mw mh dx dy dw dh
+    xdotool windowfocus --sync "$main" 2>/dev/null
+    xdotool key --delay 100 $1
+    for _ in $(seq 100); do
+        dialog=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    if [ -z "$dialog" ]; then echo "dialogs: $1 showed no $2 dialog"; fail=1; return; fi
+    sleep 0.5
+    read -r mx my mw mh <<<"$(area "$main")"
+    read -r dx dy dw dh <<<"$(area "$dialog")"
+    local cx=$((mx + mw / 2)) cy=$((my + mh / 2))
+    if ((cx < dx || cx >= dx + dw || cy < dy || cy >= dy + dh)); then
+        echo "dialogs: $2 at $dx $dy (${dw}x$dh), not over the main window at $mx $my (${mw}x$mh)"
+        fail=1
+    else
+        echo "dialogs: $2 over the main window"
+    fi
+    xdotool key Escape
+    for _ in $(seq 50); do xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1 || break; sleep 0.1; done
+}
+if [ -n "$main" ]; then
+    over ctrl+o Open
+    xdotool type --delay 50 "1+2"
+    xdotool key Return
+    over "alt+f a" "Save As"
+else
+    echo "dialogs: the main window never showed"; cat "$work/dialogs.log"; fail=1
+fi
+kill "$pid" 2>/dev/null
 exit $fail

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QStringList>
 
 #include <algorithm>
@@ -154,6 +155,21 @@ std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const 
         dialog->selectFile(QFileInfo(QFile::decodeName(initial.c_str())).fileName());
     }
 
+    // Over its owner, as people expect of a file dialog, whatever the desktop's theme or the
+    // window manager would make of a dialog left to them.
+    if (QWidget* owner = dialog->parentWidget()) {
+        dialog->adjustSize();
+        QRect place(QPoint(0, 0), dialog->size());
+        place.moveCenter(owner->frameGeometry().center());
+        if (const QScreen* screen = owner->screen()) {
+            const QRect room = screen->availableGeometry();
+            place.moveRight(std::min(place.right(), room.right()));
+            place.moveBottom(std::min(place.bottom(), room.bottom()));
+            place.moveLeft(std::max(place.left(), room.left()));
+            place.moveTop(std::max(place.top(), room.top()));
+        }
+        dialog->move(place.topLeft());
+    }
     const auto opened = [&dialog] {
         if (seam::StandIn* standIn = CurrentPlatform().standIn())
             standIn->Shown(seam::RealDialog::File, HWND{}, dialog.data());
