@@ -4,8 +4,9 @@
 # About box, then Save Tape As, New Tape and Open Tape on the saved file, saved again; with
 # HOURMILL_SMOKE_PDFS (the folder of a CUPS PDF queue that is the default printer) Print Tape
 # too. Pictures of each step go to build-windows/screenshots/; the run fails when the window
-# never shows, when the printed PDF does not hold the Tape, when the Tape file is not written, when the reopened Tape does
-# not save byte for byte the same, or when Exit does not save where the window was dragged to.
+# never shows, when the printed PDF does not hold the Tape, when the Tape file is not written,
+# when the reopened Tape does not save byte for byte the same, or when Exit does not save where
+# the window was dragged to.
 # Called by scripts/windows.sh, with WINEPREFIX and the display already set up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
