@@ -21,7 +21,8 @@ trap cleanup EXIT
 
 # A display of its own: Xvfb chooses a free number and writes it to the file.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
+xvfb=$!
+pids+=($xvfb)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
@@ -60,6 +61,7 @@ run() {
     done
     if [ -z "$id" ]; then
         echo "$name: the main window never showed"; cat "$work/$name.log"
+        kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb ended:"; cat "$work/xvfb.log"; }
         kill "$pid" 2>/dev/null; fail=1; return
     fi
     # Settled: whatever the window system (or its manager) answers the program's placement.
