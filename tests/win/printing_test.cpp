@@ -3,6 +3,8 @@
 // print job runs with.
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -188,6 +190,70 @@ TEST_F(Printer, ChoiceInBlocksMakesTheContext) {
     // The job is the one the blocks named.
     ASSERT_EQ(wt::PrintJobs().size(), 1u);
     EXPECT_EQ(wt::PrintJobs()[0].file, pdf);
+}
+
+// A block of names as the program keeps one from an earlier dialog.
+HGLOBAL NamesBlock(const std::string& driver, const std::string& device,
+                   const std::string& output) {
+    DEVNAMES header;
+    std::string bytes(sizeof header, '\0');
+    const auto append = [&bytes](const std::string& text) {
+        const auto at = static_cast<WORD>(bytes.size());
+        bytes += text;
+        bytes += '\0';
+        return at;
+    };
+    header.wDriverOffset = append(driver);
+    header.wDeviceOffset = append(device);
+    header.wOutputOffset = append(output);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
+    if (void* at = GlobalLock(mem)) {
+        std::memcpy(at, bytes.data(), bytes.size());
+        GlobalUnlock(mem);
+    }
+    return mem;
+}
+
+// The real dialog starts on the PDF file the blocks name, like on any printer they name, and
+// OK as it stands prints to that file.
+TEST_F(Printer, RealDialogStartsOnThePdfFileOfTheBlocks) {
+    const std::string pdf = out.At("kept.pdf");
+    PRINTDLG pd;
+    pd.hwndOwner = MainWindow();
+    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION;
+    pd.nCopies = 1;
+    pd.hDevNames = NamesBlock("PDF", "PDF", pdf);
+    ASSERT_NE(pd.hDevNames, HGLOBAL{});
+    wt::PrintDialogView seen;
+    wt::WhenPrintDialogShown([&](const wt::PrintDialogView& view) {
+        seen = view;
+        return wt::PrintAnswer{wt::PrintAnswer::Choice::Accept, {}};
+    });
+    ASSERT_TRUE(PrintDlg(&pd));
+#ifdef _WIN32
+    // The system's PDF printer, which asks no name of its own here.
+    std::string current = seen.current;
+    for (char& c : current) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(current.find("pdf"), std::string::npos) << seen.current;
+#else
+    EXPECT_EQ(seen.current, "Print to File (PDF)");
+    EXPECT_EQ(seen.file, pdf);
+#endif
+    ASSERT_NE(pd.hDevNames, HGLOBAL{});
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(pd.hDevNames));
+    ASSERT_NE(names, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(names) + names->wOutputOffset, pdf.c_str());
+    GlobalUnlock(pd.hDevNames);
+    GlobalFree(pd.hDevNames);
+    if (pd.hDevMode != HGLOBAL{}) GlobalFree(pd.hDevMode);
+    ASSERT_NE(pd.hDC, HDC{});
+    EXPECT_GT(Escape(pd.hDC, STARTDOC, 5, "TAPE", nullptr), 0);
+    TextOut(pd.hDC, 0, 100, "1:30 +", 6);
+    EXPECT_GT(Escape(pd.hDC, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(pd.hDC);
+    EXPECT_EQ(test_support::ReadPrintedPdf(pdf).size(), 1u);
 }
 
 TEST_F(Printer, CancelledDialogLeavesTheRecordAlone) {
