@@ -18,6 +18,7 @@
 #include "support/case_name.h"
 #include "support/file_size_limit.h"
 #include "support/printed_pdf.h"
+#include "support/small_disk.h"
 #include "tape/print.h"
 #include "tape/print_layout.h"
 
@@ -259,55 +260,67 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     test_support::PrintedName());
 
-#ifndef _WIN32
 // ---- A job the disk cannot take ------------------------------------------------------------
 
 struct FullDiskCase {
     const char* name;
-    int pagesOfLines;  // the Tape's lines, as so many times L
-    bool oldFile;      // a PDF is there already under the chosen name
-    bool failsAtAPageEnd;
+    int pagesOfLines;      // the Tape's lines, as so many times L
+    bool oldFile;          // a PDF is there already under the chosen name
+    bool failsAtAPageEnd;  // where the spool lies on the disk that fills (Linux)
     friend void PrintTo(const FullDiskCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class PrintFullDisk : public PrintTapeTest, public ::testing::WithParamInterface<FullDiskCase> {};
 
-// Writes past the file size limit fail for real, as on a full disk: the person is told, and
-// the chosen name holds what it held before (nothing, or the old PDF), with nothing beside it.
+// Writes fail for real, as on a full disk: the person is told, and the chosen name holds what
+// it held before (nothing, or the old PDF), with nothing beside it. On Linux the file size
+// limit stops them (EFBIG), which a page of the Tape spools within and its PDF does not;
+// under Windows a small disk of its own (ENOSPC), which only root can mount.
 TEST_P(PrintFullDisk, SaysUnableToPrintAndLeavesNoPartOfThePdf) {
     const FullDiskCase& c = GetParam();
     const int perPage = PageLines();
     FillTape(c.pagesOfLines * perPage);
-    const std::string pdf = out.At("tape.pdf");
+    const std::string folder = out.At("full");
+    const std::string pdf = folder + "/tape.pdf";
     const std::string old = "%PDF-1.4 an older printout\n";
-    if (c.oldFile) std::ofstream(pdf, std::ios::binary) << old;
-    wt::AnswerPrintDialogs({Pdf(pdf)});
     {
-        // A page of the Tape spools in less, and its PDF takes more.
+#ifdef _WIN32
+        const test_support::SmallDisk disk(folder, 4);
+        if (!disk.Mounted()) GTEST_SKIP() << "a small disk of its own is mounted only by root";
+        const int reason = ENOSPC;
+#else
+        std::filesystem::create_directories(folder);
         test_support::FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.SignalIgnored()) << "a write past the limit would end the program";
+        const int reason = EFBIG;
+#endif
+        if (c.oldFile) std::ofstream(pdf, std::ios::binary) << old;
+        wt::AnswerPrintDialogs({Pdf(pdf)});
         Choose(ids::kCmdPrintTape);
+
+        ASSERT_EQ(wt::MessageBoxes().size(), 1u);
+        const wt::MessageBoxRecord& box = wt::MessageBoxes()[0];
+        EXPECT_EQ(box.text, std::string("Unable to print UNTITLED\n") + std::strerror(reason));
+        EXPECT_EQ(box.owner, shell.mainWindow);
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.type, MB_OK | MB_ICONSTOP);
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left,
+                  c.oldFile ? std::vector<std::string>{"tape.pdf"} : std::vector<std::string>{});
+        if (c.oldFile) {
+            std::ifstream in(pdf, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+        }
     }
-    ASSERT_EQ(wt::MessageBoxes().size(), 1u);
-    const wt::MessageBoxRecord& box = wt::MessageBoxes()[0];
-    EXPECT_EQ(box.text, std::string("Unable to print UNTITLED\n") + std::strerror(EFBIG));
-    EXPECT_EQ(box.owner, shell.mainWindow);
-    EXPECT_EQ(box.caption, "Error");
-    EXPECT_EQ(box.type, MB_OK | MB_ICONSTOP);
     EXPECT_TRUE(wt::WindowEnabled(shell.mainWindow));
     EXPECT_EQ(tape::PrintingDialog(), HWND{});
     ASSERT_EQ(wt::PrintJobs().size(), 1u);
     EXPECT_EQ(wt::PrintJobs()[0].outcome, wt::PrintJobRecord::Outcome::Failed);
+#ifndef _WIN32
     EXPECT_EQ(wt::PrintJobs()[0].pageEnds < c.pagesOfLines, c.failsAtAPageEnd);
-
-    std::vector<std::string> left;
-    for (const auto& e : std::filesystem::directory_iterator(out.Path()))
-        left.push_back(e.path().filename().string());
-    EXPECT_EQ(left, c.oldFile ? std::vector<std::string>{"tape.pdf"} : std::vector<std::string>{});
-    if (c.oldFile) {
-        std::ifstream in(pdf, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
-    }
+#endif
     // The same job prints once there is room.
     wt::AnswerPrintDialogs({Pdf(pdf)});
     Choose(ids::kCmdPrintTape);
@@ -321,7 +334,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintFullDisk,
                                            // Its spool outgrows the limit at a page end.
                                            FullDiskCase{"WhileSpooling", 8, false, true}),
                          test_support::PrintedName());
-#endif
 
 // The abort procedure runs the main window's messages between pages: a key flash ends on
 // time while the job is still being sent.

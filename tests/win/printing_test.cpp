@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "platform_fixture.h"
 #include "support/case_name.h"
 #include "support/printed_pdf.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 namespace wintest {
@@ -42,6 +44,15 @@ class PrinterJob : public PlatformTest, public ::testing::WithParamInterface<Job
   protected:
     test_support::TempDir out{"hourmill-printer-"};
 };
+
+// The names in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // A job sends nothing until ENDDOC; a page ended twice is a blank page; an abandoned or
 // unfinished job leaves no file.
@@ -79,9 +90,10 @@ TEST_P(PrinterJob, SendsWhatEndDocCompletes) {
         }
     }
     if (dc != HDC{}) DeleteDC(dc);
-    const int pages = static_cast<int>(test_support::ReadPrintedPdf(pdf).size());
-    EXPECT_EQ(std::filesystem::exists(pdf), GetParam().pages > 0);
-    EXPECT_EQ(pages, GetParam().pages);
+    // Nothing is left beside it, whole or not.
+    EXPECT_EQ(FilesIn(out.Path()), GetParam().pages > 0 ? std::vector<std::string>{"job.pdf"}
+                                                        : std::vector<std::string>{});
+    EXPECT_EQ(static_cast<int>(test_support::ReadPrintedPdf(pdf).size()), GetParam().pages);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,6 +148,30 @@ TEST_F(Printer, StartDocRefusesAFileThatCannotBeWritten) {
         DeleteDC(dc);
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A disk with no room for the document: the job fails at its end with the disk's reason, and
+// the chosen name holds nothing, nor does anything stand beside it.
+TEST_F(Printer, FullDiskFailsTheEndOfTheDocumentAndLeavesNoFile) {
+    const std::string folder = out.At("full");
+    const test_support::SmallDisk disk(folder, 4);
+    if (!disk.Mounted()) GTEST_SKIP() << "a file system of its own can be mounted only by root";
+    const std::string pdf = folder + "/job.pdf";
+    const HDC dc = CreateDC("PDF", "PDF", pdf.c_str(), nullptr);
+    ASSERT_NE(dc, HDC{});
+    ASSERT_GT(Escape(dc, STARTDOC, 5, "TAPE", nullptr), 0);
+    int error = -1;
+    for (int page = 0; page < 3; ++page) {
+        for (int row = 1; row <= 40; ++row) TextOut(dc, 0, row * 100, "12:34:56 +", 10);
+        ASSERT_GT(Escape(dc, NEWFRAME, 0, nullptr, &error), 0);
+        EXPECT_EQ(error, 0);
+    }
+    EXPECT_LT(Escape(dc, ENDDOC, 0, nullptr, &error), 0);
+    EXPECT_EQ(error, ENOSPC);
+    DeleteDC(dc);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{});
+    ASSERT_EQ(wt::PrintJobs().size(), 1u);
+    EXPECT_EQ(wt::PrintJobs()[0].outcome, wt::PrintJobRecord::Outcome::Failed);
 }
 
 // The 22-character column lines up only if every character is as wide as every other.
