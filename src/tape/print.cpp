@@ -6,6 +6,7 @@
 
 #include "ids/commands.h"
 #include "tape/print_layout.h"
+#include "text/rules.h"
 
 namespace tape {
 
@@ -22,6 +23,16 @@ std::string printedTitle;
 
 void ShowPrintingFailure(HWND mainWindow, const char* text) {
     MessageBox(mainWindow, text, nullptr, MB_OK | MB_ICONSTOP);
+}
+
+// A job that failed once started: its name as the printing dialog showed it, cut to a Tape
+// line, and the reason when the printer gave one.
+void ShowJobFailure(HWND mainWindow, const std::string& title, int error) {
+    char first[kTapeLineSize];
+    text::CopyText(first, sizeof first, "Unable to print " + (title.empty() ? "UNTITLED" : title));
+    std::string text = first;
+    if (error != 0) text += std::string("\n") + std::strerror(error);
+    ShowPrintingFailure(mainWindow, text.c_str());
 }
 
 }  // namespace
@@ -106,6 +117,7 @@ void TapePrinter::PrintTapeCommand(HWND mainWindow, HINSTANCE inst, const Tape& 
     const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
     PrintPager pager(PrintLinesPerPage(GetDeviceCaps(dc, VERTRES), lineHeight));
     int result = 0;
+    int error = 0;
     const int count = SendMessage(tape.List(), LB_GETCOUNT, 0, 0);
     std::string line;
     for (int i = 0; i < count; ++i) {
@@ -114,20 +126,23 @@ void TapePrinter::PrintTapeCommand(HWND mainWindow, HINSTANCE inst, const Tape& 
         const std::string printed = PrintedTapeLine(line);
         TextOut(dc, 0, pager.Row() * lineHeight, printed.c_str(), static_cast<int>(printed.size()));
         if (pager.LineDrawn()) {
-            result = Escape(dc, NEWFRAME, 0, nullptr, nullptr);
+            result = Escape(dc, NEWFRAME, 0, nullptr, &error);
             if (result < 0 || UserAbort == 1) break;
         }
     }
     if (result >= 0 && UserAbort == 0) {
         // A Tape that fills its last page exactly has no empty page after it.
-        if (pager.PageOpen()) result = Escape(dc, NEWFRAME, 0, nullptr, nullptr);
-        if (result >= 0 && UserAbort == 0) Escape(dc, ENDDOC, 0, nullptr, nullptr);
+        if (pager.PageOpen()) result = Escape(dc, NEWFRAME, 0, nullptr, &error);
+        if (result >= 0 && UserAbort == 0) result = Escape(dc, ENDDOC, 0, nullptr, &error);
     }
+    // A job the person abandoned needs no word; one the printer failed does.
+    const bool failed = result < 0 && result != SP_APPABORT && UserAbort == 0;
 
     EnableWindow(mainWindow, TRUE);
     DestroyWindow(printingDialog);
     printingDialog = HWND{};
     release();
+    if (failed) ShowJobFailure(mainWindow, tape.TapeTitle(), error);
 }
 
 void TapePrinter::PrinterSetupCommand() {

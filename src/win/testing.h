@@ -227,6 +227,8 @@ struct PrintDialogView {
     std::string title;
     std::string okText;                 // its accepting button
     std::vector<std::string> printers;  // the printer list, as shown
+    std::string current;                // the entry of the list chosen as it opens
+    std::string file;                   // its file name box (the system's dialog has none)
 };
 // Without answers the real dialog is shown. Once the next one is open, `person` sees it and
 // answers through it: Accept as it stands, a PDF file chosen and its name typed, the default

@@ -759,7 +759,8 @@ inline AbortProc MakeProcInstance(AbortProc proc, HINSTANCE) {
 }
 inline void FreeProcInstance(AbortProc) {}
 // STARTDOC: `input` is the document's name (`count` bytes, the terminator included); NEWFRAME
-// and ENDDOC take none. A positive result is success.
+// and ENDDOC take none. A positive result is success. A failed NEWFRAME or ENDDOC puts the
+// errno of its reason into `output` (an int) when it is given, 0 when the printer gave none.
 int Escape(HDC hdc, int escape, int count, const char* input, void* output);
 // SETABORTPROC.
 int Escape(HDC hdc, int escape, int count, AbortProc input, void* output);

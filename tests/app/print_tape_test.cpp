@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -13,7 +16,9 @@
 #include "ids/commands.h"
 #include "shell_fixture.h"
 #include "support/case_name.h"
+#include "support/file_size_limit.h"
 #include "support/printed_pdf.h"
+#include "support/small_disk.h"
 #include "tape/print.h"
 #include "tape/print_layout.h"
 
@@ -255,6 +260,81 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     test_support::PrintedName());
 
+// ---- A job the disk cannot take ------------------------------------------------------------
+
+struct FullDiskCase {
+    const char* name;
+    int pagesOfLines;      // the Tape's lines, as so many times L
+    bool oldFile;          // a PDF is there already under the chosen name
+    bool failsAtAPageEnd;  // where the spool lies on the disk that fills (Linux)
+    friend void PrintTo(const FullDiskCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class PrintFullDisk : public PrintTapeTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+// Writes fail for real, as on a full disk: the person is told, and the chosen name holds what
+// it held before (nothing, or the old PDF), with nothing beside it. On Linux the file size
+// limit stops them (EFBIG), which a page of the Tape spools within and its PDF does not;
+// under Windows a small disk of its own (ENOSPC), which only root can mount.
+TEST_P(PrintFullDisk, SaysUnableToPrintAndLeavesNoPartOfThePdf) {
+    const FullDiskCase& c = GetParam();
+    const int perPage = PageLines();
+    FillTape(c.pagesOfLines * perPage);
+    const std::string folder = out.At("full");
+    const std::string pdf = folder + "/tape.pdf";
+    const std::string old = "%PDF-1.4 an older printout\n";
+    {
+#ifdef _WIN32
+        const test_support::SmallDisk disk(folder, 4);
+        if (!disk.Mounted()) GTEST_SKIP() << "a small disk of its own is mounted only by root";
+        const int reason = ENOSPC;
+#else
+        std::filesystem::create_directories(folder);
+        test_support::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.SignalIgnored()) << "a write past the limit would end the program";
+        const int reason = EFBIG;
+#endif
+        if (c.oldFile) std::ofstream(pdf, std::ios::binary) << old;
+        wt::AnswerPrintDialogs({Pdf(pdf)});
+        Choose(ids::kCmdPrintTape);
+
+        ASSERT_EQ(wt::MessageBoxes().size(), 1u);
+        const wt::MessageBoxRecord& box = wt::MessageBoxes()[0];
+        EXPECT_EQ(box.text, std::string("Unable to print UNTITLED\n") + std::strerror(reason));
+        EXPECT_EQ(box.owner, shell.mainWindow);
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.type, MB_OK | MB_ICONSTOP);
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left,
+                  c.oldFile ? std::vector<std::string>{"tape.pdf"} : std::vector<std::string>{});
+        if (c.oldFile) {
+            std::ifstream in(pdf, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+        }
+    }
+    EXPECT_TRUE(wt::WindowEnabled(shell.mainWindow));
+    EXPECT_EQ(tape::PrintingDialog(), HWND{});
+    ASSERT_EQ(wt::PrintJobs().size(), 1u);
+    EXPECT_EQ(wt::PrintJobs()[0].outcome, wt::PrintJobRecord::Outcome::Failed);
+#ifndef _WIN32
+    EXPECT_EQ(wt::PrintJobs()[0].pageEnds < c.pagesOfLines, c.failsAtAPageEnd);
+#endif
+    // The same job prints once there is room.
+    wt::AnswerPrintDialogs({Pdf(pdf)});
+    Choose(ids::kCmdPrintTape);
+    EXPECT_EQ(test_support::ReadPrintedPdf(pdf).size(), static_cast<std::size_t>(c.pagesOfLines));
+    EXPECT_EQ(wt::MessageBoxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintFullDisk,
+                         ::testing::Values(FullDiskCase{"AtTheEndOfTheDocument", 1, false, false},
+                                           FullDiskCase{"OldPdfKept", 1, true, false},
+                                           // Its spool outgrows the limit at a page end.
+                                           FullDiskCase{"WhileSpooling", 8, false, true}),
+                         test_support::PrintedName());
+
 // The abort procedure runs the main window's messages between pages: a key flash ends on
 // time while the job is still being sent.
 TEST_F(PrintTapeTest, MainWindowKeepsItsTimerDuringTheJob) {
@@ -345,6 +425,25 @@ TEST_F(PrintTapeTest, RealPrintDialogPrintsToTheFileTypedIntoIt) {
     EXPECT_EQ(setup.title, "Print Setup");
     EXPECT_EQ(setup.okText, "OK");
     EXPECT_NE(print.title, "Print Setup");
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+}
+
+// The PDF file chosen in Printer Setup is what the next print dialog offers, as a queue
+// chosen there would be: OK as it stands prints to it.
+TEST_F(PrintTapeTest, RealPrinterSetupChoosesThePdfFileTheNextPrintTapeOffers) {
+    FillTape(20);
+    const std::string pdf = out.At("setup.pdf");
+    wt::WhenPrintDialogShown([&](const wt::PrintDialogView&) { return Pdf(pdf); });
+    Choose(ids::kCmdPrinterSetup);
+    wt::PrintDialogView offered;
+    wt::WhenPrintDialogShown([&](const wt::PrintDialogView& view) {
+        offered = view;
+        return PrintAnswer{PrintAnswer::Choice::Accept, {}};
+    });
+    Choose(ids::kCmdPrintTape);
+    EXPECT_EQ(offered.current, "Print to File (PDF)");
+    EXPECT_EQ(offered.file, pdf);
+    EXPECT_EQ(test_support::ReadPrintedPdf(pdf).size(), 1u);
     EXPECT_TRUE(wt::MessageBoxes().empty());
 }
 

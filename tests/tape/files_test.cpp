@@ -6,9 +6,6 @@
 #include <unistd.h>
 #ifdef _WIN32
 #include <io.h>
-#else
-#include <signal.h>
-#include <sys/resource.h>
 #endif
 
 #include <algorithm>
@@ -28,6 +25,7 @@
 #include "files/busy.h"
 #include "ids/commands.h"
 #include "support/case_name.h"
+#include "support/file_size_limit.h"
 #include "support/named_pipe.h"
 #include "support/temp_dir.h"
 #include "tape_fixture.h"
@@ -173,28 +171,7 @@ using EnvironmentVariable = test_support::ScopedEnv;
 // ---- The commands on a real Tape -----------------------------------------------------------
 
 #ifndef _WIN32
-// Lowers the largest file this process may write, so that writes fail for real (even for root,
-// which no permission stops). The platform must have set aside the signal that such a write
-// raises: if it has not, the limit is not lowered, since the signal would end the test run.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        struct sigaction action {};
-        sigaction(SIGXFSZ, nullptr, &action);
-        ignored_ = action.sa_handler == SIG_IGN;
-        getrlimit(RLIMIT_FSIZE, &old_);
-        if (!ignored_) return;
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-    bool SignalIgnored() const { return ignored_; }
-
-  private:
-    rlimit old_{};
-    bool ignored_ = false;
-};
+using test_support::FileSizeLimit;
 #endif
 
 class TapeFiles : public tape_test::TapeWindowTest {

@@ -3,6 +3,9 @@
 // print job runs with.
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -11,6 +14,7 @@
 #include "platform_fixture.h"
 #include "support/case_name.h"
 #include "support/printed_pdf.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 namespace wintest {
@@ -40,6 +44,15 @@ class PrinterJob : public PlatformTest, public ::testing::WithParamInterface<Job
   protected:
     test_support::TempDir out{"hourmill-printer-"};
 };
+
+// The names in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // A job sends nothing until ENDDOC; a page ended twice is a blank page; an abandoned or
 // unfinished job leaves no file.
@@ -77,9 +90,10 @@ TEST_P(PrinterJob, SendsWhatEndDocCompletes) {
         }
     }
     if (dc != HDC{}) DeleteDC(dc);
-    const int pages = static_cast<int>(test_support::ReadPrintedPdf(pdf).size());
-    EXPECT_EQ(std::filesystem::exists(pdf), GetParam().pages > 0);
-    EXPECT_EQ(pages, GetParam().pages);
+    // Nothing is left beside it, whole or not.
+    EXPECT_EQ(FilesIn(out.Path()), GetParam().pages > 0 ? std::vector<std::string>{"job.pdf"}
+                                                        : std::vector<std::string>{});
+    EXPECT_EQ(static_cast<int>(test_support::ReadPrintedPdf(pdf).size()), GetParam().pages);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,6 +150,30 @@ TEST_F(Printer, StartDocRefusesAFileThatCannotBeWritten) {
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+// A disk with no room for the document: the job fails at its end with the disk's reason, and
+// the chosen name holds nothing, nor does anything stand beside it.
+TEST_F(Printer, FullDiskFailsTheEndOfTheDocumentAndLeavesNoFile) {
+    const std::string folder = out.At("full");
+    const test_support::SmallDisk disk(folder, 4);
+    if (!disk.Mounted()) GTEST_SKIP() << "a file system of its own can be mounted only by root";
+    const std::string pdf = folder + "/job.pdf";
+    const HDC dc = CreateDC("PDF", "PDF", pdf.c_str(), nullptr);
+    ASSERT_NE(dc, HDC{});
+    ASSERT_GT(Escape(dc, STARTDOC, 5, "TAPE", nullptr), 0);
+    int error = -1;
+    for (int page = 0; page < 3; ++page) {
+        for (int row = 1; row <= 40; ++row) TextOut(dc, 0, row * 100, "12:34:56 +", 10);
+        ASSERT_GT(Escape(dc, NEWFRAME, 0, nullptr, &error), 0);
+        EXPECT_EQ(error, 0);
+    }
+    EXPECT_LT(Escape(dc, ENDDOC, 0, nullptr, &error), 0);
+    EXPECT_EQ(error, ENOSPC);
+    DeleteDC(dc);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{});
+    ASSERT_EQ(wt::PrintJobs().size(), 1u);
+    EXPECT_EQ(wt::PrintJobs()[0].outcome, wt::PrintJobRecord::Outcome::Failed);
+}
+
 // The 22-character column lines up only if every character is as wide as every other.
 TEST_F(Printer, DefaultFontIsFixedPitchInDeviceUnits) {
     const HDC dc = CreateDC("PDF", "PDF", out.At("m.pdf").c_str(), nullptr);
@@ -188,6 +226,70 @@ TEST_F(Printer, ChoiceInBlocksMakesTheContext) {
     // The job is the one the blocks named.
     ASSERT_EQ(wt::PrintJobs().size(), 1u);
     EXPECT_EQ(wt::PrintJobs()[0].file, pdf);
+}
+
+// A block of names as the program keeps one from an earlier dialog.
+HGLOBAL NamesBlock(const std::string& driver, const std::string& device,
+                   const std::string& output) {
+    DEVNAMES header;
+    std::string bytes(sizeof header, '\0');
+    const auto append = [&bytes](const std::string& text) {
+        const auto at = static_cast<WORD>(bytes.size());
+        bytes += text;
+        bytes += '\0';
+        return at;
+    };
+    header.wDriverOffset = append(driver);
+    header.wDeviceOffset = append(device);
+    header.wOutputOffset = append(output);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
+    if (void* at = GlobalLock(mem)) {
+        std::memcpy(at, bytes.data(), bytes.size());
+        GlobalUnlock(mem);
+    }
+    return mem;
+}
+
+// The real dialog starts on the PDF file the blocks name, like on any printer they name, and
+// OK as it stands prints to that file.
+TEST_F(Printer, RealDialogStartsOnThePdfFileOfTheBlocks) {
+    const std::string pdf = out.At("kept.pdf");
+    PRINTDLG pd;
+    pd.hwndOwner = MainWindow();
+    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION;
+    pd.nCopies = 1;
+    pd.hDevNames = NamesBlock("PDF", "PDF", pdf);
+    ASSERT_NE(pd.hDevNames, HGLOBAL{});
+    wt::PrintDialogView seen;
+    wt::WhenPrintDialogShown([&](const wt::PrintDialogView& view) {
+        seen = view;
+        return wt::PrintAnswer{wt::PrintAnswer::Choice::Accept, {}};
+    });
+    ASSERT_TRUE(PrintDlg(&pd));
+#ifdef _WIN32
+    // The system's PDF printer, which asks no name of its own here.
+    std::string current = seen.current;
+    for (char& c : current) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(current.find("pdf"), std::string::npos) << seen.current;
+#else
+    EXPECT_EQ(seen.current, "Print to File (PDF)");
+    EXPECT_EQ(seen.file, pdf);
+#endif
+    ASSERT_NE(pd.hDevNames, HGLOBAL{});
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(pd.hDevNames));
+    ASSERT_NE(names, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(names) + names->wOutputOffset, pdf.c_str());
+    GlobalUnlock(pd.hDevNames);
+    GlobalFree(pd.hDevNames);
+    if (pd.hDevMode != HGLOBAL{}) GlobalFree(pd.hDevMode);
+    ASSERT_NE(pd.hDC, HDC{});
+    EXPECT_GT(Escape(pd.hDC, STARTDOC, 5, "TAPE", nullptr), 0);
+    TextOut(pd.hDC, 0, 100, "1:30 +", 6);
+    EXPECT_GT(Escape(pd.hDC, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(pd.hDC);
+    EXPECT_EQ(test_support::ReadPrintedPdf(pdf).size(), 1u);
 }
 
 TEST_F(Printer, CancelledDialogLeavesTheRecordAlone) {

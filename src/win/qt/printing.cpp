@@ -4,7 +4,9 @@
 // A job is spooled: each line drawn and each page end go to a temporary file, and only ENDDOC
 // plays them onto the printer. Qt cannot take back a document it has begun to send (a CUPS
 // job, a PDF file being written), so this is what lets an abandoned job send nothing, while
-// the memory a job takes stays the same however many pages it has.
+// the memory a job takes stays the same however many pages it has. A PDF file is written as
+// the Tape files are, whole or not at all: Qt's own PDF output does not say when a write
+// fails, and would leave a broken file under the chosen name.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -75,6 +79,28 @@ bool IsPdf(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat;
 }
 
+// The bytes of a PDF, into a file that takes the chosen one's place only once every byte of
+// it is on the disk.
+class PdfFile final : public QIODevice {
+  public:
+    bool Create(const std::string& target) { return file_.Create(target) && open(WriteOnly); }
+    bool Commit() {
+        close();
+        return file_.Commit();
+    }
+    int Error() const { return file_.Error(); }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        file_.Write({data, static_cast<std::size_t>(size)});
+        return file_.Ok() ? size : -1;
+    }
+
+  private:
+    FileReplacement file_;
+};
+
 class PrinterJob final : public PrinterSurface {
   public:
     explicit PrinterJob(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
@@ -92,10 +118,15 @@ class PrinterJob final : public PrinterSurface {
     int PageHeight() const override { return printer_->height(); }
     void Text(int x, int y, int ascent, const QString& text) override {
         if (state_ != State::Started) return;
+        errno = 0;
         out_ << static_cast<qint8>(Record::Text) << static_cast<qint32>(x)
              << static_cast<qint32>(y + ascent) << text;
+        NoteSpoolFailure();
         ++linesDrawn_;
     }
+
+    // The errno of the failure that ended the job, 0 when the printer gave none.
+    int Error() const { return error_; }
 
     int SetAbortProc(AbortProc proc) {
         abortProc_ = proc;
@@ -106,6 +137,7 @@ class PrinterJob final : public PrinterSurface {
         if (state_ != State::Idle || !Ready()) return SP_ERROR;
         spool_ = std::make_unique<QTemporaryFile>();
         if (!spool_->open()) {
+            error_ = errno != 0 ? errno : EIO;
             spool_.reset();
             return SP_OUTOFDISK;
         }
@@ -118,7 +150,9 @@ class PrinterJob final : public PrinterSurface {
 
     int NewFrame(HDC hdc) {
         if (state_ != State::Started) return SP_ERROR;
+        errno = 0;
         out_ << static_cast<qint8>(Record::PageEnd);
+        NoteSpoolFailure();
         const int page = ++pageEnds_;
         if (out_.status() != QDataStream::Ok) {
             Finish(Outcome::Failed);
@@ -162,15 +196,41 @@ class PrinterJob final : public PrinterSurface {
                !QPrinterInfo::printerInfo(printer_->printerName()).isNull();
     }
 
+    // The first failure of the spool's writes, which the stream only marks.
+    void NoteSpoolFailure() {
+        if (error_ == 0 && out_.status() != QDataStream::Ok) error_ = errno != 0 ? errno : EIO;
+    }
+
     // The spooled pages onto the printer. A cancel that comes now comes too late: the
     // document was whole at ENDDOC. The abort procedure still runs between pages, so that the
     // windows go on painting while a long document is sent.
     bool Play(HDC hdc) {
         out_.setDevice(nullptr);
-        if (!spool_->seek(0)) return false;
+        errno = 0;
+        if (!spool_->seek(0)) {
+            error_ = errno != 0 ? errno : EIO;
+            return false;
+        }
+        // A PDF is laid out as the printer lays it out, and written through a file of ours.
+        QPagedPaintDevice* pages = printer_.get();
+        std::unique_ptr<PdfFile> pdf;
+        std::unique_ptr<QPdfWriter> writer;
+        if (IsPdf(*printer_)) {
+            pdf = std::make_unique<PdfFile>();
+            if (!pdf->Create(ToPath(printer_->outputFileName()))) {
+                error_ = pdf->Error();
+                return false;
+            }
+            writer = std::make_unique<QPdfWriter>(pdf.get());
+            writer->setResolution(printer_->resolution());
+            writer->setPageLayout(printer_->pageLayout());
+            writer->setTitle(printer_->docName());
+            writer->setCreator(printer_->creator());
+            pages = writer.get();
+        }
         QDataStream in(spool_.get());
         QPainter painter;
-        if (!painter.begin(printer_.get())) return false;
+        if (!painter.begin(pages)) return false;
         painter.setFont(font_);
         painter.setPen(Qt::black);
         bool pageEnded = false;  // the next text goes on a new page
@@ -182,18 +242,24 @@ class PrinterJob final : public PrinterSurface {
                 qint32 baseline = 0;
                 QString text;
                 in >> x >> baseline >> text;
-                if (std::exchange(pageEnded, false)) printer_->newPage();
+                if (std::exchange(pageEnded, false)) pages->newPage();
                 painter.drawText(QPoint(x, baseline), text);
             } else {
                 // A page ended twice stands blank between.
-                if (pageEnded) printer_->newPage();
+                if (pageEnded) pages->newPage();
                 pageEnded = true;
                 if (abortProc_) abortProc_(hdc, 0);
             }
             if (in.status() != QDataStream::Ok) break;
         }
         const bool read = in.status() == QDataStream::Ok;
-        return painter.end() && read;
+        if (!read && error_ == 0) error_ = EIO;
+        if (!painter.end() || !read) return false;
+        if (pdf && !pdf->Commit()) {
+            error_ = pdf->Error();
+            return false;
+        }
+        return true;
     }
 
     void Finish(Outcome outcome) {
@@ -227,6 +293,7 @@ class PrinterJob final : public PrinterSurface {
     std::string document_;
     int pageEnds_ = 0;
     int linesDrawn_ = 0;
+    int error_ = 0;
 };
 
 // ---- The blocks of a choice of printer -----------------------------------------------------
@@ -349,7 +416,15 @@ QWidget* OwnerWidget(HWND owner) {
 
 // The person chooses in Qt's print dialog, the program's queue running meanwhile.
 bool ShowPrintDialog(QPrinter& printer, const PRINTDLG& pd) {
+    const bool pdf = IsPdf(printer);
+    const QString file = printer.outputFileName();
     QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, OwnerWidget(pd.hwndOwner));
+    // The dialog makes its printer the first queue it lists as it is built; a PDF file given
+    // back to it is what it then shows, its name in the file name box.
+    if (pdf) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    }
     const bool setup = (pd.Flags & PD_PRINTSETUP) != 0;
     dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog->setOption(QAbstractPrintDialog::PrintSelection, !(pd.Flags & PD_NOSELECTION));
@@ -441,9 +516,10 @@ HDC CreateDC(const char* driver, const char* device, const char* output, const D
     return NewPrinterDc(std::make_unique<PrinterJob>(std::move(printer)));
 }
 
-int Escape(HDC hdc, int escape, int count, const char* input, void*) {
+int Escape(HDC hdc, int escape, int count, const char* input, void* output) {
     PrinterJob* job = PrinterJob::Of(hdc);
     if (!job) return SP_ERROR;
+    int result = 0;
     switch (escape) {
         case STARTDOC: {
             const std::size_t length =
@@ -451,12 +527,20 @@ int Escape(HDC hdc, int escape, int count, const char* input, void*) {
             return job->StartDoc(std::string(input ? input : "", length));
         }
         case NEWFRAME:
-            return job->NewFrame(hdc);
+            result = job->NewFrame(hdc);
+            break;
         case ENDDOC:
-            return job->EndDoc(hdc);
+            result = job->EndDoc(hdc);
+            break;
         default:
             return 0;  // not an escape this printer knows
     }
+    // The abort procedure may have let the context go meanwhile.
+    if (output) {
+        const PrinterJob* still = PrinterJob::Of(hdc);
+        *static_cast<int*>(output) = result < 0 && still ? still->Error() : 0;
+    }
+    return result;
 }
 
 int Escape(HDC hdc, int escape, int, AbortProc input, void*) {

@@ -296,9 +296,12 @@ struct PrinterJob {
     ::HFONT font = nullptr;  // the fixed-pitch default font, the context's to delete
     std::string printer;     // the system's printer
     std::string file;        // the PDF file it writes, or empty for the printer itself
+    std::string output;      // where the system writes that file until it takes its name
+    ::DWORD jobId = 0;       // the spooler's, once STARTDOC gave it
     std::string document;
     int pageEnds = 0;
     int linesDrawn = 0;
+    int error = 0;  // the errno of the failure that ended the job, 0 for none given
 };
 
 // Before drawing on a context: a printer's page begins with the first drawing on it.

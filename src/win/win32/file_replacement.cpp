@@ -14,25 +14,17 @@
 
 namespace win {
 
+using win32::ErrnoOf;
+
 namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 
-int ErrnoOf(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-            return ENOENT;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return EACCES;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return ENOSPC;
-        default:
-            return EIO;
-    }
+// The reason a write of the C run-time failed. Wine's tells a write the disk took only part of
+// as EINVAL, with no system error: there was no room for the rest.
+int WriteError() {
+    if (errno == EINVAL && GetLastError() == ERROR_SUCCESS) return ENOSPC;
+    return errno != 0 ? errno : EIO;
 }
 
 // The file a symbolic link (or a chain of them) names in the end, so that it is that file that
@@ -102,15 +94,17 @@ bool FileReplacement::Create(const std::string& target) {
 
 void FileReplacement::Write(std::string_view bytes) {
     if (error_ != 0 || !stream_) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
-        Fail(errno != 0 ? errno : EIO);
-    }
+    errno = 0;
+    SetLastError(ERROR_SUCCESS);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) Fail(WriteError());
 }
 
 bool FileReplacement::Commit() {
     if (error_ != 0) return false;
     if (!stream_) return Fail(EBADF);
-    if (std::fflush(stream_) != 0) return Fail(errno);
+    errno = 0;
+    SetLastError(ERROR_SUCCESS);
+    if (std::fflush(stream_) != 0) return Fail(WriteError());
     if (_commit(_fileno(stream_)) != 0) return Fail(errno);
     const int closed = std::fclose(stream_);
     stream_ = nullptr;

@@ -1,7 +1,10 @@
 // Printing on the system's printers: the print dialog's blocks copied to and from ours, and
 // the classic escapes carried out by their successors (StartDoc, StartPage, EndPage, AbortDoc,
 // EndDoc). A PDF file is the system's PDF printer writing into that file; the spooler sends
-// nothing of a job before EndDoc, and AbortDoc drops all of it.
+// nothing of a job before EndDoc, and AbortDoc drops all of it. The spooler writes it into a
+// temporary file first, and says nothing when a disk takes only part of what it writes; the
+// whole document is then copied to the chosen name as the Tape files are saved, every write
+// checked, so that a full disk leaves no part of it there.
 
 #include <algorithm>
 #include <cctype>
@@ -133,17 +136,129 @@ bool Writable(const std::string& path) {
            (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Our block's bytes as a block of the system's, for a dialog to start on; none for none.
-::HGLOBAL RealBlock(HGLOBAL mem) {
-    const std::vector<unsigned char>* bytes = BlockBytes(mem);
-    if (!bytes || bytes->empty()) return nullptr;
-    ::HGLOBAL real = ::GlobalAlloc(GMEM_MOVEABLE, bytes->size());
+// A fresh temporary file for the system to write into; empty when none can be made.
+std::string FreshTemporaryFile() {
+    char folder[MAX_PATH] = "";
+    const ::DWORD n = GetTempPathA(sizeof folder, folder);
+    if (n == 0 || n >= sizeof folder) return {};
+    char fresh[MAX_PATH] = "";
+    if (GetTempFileNameA(folder, "hmp", 0, fresh) == 0) return {};
+    return fresh;
+}
+
+// Whether the file holds a whole document: a PDF or a PostScript file ends with its "%%EOF".
+// The spooler says nothing when the disk takes only part of what it writes.
+bool WholeDocument(const std::string& path) {
+    ::HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    char tail[64] = "";
+    ::DWORD read = 0;
+    ::LARGE_INTEGER size{};
+    bool whole = false;
+    if (::GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+        ::LARGE_INTEGER at{};
+        at.QuadPart = std::max<LONGLONG>(0, size.QuadPart - static_cast<LONGLONG>(sizeof tail));
+        if (::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+            ::ReadFile(file, tail, sizeof tail, &read, nullptr)) {
+            std::string end(tail, read);
+            while (!end.empty() && std::isspace(static_cast<unsigned char>(end.back())))
+                end.pop_back();
+            whole = end.size() >= 5 && end.compare(end.size() - 5, 5, "%%EOF") == 0;
+        }
+    }
+    ::CloseHandle(file);
+    return whole;
+}
+
+// The reason a file could not be written whole, as far as the disk tells it.
+int WriteFailure(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    ::ULARGE_INTEGER free{};
+    if (::GetDiskFreeSpaceExA(folder.c_str(), &free, nullptr, nullptr) && free.QuadPart == 0)
+        return ENOSPC;
+    return EIO;
+}
+
+// The spooler may write the file after EndDoc: the job is waited for until it leaves the
+// queue (at once under Wine, which writes it within EndDoc), the windows painting meanwhile.
+void WaitForJob(HDC hdc) {
+    const PrinterJob* job = JobOf(hdc);
+    if (!job || job->jobId == 0) return;
+    const ::DWORD id = job->jobId;
+    const AbortProc abort = job->abort;
+    std::string name = job->printer;
+    ::HANDLE printer = nullptr;
+    if (!OpenPrinterA(name.data(), &printer, nullptr)) return;
+    const ::DWORD deadline = GetTickCount() + 120000;
+    for (;;) {
+        ::DWORD needed = 0;
+        GetJobA(printer, id, 1, nullptr, 0, &needed);
+        if (needed == 0) break;  // gone: written, or given up
+        std::vector<BYTE> buffer(needed);
+        if (!GetJobA(printer, id, 1, buffer.data(), needed, &needed)) break;
+        const ::DWORD status = reinterpret_cast<const JOB_INFO_1A*>(buffer.data())->Status;
+        if (status &
+            (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE | JOB_STATUS_ERROR | JOB_STATUS_DELETED))
+            break;
+        if (static_cast<LONG>(GetTickCount() - deadline) > 0) break;
+        if (abort) abort(hdc, 0);
+        if (!JobOf(hdc)) break;
+        Sleep(50);
+    }
+    ClosePrinter(printer);
+}
+
+// The system's file, whole, copied into the chosen file's place; false, with the reason, when
+// it is not whole or cannot be copied there whole.
+bool Deliver(PrinterJob& job) {
+    if (!WholeDocument(job.output)) {
+        job.error = WriteFailure(job.output);
+        return false;
+    }
+    ::HANDLE from = ::CreateFileA(job.output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (from == INVALID_HANDLE_VALUE) {
+        job.error = ErrnoOf(GetLastError());
+        return false;
+    }
+    FileReplacement to;
+    bool copied = to.Create(job.file);
+    std::vector<char> buffer(std::size_t{1} << 16);
+    while (copied && to.Ok()) {
+        ::DWORD read = 0;
+        if (!::ReadFile(from, buffer.data(), static_cast<::DWORD>(buffer.size()), &read, nullptr)) {
+            job.error = ErrnoOf(GetLastError());
+            copied = false;
+        } else if (read == 0) {
+            break;
+        } else {
+            to.Write({buffer.data(), read});
+        }
+    }
+    ::CloseHandle(from);
+    if (copied && to.Commit()) return true;
+    if (job.error == 0) job.error = to.Error();
+    return false;
+}
+
+// The bytes as a block of the system's, for a dialog to start on; none for none.
+::HGLOBAL RealBytes(const std::vector<unsigned char>& bytes) {
+    if (bytes.empty()) return nullptr;
+    ::HGLOBAL real = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (!real) return nullptr;
     if (void* to = ::GlobalLock(real)) {
-        std::memcpy(to, bytes->data(), bytes->size());
+        std::memcpy(to, bytes.data(), bytes.size());
         ::GlobalUnlock(real);
     }
     return real;
+}
+
+// Our block's bytes as a block of the system's.
+::HGLOBAL RealBlock(HGLOBAL mem) {
+    const std::vector<unsigned char>* bytes = BlockBytes(mem);
+    return bytes ? RealBytes(*bytes) : nullptr;
 }
 
 // The system's block as one of ours, the system's freed.
@@ -237,6 +352,8 @@ void OpenPage(PrinterJob& job, ::HDC real) {
 // The job's end, told to whoever listens; the context takes no other job.
 void Finish(PrinterJob& job, ::HDC real, Outcome outcome) {
     if (outcome != Outcome::Printed) ::AbortDoc(real);
+    if (!job.output.empty()) ::DeleteFileA(job.output.c_str());
+    job.output.clear();
     job.started = false;
     job.pageOpen = false;
     job.ended = true;
@@ -284,9 +401,18 @@ BOOL ShowPrintDialog(PRINTDLG* pd) {
     PRINTDLGA real{};
     real.lStructSize = sizeof real;
     real.hwndOwner = RealWindow(pd->hwndOwner);
-    // A PDF file is not a printer the system's dialog knows: it starts on the default one.
+    // A PDF file is the system's PDF printer to its dialog: it starts there, with the settings
+    // kept for it.
     const std::optional<Names> names = NamesOf(pd->hDevNames);
-    if (names && names->driver != kPdfDriver) {
+    const bool pdfFile = names && names->driver == kPdfDriver;
+    const std::string pdfPrinter = pdfFile ? PdfPrinter() : std::string();
+    if (pdfFile && !pdfPrinter.empty()) {
+        const HGLOBAL printer = NamesBlock({"winspool", pdfPrinter, ""}, false);
+        real.hDevNames = RealBlock(printer);
+        GlobalFree(printer);
+        real.hDevMode =
+            pd->hDevMode != HGLOBAL{} ? RealBlock(pd->hDevMode) : RealBytes(PdfMode(pdfPrinter));
+    } else if (names && !pdfFile) {
         real.hDevMode = RealBlock(pd->hDevMode);
         real.hDevNames = RealBlock(pd->hDevNames);
     }
@@ -311,7 +437,15 @@ BOOL ShowPrintDialog(PRINTDLG* pd) {
     pd->hDevMode = OurBlock(real.hDevMode);
     pd->hDevNames = OurBlock(real.hDevNames);
     const std::optional<Names> chosen = NamesOf(pd->hDevNames);
-    pd->hDC = real.hDC ? AddPrinter(real.hDC, chosen ? chosen->device : std::string(), {}) : HDC{};
+    // The PDF printer kept: the file it was to write stays the choice.
+    std::string file;
+    if (pdfFile && !pdfPrinter.empty() && chosen && Same(chosen->device, pdfPrinter)) {
+        file = names->output;
+        GlobalFree(pd->hDevNames);
+        pd->hDevNames = NamesBlock({kPdfDriver, kPdfDriver, file}, false);
+    }
+    pd->hDC =
+        real.hDC ? AddPrinter(real.hDC, chosen ? chosen->device : std::string(), file) : HDC{};
     pd->nFromPage = real.nFromPage;
     pd->nToPage = real.nToPage;
     pd->nCopies = real.nCopies;
@@ -462,23 +596,32 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     return TRUE;
 }
 
-int Escape(HDC hdc, int escape, int count, const char* input, void*) {
-    PrinterJob* job = JobOf(hdc);
-    ::HDC real = RealDc(hdc);
-    if (!job || !real) return kSpError;
+namespace {
+
+int JobEscape(HDC hdc, PrinterJob* job, ::HDC real, int escape, int count, const char* input) {
     switch (escape) {
         case kStartDoc: {
             if (job->started || job->ended) return kSpError;
-            if (!job->file.empty() && !Writable(job->file)) return kSpError;
+            if (!job->file.empty()) {
+                if (!Writable(job->file)) return kSpError;
+                job->output = FreshTemporaryFile();
+                if (job->output.empty()) return kSpError;
+            }
             const std::size_t length =
                 input ? strnlen(input, count > 0 ? static_cast<std::size_t>(count) : 0) : 0;
             job->document.assign(input ? input : "", length);
             DOCINFOA info{};
             info.cbSize = sizeof info;
             info.lpszDocName = job->document.c_str();
-            info.lpszOutput = job->file.empty() ? nullptr : job->file.c_str();
-            if (::StartDocA(real, &info) <= 0) return kSpError;
+            info.lpszOutput = job->output.empty() ? nullptr : job->output.c_str();
+            const int id = ::StartDocA(real, &info);
+            if (id <= 0) {
+                if (!job->output.empty()) ::DeleteFileA(job->output.c_str());
+                job->output.clear();
+                return kSpError;
+            }
             job->started = true;
+            job->jobId = static_cast<::DWORD>(id);
             return 1;
         }
         case kNewFrame: {
@@ -487,6 +630,7 @@ int Escape(HDC hdc, int escape, int count, const char* input, void*) {
             OpenPage(*job, real);
             job->pageOpen = false;
             if (::EndPage(real) <= 0) {
+                job->error = ErrnoOf(GetLastError());
                 Finish(*job, real, Outcome::Failed);
                 return kSpError;
             }
@@ -507,12 +651,35 @@ int Escape(HDC hdc, int escape, int count, const char* input, void*) {
             bool sent = !job->pageOpen || ::EndPage(real) > 0;
             job->pageOpen = false;
             sent = sent && ::EndDoc(real) > 0;
+            if (!sent) job->error = ErrnoOf(GetLastError());
+            if (sent && !job->output.empty()) {
+                WaitForJob(hdc);
+                // The abort procedure may have let the context go meanwhile, and its job.
+                job = JobOf(hdc);
+                if (!job) return kSpError;
+                sent = Deliver(*job);
+            }
             Finish(*job, real, sent ? Outcome::Printed : Outcome::Failed);
             return sent ? 1 : kSpError;
         }
         default:
             return 0;  // not an escape this printer knows
     }
+}
+
+}  // namespace
+
+int Escape(HDC hdc, int escape, int count, const char* input, void* output) {
+    PrinterJob* job = JobOf(hdc);
+    ::HDC real = RealDc(hdc);
+    if (!job || !real) return kSpError;
+    const int result = JobEscape(hdc, job, real, escape, count, input);
+    // The abort procedure may have let the context go meanwhile.
+    if (output && (escape == kNewFrame || escape == kEndDoc)) {
+        const PrinterJob* still = JobOf(hdc);
+        *static_cast<int*>(output) = result < 0 && still ? still->error : 0;
+    }
+    return result;
 }
 
 // The procedure is called at each page end, as the classic NEWFRAME did; the system's own

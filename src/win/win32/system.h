@@ -62,3 +62,28 @@
 #undef WNDCLASS
 // And the constants.
 #undef HFILE_ERROR
+
+#include <cerrno>
+
+namespace win::win32 {
+
+// The errno that stands for a system error code, as the program reports the reasons of its
+// failures.
+inline int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        default:
+            return EIO;
+    }
+}
+
+}  // namespace win::win32

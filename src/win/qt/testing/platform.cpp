@@ -368,6 +368,10 @@ void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screensho
             for (int i = 0; printers && i < printers->count(); ++i) {
                 view.printers.push_back(printers->itemText(i).toStdString());
             }
+            if (printers) view.current = printers->currentText().toStdString();
+            if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+                view.file = QFile::encodeName(name->text()).toStdString();
+            }
             const PrintAnswer answer = person(view);
             const auto choose = [printers](const QString& text) {
                 const int at = printers ? printers->findText(text) : -1;

@@ -91,7 +91,12 @@ void WhenPrintDialogShown(PrintDialogPerson person, const std::string& screensho
         view.title = TextOf(dialog);
         if (::HWND ok = GetDlgItem(dialog, IDOK)) view.okText = TextOf(ok);
         ::HWND printers = PrinterList(dialog);
-        if (printers) view.printers = Entries(printers);
+        if (printers) {
+            view.printers = Entries(printers);
+            const auto at = SendMessageA(printers, CB_GETCURSEL, 0, 0);
+            if (at >= 0 && static_cast<std::size_t>(at) < view.printers.size())
+                view.current = view.printers[static_cast<std::size_t>(at)];
+        }
         const PrintAnswer answer = person(view);
         switch (answer.choice) {
             case PrintAnswer::Choice::Cancel:
