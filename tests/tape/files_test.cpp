@@ -795,13 +795,15 @@ TEST_F(TapeFiles, RealDialogListsTapesOfEitherCaseAndAddsTheExtension) {
 }
 
 // A name that is not there is the program's to refuse, as for any file it cannot open: the
-// dialog gives back what was typed, with the default extension, and Open Tape says so.
+// dialog gives back what was typed, in the folder it shows or as a whole path, and Open Tape
+// says so. (Typed without its extension, the system's dialog gives the name back bare where no
+// file of the name with it is there.)
 TEST_F(TapeFiles, RealDialogGivesBackANameThatIsNotThere) {
     WriteBytes(At("B.TAP"), "upper\n");
     Write("1:30", '+');
     const Lines before = TapeLines();
     CurrentDirectory cwd(dir);
-    for (const std::string& typed : {std::string("NOPE"), At("NOPE.TAP")}) {
+    for (const std::string& typed : {std::string("NOPE.TAP"), At("NOPE.TAP")}) {
         wt::ClearMessageBoxes();
         std::vector<std::string> listed;
         wt::WhenFileDialogShown([&](const std::vector<std::string>& names) {
