@@ -5,7 +5,8 @@ namespace files {
 
 // `value` in decimal as the text of `key`.
 void WriteSetting(const char* key, int value);
-// The number `key` holds, or `def` when it holds none.
+// The number `key`'s value begins with (0 when it begins with none), or `def` when the key is
+// missing.
 int ReadSetting(const char* key, int def);
 
 }  // namespace files

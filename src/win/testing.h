@@ -200,9 +200,10 @@ void ClearAccessibleEvents();
 // A person's answer to a file dialog: a path, or std::nullopt for Cancel.
 using FileDialogAnswer = std::function<std::optional<std::string>(const FileDialogRecord&)>;
 // Every later file dialog is answered by `answer` instead of being shown. What follows a
-// person's choice still happens: the default extension is added to a name without one, and a
-// Save As dialog refuses a read-only file and asks before replacing one (message boxes), then
-// asks again. Every request is recorded, each time it is asked again too.
+// person's choice still happens: the default extension is added to a name without one, an Open
+// dialog refuses a name in a folder that is not there, and a Save As dialog refuses a read-only
+// file and asks before replacing one (message boxes), then asks again. Every request is recorded,
+// each time it is asked again too.
 void AnswerFileDialogs(FileDialogAnswer answer);
 // The answers in turn; once they are used up, every dialog is cancelled.
 void AnswerFileDialogs(std::vector<std::optional<std::string>> answers);

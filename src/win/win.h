@@ -355,8 +355,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 // or ~/.config/hourmill). Sections and keys match regardless of case; other lines are kept;
 // a write replaces the file whole, so a crash never leaves half of one.
 
-// The key's integer value; `def` when the file, the key or a whole integer in the range of a
-// 16-bit int is missing.
+// The number the key's value begins with (an optional sign and decimal digits; none is 0), held
+// to the range of a 16-bit int; `def` only when the file or the key is missing.
 UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 // Copies the key's text (or `def`) into buffer; returns the number of bytes copied.
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer,

@@ -177,15 +177,13 @@ void ShowListCut(HWND dialog, ZoneListEnd end) {
 
 void SelectZone(HWND dialog, const Zone& zone) {
     const HWND list = GetDlgItem(dialog, zone.list);
-    const auto stored = static_cast<std::int16_t>(GetPrivateProfileInt(
-        app::kProgramName, zone.indexKey, zone.defaultIndex, app::kSettingsFile));
+    const int stored = files::ReadSetting(zone.indexKey, zone.defaultIndex);
     const int count = static_cast<int>(SendMessage(list, CB_GETCOUNT, 0, 0));
     // An index that names no entry falls back to the zone's default, so that the offset is
     // always the shown entry's.
     const int index = ResolveZoneIndex(stored, count, zone.defaultIndex);
     SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    const bool daylight = static_cast<std::int16_t>(GetPrivateProfileInt(
-                              app::kProgramName, zone.daylightKey, 0, app::kSettingsFile)) != 0;
+    const bool daylight = files::ReadSetting(zone.daylightKey, 0) != 0;
     SendMessage(GetDlgItem(dialog, zone.daylightBox), BM_SETCHECK,
                 daylight ? BST_CHECKED : BST_UNCHECKED, 0);
     MinutesOf(zone) = SelectedMinutes(dialog, zone);

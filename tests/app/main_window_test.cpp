@@ -213,14 +213,39 @@ TEST_F(MainWindowTest, ShowTapeZeroOpensNarrow) {
     EXPECT_EQ(r.top, 20);
 }
 
-TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults) {
-    WriteSettings("[hourMill]\nShowTape=yes\nWindowXPos=abc\nWindowYPos=99999999\n");
+// A hand-edited file: each value is the number it begins with, 0 when it begins with none, so
+// "abc" opens narrow as 0 does; the default is for a missing key only.
+TEST_F(MainWindowTest, HandEditedSettingsReadAsTheNumbersTheyBeginWith) {
+    WriteSettings("[hourMill]\nShowTape=abc\nWindowXPos=150x\nWindowYPos= 60 px\n");
+    Start();
+    win::RECT r = MainRect();
+    EXPECT_EQ(r.right - r.left, shell.narrowWidth);
+    EXPECT_EQ(r.left, 150);
+    EXPECT_EQ(r.top, 60);
+    const HMENU menu = GetMenu(shell.mainWindow);
+    EXPECT_EQ(GetMenuState(menu, kCmdShowTape, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    wt::ChooseMenuItem(shell.mainWindow, kCmdShowTape);
+    Run();
+    EXPECT_EQ(MainRect().right - MainRect().left, shell.wideWidth);
+    EXPECT_EQ(Setting("ShowTape", -1), 1);
+}
+
+// A number past a 16-bit int stays at its end, off the screen, so the window takes the default
+// place; an empty value is 0, a place on the screen.
+TEST_F(MainWindowTest, HugeOrEmptyPositionsReadAsNumbersToo) {
+    WriteSettings("[hourMill]\nShowTape=99999999999\nWindowXPos=\nWindowYPos=99999999\n");
     Start();
     win::RECT r = MainRect();
     EXPECT_EQ(r.right - r.left, shell.wideWidth);
     win::POINT def = DefaultPlace();
     EXPECT_EQ(r.left, def.x);
     EXPECT_EQ(r.top, def.y);
+    Close();
+    WriteSettings("[hourMill]\nWindowXPos=\nWindowYPos=+30\n");
+    Start();
+    r = MainRect();
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 30);
 }
 
 // A settings file that is no settings file of ours (a pipe nobody writes to, a file past 1 MB)

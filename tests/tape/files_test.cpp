@@ -771,6 +771,45 @@ TEST_F(TapeFiles, RealDialogListsTapesOfEitherCaseAndAddsTheExtension) {
     EXPECT_EQ(TapeLines(), Lines{"upper"});
 }
 
+// A name that is not there is the program's to refuse, as for any file it cannot open: the
+// dialog gives back what was typed, in the folder it shows or as a whole path, and Open Tape
+// says so. (Typed without its extension, the system's dialog gives the name back bare where no
+// file of the name with it is there.)
+TEST_F(TapeFiles, RealDialogGivesBackANameThatIsNotThere) {
+    WriteBytes(At("B.TAP"), "upper\n");
+    Write("1:30", '+');
+    const Lines before = TapeLines();
+    CurrentDirectory cwd(dir);
+    for (const std::string& typed : {std::string("NOPE.TAP"), At("NOPE.TAP")}) {
+        wt::ClearMessageBoxes();
+        std::vector<std::string> listed;
+        wt::WhenFileDialogShown([&](const std::vector<std::string>& names) {
+            listed = names;
+            return std::optional<std::string>(typed);
+        });
+        tape::OpenTapeCommand(parent, state);
+        EXPECT_EQ(listed, std::vector<std::string>{"B.TAP"}) << typed;
+        ExpectOneMessage("Unable to open NOPE.TAP");
+        EXPECT_EQ(TapeLines(), before) << typed;
+    }
+}
+
+// Only the folder must be there: a name in one that is not is refused by the dialog itself,
+// which asks again.
+TEST_F(TapeFiles, OpenDialogRefusesAFolderThatIsNotThereAndAsksAgain) {
+    const Lines before = TapeLines();
+    wt::AnswerFileDialogs({At("NODIR/SUMS.TAP"), std::nullopt});
+    tape::OpenTapeCommand(parent, state);
+    ASSERT_EQ(wt::FileDialogs().size(), 2u);
+    EXPECT_EQ(wt::FileDialogs()[1].file, At("NODIR/SUMS.TAP"));
+    ASSERT_EQ(wt::MessageBoxes().size(), 1u);
+    EXPECT_EQ(wt::MessageBoxes()[0].text,
+              At("NODIR") + "\nThis folder does not exist. Check the path and try again.");
+    EXPECT_EQ(wt::MessageBoxes()[0].type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(TapeLines(), before);
+    EXPECT_EQ(state.TapeTitle(), "");
+}
+
 // ---- The busy cursor -----------------------------------------------------------------------
 
 TEST_F(TapeFiles, BusyShowsTheWaitCursorAndHoldsTheMouse) {

@@ -76,30 +76,40 @@ TEST(Profile, MissingFileGivesTheDefaults) {
 }
 
 struct IntCase {
-    const char* text;
-    int expected;  // what GetPrivateProfileInt gives with default 555
+    const char* text;  // nullptr: no such key
+    int expected;      // what GetPrivateProfileInt gives with default 555
 };
 
 void PrintTo(const IntCase& c, std::ostream* os) {
-    *os << '"' << c.text << '"';
+    if (c.text == nullptr) {
+        *os << "Missing";
+    } else {
+        *os << '"' << c.text << '"';
+    }
 }
 
 class ProfileIntTest : public testing::TestWithParam<IntCase> {};
 
-TEST_P(ProfileIntTest, OnlyAWhole16BitIntegerCounts) {
+// The number the value begins with, as the 16-bit system reads it; the default only when the
+// key is not there at all.
+TEST_P(ProfileIntTest, TheLeadingNumberCountsAndOnlyAMissingKeyGivesTheDefault) {
     ConfigHomeGuard home;
-    home.WriteSettings(std::string("[hourMill]\nValue=") + GetParam().text + "\n");
-    EXPECT_EQ(ReadInt("hourMill", "Value", 555), GetParam().expected);
+    const IntCase& c = GetParam();
+    home.WriteSettings(c.text == nullptr ? std::string("[hourMill]\nOther=7\n")
+                                         : std::string("[hourMill]\nValue=") + c.text + "\n");
+    EXPECT_EQ(ReadInt("hourMill", "Value", 555), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ProfileIntTest,
-    testing::Values(IntCase{"42", 42}, IntCase{"  42\t", 42}, IntCase{"+7", 7}, IntCase{"-12", -12},
+    testing::Values(IntCase{"abc", 0}, IntCase{"150x", 150}, IntCase{" 7", 7}, IntCase{"-3", -3},
+                    IntCase{"+5", 5}, IntCase{"99999999999", 32767}, IntCase{"", 0},
+                    IntCase{nullptr, 555}, IntCase{"42", 42}, IntCase{"\t42 \t", 42},
                     IntCase{"0", 0}, IntCase{"32767", 32767}, IntCase{"-32768", -32768},
-                    IntCase{"32768", 555}, IntCase{"-32769", 555}, IntCase{"65535", 555},
-                    IntCase{"99999999999999999999999", 555}, IntCase{"", 555}, IntCase{"abc", 555},
-                    IntCase{"12x", 555}, IntCase{"1 2", 555}, IntCase{"0x10", 555},
-                    IntCase{"-", 555}, IntCase{"+-3", 555}, IntCase{"1.5", 555}),
+                    IntCase{"32768", 32767}, IntCase{"-32769", -32768},
+                    IntCase{"-99999999999999999999999", -32768}, IntCase{"007", 7},
+                    IntCase{"1 2", 1}, IntCase{"0x10", 0}, IntCase{"1.5", 1}, IntCase{"-", 0},
+                    IntCase{"+-3", 0}, IntCase{"- 3", 0}, IntCase{"3xyz", 3}),
     test_support::PrintedName());
 
 TEST(Profile, NegativeNumberWrittenReadsBackNegative) {

@@ -477,13 +477,33 @@ INSTANTIATE_TEST_SUITE_P(
     Stored, TimeZoneIndexTest,
     ::testing::Values(IndexCase{"-1", "1", kThreeZones, 0, 1, "London 0"},
                       IndexCase{"99999999999", "7", kThreeZones, 0, 1, "London 0"},
-                      IndexCase{"abc", "", kThreeZones, 0, 1, "London 0"},
+                      // No digits: entry 0, not the default.
+                      IndexCase{"abc", "", kThreeZones, 0, 0, "London 0"},
                       IndexCase{"3", "3", kThreeZones, 0, 1, "London 0"},
                       IndexCase{"2", "0", kThreeZones, 2, 0, "Pacific Time -8"},
                       IndexCase{"1", "1", "India +5.5\n", 0, 0, "India +5.5"},
                       IndexCase{"0", "1", "", -1, -1, ""},
                       IndexCase{"0", "1", "\n\r\n\n", -1, -1, ""}),
     [](const ::testing::TestParamInfo<IndexCase>& p) { return "Case" + std::to_string(p.index); });
+
+// A hand-edited file: each key is the number its value begins with.
+TEST_F(TimeZoneDialogTest, HandEditedChoicesReadAsTheNumbersTheyBeginWith) {
+    WriteFile(zoneFile, std::string(kThreeZones) + "Tokyo +9\n");
+    StartWith("TimeZone1=3xyz\nTimeZone2= 2\nDSTZone1=1st\nDSTZone2=-0\n");
+    const std::time_t before = std::time(nullptr);
+    ASSERT_TRUE(Open([&](HWND d) {
+        EXPECT_EQ(Selection(d, kZone1List), 3);
+        EXPECT_EQ(Selection(d, kZone2List), 2);
+        EXPECT_EQ(wt::ComboBoxText(GetDlgItem(d, kZone1List)), "Tokyo +9");
+        EXPECT_EQ(SendMessage(GetDlgItem(d, kZone1Daylight), BM_GETCHECK, 0, 0), 1);
+        EXPECT_EQ(SendMessage(GetDlgItem(d, kZone2Daylight), BM_GETCHECK, 0, 0), 0);
+        // Tokyo at +9 with its daylight hour.
+        EXPECT_TRUE(ShowsNow(Text(d, kZone1Calculated24), 600, before));
+        PressOk(d);
+    }));
+    EXPECT_EQ(Setting("TimeZone1", -5), 3);
+    EXPECT_EQ(Setting("DSTZone1", -5), 1);
+}
 
 // Zone list files of every odd kind: each opens on what can be read of it, or says it cannot.
 struct FileCase {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -331,21 +330,24 @@ std::optional<std::string> ReadValue(const char* section, const char* key, const
     return profile.Lookup(section, key);
 }
 
-// Whole decimal integers of a 16-bit int only; anything else is as good as missing.
-std::optional<int> ParseInt16(std::string_view s) {
-    s = Trim(s);
+// The number a value begins with, read as the 16-bit system reads it: an optional sign, then
+// the decimal digits up to the first other character ("150x" is 150); a value with no digits is
+// 0. A number past the range of a 16-bit int stays at the end it passed, so that a huge position
+// is still off the screen and a huge index still names no entry.
+int LeadingInt16(std::string_view s) {
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
         s.remove_prefix(1);
     }
-    if (s.empty() || s.front() < '0' || s.front() > '9') return std::nullopt;
-    long long magnitude = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
-    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    const long long value = negative ? -magnitude : magnitude;
-    if (value < INT16_MIN || value > INT16_MAX) return std::nullopt;
-    return static_cast<int>(value);
+    constexpr long kPastRange = -static_cast<long>(INT16_MIN);
+    long magnitude = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') break;
+        magnitude = std::min(magnitude * 10 + (c - '0'), kPastRange);
+    }
+    return static_cast<int>(
+        std::clamp(negative ? -magnitude : magnitude, long{INT16_MIN}, long{INT16_MAX}));
 }
 
 bool HasLineBreak(const char* s) {
@@ -355,10 +357,10 @@ bool HasLineBreak(const char* s) {
 }  // namespace
 
 UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
+    // Only a missing key gives the default: a key that is there holds a number, 0 at least.
     const auto text = ReadValue(section, key, file);
-    const std::optional<int> value = text ? ParseInt16(*text) : std::nullopt;
     // A negative number travels as its two's complement; the caller casts it back to int.
-    return static_cast<UINT>(value.value_or(def));
+    return static_cast<UINT>(text ? LeadingInt16(*text) : def);
 }
 
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer,

@@ -140,8 +140,9 @@ std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const 
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(save || !(ofn.Flags & OFN_PATHMUSTEXIST) ? QFileDialog::AnyFile
-                                                                 : QFileDialog::ExistingFile);
+    // A name that is not there is the program's to refuse (it says it cannot open it), not the
+    // dialog's; only the folder must exist, which is checked once the dialog returns.
+    dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setWindowTitle(ofn.lpstrTitle ? ToQString(ofn.lpstrTitle)
                            : save         ? QStringLiteral("Save As")
                                           : QStringLiteral("Open"));
@@ -197,6 +198,18 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The folder a chosen path lies in ("/" at the root; a bare name lies in the current folder).
+std::string FolderOfPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
 // Shown in the program's character set; a name it cannot hold shows with '?'.
 std::string Shown(const std::string& fileSystemName) {
     return charset::FromUtf8(fileSystemName);
@@ -226,6 +239,14 @@ BOOL GetFileName(OPENFILENAME* ofn, bool save) {
         const std::string path = WithDefaultExtension(*answer, ofn->lpstrDefExt);
         const std::string name = Shown(FileName(path));
         initial = path;
+        if ((ofn->Flags & OFN_PATHMUSTEXIST) && !IsFolder(FolderOfPath(path))) {
+            MessageBox(ofn->hwndOwner,
+                       (Shown(FolderOfPath(path)) +
+                        "\nThis folder does not exist. Check the path and try again.")
+                           .c_str(),
+                       save ? "Save As" : "Open", MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
         // However it was answered, the folder chosen is where the next dialog starts.
         const std::size_t cut = path.rfind('/');
         if (cut != std::string::npos) {

@@ -55,8 +55,9 @@ std::string StartFolder(const OPENFILENAME& ofn, const std::string& initial) {
 }
 
 // An answer given in place of the dialog gets what the dialog itself would do after a
-// person's choice: the default extension, the read-only refusal and the question before
-// replacing a file, each asked again on a refusal. None: the stand-in lets the dialog show.
+// person's choice: the default extension, the refusal of a folder that is not there, the
+// read-only refusal and the question before replacing a file, each asked again on a refusal. None:
+// the stand-in lets the dialog show.
 std::optional<BOOL> AnswerFileDialog(OPENFILENAME* ofn, bool save, seam::StandIn& standIn) {
     Platform& p = P();
     seam::FileDialogRecord asked;
@@ -88,6 +89,17 @@ std::optional<BOOL> AnswerFileDialog(OPENFILENAME* ofn, bool save, seam::StandIn
                        (title + "\nThe path is too long. Choose a shorter one.").c_str(), caption,
                        MB_OK | MB_ICONEXCLAMATION);
             continue;
+        }
+        if (ofn->Flags & OFN_PATHMUSTEXIST) {
+            const std::string folder = name > 0 ? FolderOf(path) : ".";
+            const DWORD kind = GetFileAttributesA(folder.c_str());
+            if (kind == INVALID_FILE_ATTRIBUTES || !(kind & FILE_ATTRIBUTE_DIRECTORY)) {
+                MessageBox(ofn->hwndOwner,
+                           (folder + "\nThis folder does not exist. Check the path and try again.")
+                               .c_str(),
+                           caption, MB_OK | MB_ICONEXCLAMATION);
+                continue;
+            }
         }
         const DWORD attributes = GetFileAttributesA(path.c_str());
         const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
