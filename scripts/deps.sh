@@ -7,9 +7,10 @@
 #   cups     the PDF printer of scripts/cups.sh
 #   windows  the MinGW-w64 build and its tests under Wine
 #   fuzz     the fuzz targets (clang)
+#   fonts    the fonts an ordinary Debian desktop has, for CI: the suites must hold with them
 #
 # Neither root nor able to use sudo, it installs nothing and prints the one apt-get line that,
-# run once as root, furnishes every group, so that each script works afterwards.
+# run once as root, furnishes every group but fonts, so that each script works afterwards.
 set -euo pipefail
 
 group() {
@@ -24,7 +25,8 @@ group() {
     windows) echo cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine \
       xvfb xauth xdotool imagemagick ghostscript poppler-utils ;;
     fuzz) echo clang-14 libclang-rt-14-dev ;;
-    *) echo "deps.sh: no group '$1' (linux, cups, windows, fuzz)" >&2; exit 2 ;;
+    fonts) echo fonts-liberation fonts-noto-core fonts-noto-mono fonts-wine ;;
+    *) echo "deps.sh: no group '$1' (linux, cups, windows, fuzz, fonts)" >&2; exit 2 ;;
   esac
 }
 
