@@ -29,6 +29,41 @@
 set(HOURMILL_TEST_TABLE ${CMAKE_BINARY_DIR}/test_platforms.txt)
 file(WRITE ${HOURMILL_TEST_TABLE} "")
 
+# On Linux every test runs with XDG_RUNTIME_DIR set to a folder of the run's own, made before
+# the first test and removed after the last: without one Qt makes $TMPDIR/runtime-$USER, which
+# outlives the run.
+if(NOT WIN32)
+  set(HOURMILL_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+  add_test(NAME RuntimeFolder.Make
+           COMMAND sh -c "rm -rf \"$1\" && mkdir -m 700 \"$1\"" - ${HOURMILL_TEST_RUNTIME_DIR})
+  set_tests_properties(RuntimeFolder.Make PROPERTIES FIXTURES_SETUP hourmill_runtime)
+  add_test(NAME RuntimeFolder.Remove COMMAND ${CMAKE_COMMAND} -E rm -rf ${HOURMILL_TEST_RUNTIME_DIR})
+  set_tests_properties(RuntimeFolder.Remove PROPERTIES FIXTURES_CLEANUP hourmill_runtime)
+endif()
+
+# The same for the tests a folder declares with add_test() itself, once it has declared them all.
+function(_hourmill_runtime_for_folder)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+                 "XDG_RUNTIME_DIR=${HOURMILL_TEST_RUNTIME_DIR}")
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED hourmill_runtime)
+  endforeach()
+endfunction()
+
+# The environment of the tests gtest_discover_tests() finds, listed in the variable `list`
+# once they are found: its PROPERTIES would take the variables after the first for names of
+# properties, so they are set by a file CTest reads after the one that declares the tests.
+function(_hourmill_test_environment list)
+  set(environment "QT_QPA_PLATFORM=offscreen" "XDG_RUNTIME_DIR=${HOURMILL_TEST_RUNTIME_DIR}" ${ARGN})
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${list}_environment.cmake)
+  file(WRITE ${file}
+       "foreach(test IN LISTS ${list})\n"
+       "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 function(hourmill_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL;WHOLE" "SERIAL_CASES;LOCK;NOT_ON_WINDOWS;NOT_ON_LINUX"
                         "LINK;QT_SCALES;SKIP_ON_WINDOWS")
@@ -61,17 +96,24 @@ function(hourmill_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                              ${PROJECT_SOURCE_DIR}/tests)
   if(NOT WIN32)
+    get_property(deferred DIRECTORY PROPERTY HOURMILL_RUNTIME_DEFERRED)
+    if(NOT deferred)
+      set_property(DIRECTORY PROPERTY HOURMILL_RUNTIME_DEFERRED TRUE)
+      cmake_language(DEFER CALL _hourmill_runtime_for_folder)
+    endif()
     # A test that hangs (a modal loop nobody answers) fails instead of holding up the run.
     if(arg_QT_SCALES)
       foreach(scale IN LISTS arg_QT_SCALES)
         string(REPLACE "." "_" scale_name ${scale})
         gtest_discover_tests(${name} TEST_PREFIX "Scale${scale_name}."
-          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}"
-                     TIMEOUT 120 DISCOVERY_TIMEOUT 60)
+          TEST_LIST ${name}_scale${scale_name}_TESTS
+          PROPERTIES FIXTURES_REQUIRED hourmill_runtime TIMEOUT 120 DISCOVERY_TIMEOUT 60)
+        _hourmill_test_environment(${name}_scale${scale_name}_TESTS "QT_SCALE_FACTOR=${scale}")
       endforeach()
     else()
-      gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                           TIMEOUT 120 DISCOVERY_TIMEOUT 60)
+      gtest_discover_tests(${name} TEST_LIST ${name}_TESTS
+        PROPERTIES FIXTURES_REQUIRED hourmill_runtime TIMEOUT 120 DISCOVERY_TIMEOUT 60)
+      _hourmill_test_environment(${name}_TESTS)
     endif()
     return()
   endif()

@@ -27,7 +27,8 @@ apt-get install --simulate -qq "./$deb" >/dev/null || { echo "FAIL: apt cannot i
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-XDG_CONFIG_HOME=$root/config xvfb-run -a bash -c '
+mkdir -m 700 "$root/runtime"
+XDG_CONFIG_HOME=$root/config XDG_RUNTIME_DIR=$root/runtime xvfb-run -a bash -c '
     "$1" 2>/dev/null & pid=$!
     sleep 2
     kill -0 $pid 2>/dev/null || exit 1

@@ -10,20 +10,7 @@ cd "$(dirname "$self")/.."
 build=build-windows
 
 if [ -z "${HOURMILL_WINDOWS_DISPLAY:-}" ]; then
-  packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth xdotool
-    imagemagick ghostscript poppler-utils)
-  missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-      "${missing[@]}"
-  fi
+  bash scripts/deps.sh windows
   # Everything that starts Wine runs on a display of its own: a window Wine opens (a crash
   # report, or a test's window) can neither reach the desktop nor wait for a person there.
   # A screen as large as a desktop's, in colour, for the program's windows and their pictures.
@@ -31,6 +18,9 @@ if [ -z "${HOURMILL_WINDOWS_DISPLAY:-}" ]; then
 fi
 
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The test queue (scripts/cups.sh's) as CUPS's default for every Wine process: Wine's spooler
+# takes CUPS's default as the prefix's each time it starts, and CUPS names LPDEST first.
+export LPDEST=HourMill-PDF
 cmake --preset windows >/dev/null
 # One Wine server for the whole run, rather than one started (and timed out) per test.
 mkdir -p "$WINEPREFIX"
@@ -42,8 +32,10 @@ if [ -n "${HOURMILL_PDF_DIR:-}" ]; then
   pdfs=$HOURMILL_PDF_DIR
   trap 'wineserver -k 2>/dev/null || true' EXIT
 else
-  pdfs=$(bash scripts/cups.sh start)
   trap 'wineserver -k 2>/dev/null || true; bash scripts/cups.sh stop || true' EXIT
+  pdfs=$(bash scripts/cups.sh start)
+  CUPS_SERVER=$(bash scripts/cups.sh server)
+  if [ -n "$CUPS_SERVER" ]; then export CUPS_SERVER; else unset CUPS_SERVER; fi
 fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Preparing the Wine prefix in $WINEPREFIX"
@@ -53,6 +45,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # Wine's debugger would open a dialog, or let the program end with status 0.
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
     /t REG_SZ /d '' /f >/dev/null 2>&1 </dev/null
+fi
+# Wine draws the caption buttons with Marlett ("0 1 r" without it). Debian's Wine does not look
+# where fonts-wine puts its faces, so the prefix gets its own copy of that one only: the others
+# (Tahoma) would change the fonts of every dialog.
+marlett=/usr/share/wine/fonts/marlett.ttf
+if [ -f "$marlett" ] && ! cmp -s "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"; then
+  cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
 # No window manager runs on this display, so Wine must not wait for one: a window it leaves
 # to the manager waits two seconds for an answer each time it is hidden. Nor is there one to
@@ -64,6 +63,10 @@ done
 # Wine's own services start with the first program and outlive it. Started here, away from
 # any pipe, so that no test's output stays open (and the test "running") until the server ends.
 wine cmd /c exit >/dev/null 2>&1 </dev/null
+# The test queue is the prefix's default printer, whatever CUPS's default was when the prefix
+# was made or is now: a job sent to the default must land where the smoke run looks for it.
+wine reg add 'HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows' /v Device /t REG_SZ \
+  /d 'HourMill-PDF,wineps.drv,CUPS:HourMill-PDF' /f >/dev/null 2>&1 </dev/null
 cmake --build --preset windows -j8
 # With arguments, only the tests they choose (`bash scripts/windows.sh -R Clock`), and no smoke run.
 ctest --preset windows "$@"

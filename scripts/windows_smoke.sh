@@ -82,6 +82,7 @@ if [ -n "${HOURMILL_SMOKE_PDFS:-}" ]; then
   grep -q ':02:15 T' "$work/printed.txt" ||
     { echo "windows smoke: the printed Tape lacks its total"; cat "$work/printed.txt"; exit 1; }
   echo "windows smoke: Print Tape printed the Tape to $pdf"
+  rm -f "$pdf"
 fi
 
 keys alt+f
