@@ -92,6 +92,24 @@ double DevicePixelRatio(HWND hwnd);
 DWORD DevicePixelAt(HWND hwnd, int x, int y);
 // A picture of a top-level window (or dialog) with its children and menu bar, as PNG.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
+// A window's children as the platform shows them, in the order they were made, each with its
+// outer rectangle in the parent's client coordinates.
+struct ChildWindow {
+    HWND hwnd{};
+    RECT rect{};
+};
+std::vector<ChildWindow> ChildWindows(HWND parent);
+
+// How wide `text` is in the font the control draws its own text with.
+int ControlTextWidth(HWND control, const std::string& text);
+
+// From now until the platform is reset or goes, a system font of base units bx x by, for the
+// windows made after the call: on Qt the desktop's family at the height by, stretched to the
+// width bx, which every control then draws and measures in (GetDialogBaseUnits answers what it
+// measures, within a pixel of the wish); on Windows GetDialogBaseUnits answers bx x by while the
+// controls keep the system's own font.
+void ForceBaseUnits(int bx, int by);
+
 // The text a list box shows for a line, as the bytes it holds.
 std::string ListboxLine(HWND listbox, int index);
 int ListboxTopIndex(HWND listbox);

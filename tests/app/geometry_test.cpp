@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include "support/case_name.h"
 
@@ -162,8 +163,9 @@ TEST_P(LayoutForAnyFont, NothingOverlapsOrLeavesTheWindow) {
     EXPECT_TRUE(Inside(tape, wide)) << "the Tape is cut";
     EXPECT_FALSE(Overlap(tape, frame)) << "the Tape covers the Display";
     // The Tape's lines end 160 pixels in, whatever the font; its symbol, border and scroll bar
-    // need what they need at 16 pixels.
-    EXPECT_GE(tape.right - tape.left, 192);
+    // need what they need at 16 pixels. A long text takes its letters' widths.
+    EXPECT_GE(tape.right - tape.left, std::max(192, 22 * u.bx + 16));
+    EXPECT_GE(display.right - display.left, 22 * u.bx);
 
     const app::KeypadLayout keys = app::LayoutKeypad(narrow, frame.bottom);
     for (int id = 1; id <= 27; ++id) {
@@ -197,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         // DejaVu Sans on Linux.
         FontCase{{9, 16}, 0, 42}, FontCase{{8, 16}, 6, 49}, FontCase{{6, 12}, 6, 49},
         FontCase{{6, 12}, 0, 42}, FontCase{{12, 12}, 6, 49}, FontCase{{6, 24}, 6, 52},
-        FontCase{{12, 24}, 6, 56}, FontCase{{10, 20}, 0, 46}, FontCase{{7, 14}, 6, 49}),
+        FontCase{{12, 24}, 6, 56}, FontCase{{10, 20}, 0, 46}, FontCase{{7, 14}, 6, 49},
+        FontCase{{12, 16}, 6, 49}),
     [](const testing::TestParamInfo<FontCase>& row) {
         const FontCase& c = row.param;
         return std::to_string(c.units.bx) + "x" + std::to_string(c.units.by) + "_frame" +

@@ -82,6 +82,9 @@ QFont TemplateFont(const DialogTemplate& tmpl) {
                           QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     }
     font.setHintingPreference(QFont::PreferFullHinting);
+    // Set, so that the dialog's widgets measure and draw the font its units were taken from,
+    // not one that takes the system font's stretch.
+    font.setStretch(QFont::Unstretched);
     return font;
 }
 
