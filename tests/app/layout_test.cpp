@@ -2,6 +2,7 @@
 // real windows, no control overlaps another or leaves its window, and every text fits its
 // control.
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,10 @@ struct DialogCase {
 };
 
 TEST_P(LayoutTest, DialogsHoldTheirControlsAndTheirTexts) {
+    // The time-zone dialog opens on a zone list, wherever the test runs.
+    test_support::TempDir zones;
+    { std::ofstream(zones.At("ZONES.TZT"), std::ios::binary) << "Paris +1\nTokyo +9\n"; }
+    WriteSettings("[hourMill]\nTZFilePath=" + zones.At("ZONES.TZT") + "\nTZFile=ZONES.TZT\n");
     for (const DialogCase d : {DialogCase{"ABOUTBOX", resources::kCmdAbout},
                                DialogCase{"CLOCK", resources::kCmdClockCalculator},
                                DialogCase{"TZTIME", resources::kCmdTimeZones}}) {
