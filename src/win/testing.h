@@ -92,10 +92,11 @@ double DevicePixelRatio(HWND hwnd);
 DWORD DevicePixelAt(HWND hwnd, int x, int y);
 // A picture of a top-level window (or dialog) with its children and menu bar, as PNG.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
-// A window's children as the platform shows them, in the order they were made, each with its
-// outer rectangle in the parent's client coordinates.
+// A window's children as the platform shows them, each with its control id and its outer
+// rectangle in the parent's client coordinates.
 struct ChildWindow {
     HWND hwnd{};
+    WORD id = 0;
     RECT rect{};
 };
 std::vector<ChildWindow> ChildWindows(HWND parent);

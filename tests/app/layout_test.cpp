@@ -126,6 +126,45 @@ TEST_P(LayoutTest, MainWindowHoldsItsPartsAndTheirTexts) {
     }
 }
 
+std::string TextOf(HWND window) {
+    char buffer[256] = "";
+    wt::GetWindowText(window, buffer, sizeof buffer);
+    return buffer;
+}
+
+// The dialog's controls in the template's order. A platform may list them in another (the
+// order they are drawn in): each goes with the template's control of its id, and controls of
+// one id and text go in the order of their places, top to bottom and left to right.
+std::vector<wt::ChildWindow> Matched(const win::DialogTemplate& tmpl, HWND dialog) {
+    std::vector<wt::ChildWindow> children = wt::ChildWindows(dialog);
+    const auto place = [](const RECT& r) { return std::make_pair(r.top, r.left); };
+    std::sort(children.begin(), children.end(),
+              [&](const auto& a, const auto& b) { return place(a.rect) < place(b.rect); });
+    std::vector<wt::ChildWindow> matched(static_cast<std::size_t>(tmpl.count));
+    std::vector<bool> taken(children.size());
+    std::vector<int> order(static_cast<std::size_t>(tmpl.count));
+    for (int i = 0; i < tmpl.count; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const win::DialogControl& x = tmpl.controls[a];
+        const win::DialogControl& y = tmpl.controls[b];
+        return std::make_pair(x.y, x.x) < std::make_pair(y.y, y.x);
+    });
+    for (int i : order) {
+        const win::DialogControl& c = tmpl.controls[i];
+        for (std::size_t k = 0; k < children.size(); ++k) {
+            if (taken[k] || children[k].id != static_cast<WORD>(c.id)) continue;
+            if (c.id == -1 && TextOf(children[k].hwnd) != (c.text ? c.text : "")) continue;
+            taken[k] = true;
+            matched[static_cast<std::size_t>(i)] = children[k];
+            break;
+        }
+    }
+    const auto missing = std::count_if(matched.begin(), matched.end(),
+                                       [](const auto& m) { return m.hwnd == HWND{}; });
+    EXPECT_EQ(missing, 0) << "controls of the template not found in " << tmpl.name;
+    return missing ? std::vector<wt::ChildWindow>{} : matched;
+}
+
 struct DialogCase {
     const char* name;
     UINT command;
@@ -147,26 +186,24 @@ TEST_P(LayoutTest, DialogsHoldTheirControlsAndTheirTexts) {
             shown = true;
             RECT client;
             GetClientRect(dialog, &client);
-            const std::vector<wt::ChildWindow> children = wt::ChildWindows(dialog);
+            const std::vector<wt::ChildWindow> children = Matched(*tmpl, dialog);
             ASSERT_EQ(children.size(), static_cast<std::size_t>(tmpl->count));
             for (std::size_t i = 0; i < children.size(); ++i) {
                 const win::DialogControl& c = tmpl->controls[i];
                 const RECT& r = children[i].rect;
-                const std::string text = [&] {
-                    char buffer[256] = "";
-                    wt::GetWindowText(children[i].hwnd, buffer, sizeof buffer);
-                    return std::string(buffer);
-                }();
+                const std::string text = TextOf(children[i].hwnd);
                 SCOPED_TRACE("control " + std::to_string(i) + " '" + text + "' " + Show(r));
                 EXPECT_TRUE(Inside(r, client)) << "cut by the dialog " << Show(client);
                 // Only what the template lays over each other may overlap: a group box and
-                // its contents, a clock's text across its arrows.
+                // its contents, a clock's text across its arrows. Controls that touch in the
+                // template may share a pixel, as the system rounds each edge of theirs apart.
+                const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
                 for (std::size_t j = i + 1; j < children.size(); ++j) {
                     const win::DialogControl& o = tmpl->controls[j];
                     const RECT a{c.x, c.y, c.x + c.cx, c.y + c.cy};
                     const RECT b{o.x, o.y, o.x + o.cx, o.y + o.cy};
                     if (Overlap(a, b)) continue;
-                    EXPECT_FALSE(Overlap(r, children[j].rect))
+                    EXPECT_FALSE(Overlap(inner, children[j].rect))
                         << "overlaps control " << j << " " << Show(children[j].rect);
                 }
                 if (!checkTexts || text.empty() || c.kind == win::ControlKind::Icon) continue;
@@ -194,6 +231,7 @@ TEST_P(LayoutTest, DialogsHoldTheirControlsAndTheirTexts) {
 
 TEST_P(LayoutTest, Screenshot) {
     Type("1:30:15.5+45=");
+    wt::RunFor(150, app::DeliverMessage);  // no key still inverted
     std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
     EXPECT_TRUE(wt::SaveScreenshot(
         shell.mainWindow, std::string(HOURMILL_SCREENSHOT_DIR) + "/layout_" + Name() + ".png"));

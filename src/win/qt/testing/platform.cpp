@@ -231,12 +231,11 @@ std::vector<ChildWindow> ChildWindows(HWND parent) {
     const Window* owner = LookupWindow(parent);
     if (!owner) return children;
     const QWidget* area = owner->client ? static_cast<QWidget*>(owner->client) : owner->widget;
-    // Handles grow as windows are made, so the table's order is the order of making.
     for (const auto& [word, window] : WindowTable()) {
         if (window->IsTopLevel() || window->widget->parentWidget() != area) continue;
         const QRect r = window->widget->geometry();
-        children.push_back(
-            {window->handle, RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}});
+        children.push_back({window->handle, window->id,
+                            RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}});
     }
     return children;
 }

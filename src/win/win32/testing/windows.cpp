@@ -36,14 +36,13 @@ BOOL CALLBACK NoteChild(::HWND child, ::LPARAM context) {
     ::RECT r{};
     ::GetWindowRect(child, &r);
     ::MapWindowPoints(nullptr, children.parent, reinterpret_cast<::POINT*>(&r), 2);
-    children.found.push_back({win32::OurWindow(child), RECT{r.left, r.top, r.right, r.bottom}});
+    children.found.push_back({win32::OurWindow(child), static_cast<WORD>(::GetDlgCtrlID(child)),
+                              RECT{r.left, r.top, r.right, r.bottom}});
     return TRUE;
 }
 
 }  // namespace
 
-// The system lists a window's children from the top of their order down, where each new one
-// went to the bottom: in the order they were made.
 std::vector<ChildWindow> ChildWindows(HWND parent) {
     Children children{win32::RealWindow(parent), {}};
     if (children.parent)
