@@ -139,6 +139,18 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 // Opens the menu bar's popup at that index as a person would (WM_INITMENU first), saves a
 // picture of it as PNG and closes it again.
 bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path);
+// A picture as 0x00RRGGBB pixels, row by row from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> pixels;
+    DWORD At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+// The popup that SaveMenuScreenshot saves, as its pixels; empty when it does not open.
+Picture MenuPicture(HWND window, int popupIndex);
 // Chooses the item as a person would with the mouse: WM_INITMENU first, then the item's
 // command if it is enabled.
 void ChooseMenuItem(HWND window, UINT id);
@@ -168,8 +180,8 @@ void SetHelpFolders(const std::vector<std::string>& folders);
 
 // The pixel (0xAARRGGBB) of a top-level window's icon at the icon's own size; 0 without one.
 DWORD WindowIconPixel(HWND window, int x, int y);
-// The texts of the items of the menu bar's popup at that index, as the menu shows them (UTF-8, "&"
-// and "\t" kept; "" for a separator; a nested popup's title followed by its items, each
+// The texts of the items of the menu bar's popup at that index, as the program gave them (UTF-8,
+// "&" and "\t" kept; "" for a separator; a nested popup's title followed by its items, each
 // prefixed with "> ").
 std::vector<std::string> MenuTexts(HWND window, int popupIndex);
 // As a person clicking the window manager's close box of a top-level window or dialog.

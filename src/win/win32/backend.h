@@ -192,6 +192,11 @@ std::string ProgramFolder();
 
 // ---- Menus and accelerators (menus.cpp) ----------------------------------------------------
 
+// What the real menu holds after an item's tab, before its key ("&Paste\tCtrl+V"): Wine sets the
+// keys a few pixels after the widest text of the popup, where "Paste" and "Ctrl+V" ran together;
+// the blanks keep them apart.
+inline constexpr const char* kMenuKeyGap = "   ";
+
 // The real menu built from the menu resource.
 ::HMENU BuildMenu(const std::string& name);
 

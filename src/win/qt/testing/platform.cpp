@@ -297,6 +297,23 @@ bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path) {
     return saved;
 }
 
+Picture MenuPicture(HWND window, int popupIndex) {
+    Picture picture;
+    QMenu* popup = MenuPopup(window, popupIndex);
+    if (!popup || !OpenMenuPopup(window, popupIndex)) return picture;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const QImage image = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    popup->close();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    picture.width = image.width();
+    picture.height = image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) picture.pixels.push_back(line[x] & 0xFFFFFFu);
+    }
+    return picture;
+}
+
 namespace {
 void CollectTexts(const QMenu& menu, const std::string& prefix, std::vector<std::string>& out) {
     for (const QAction* action : menu.actions()) {
