@@ -174,6 +174,9 @@ const std::vector<HelpRecord>& HelpRequests();
 bool HelpViewerOpen();
 // The file name of the page the viewer shows ("index.html"), empty when closed.
 std::string HelpViewerPage();
+// Where the first `text` (UTF-8) the viewer shows ends across, in pixels from the page's left
+// edge; -1 when it shows none.
+int HelpViewerTextEnd(const std::string& text);
 // The folders help pages are looked for in; empty: the pages the build copied beside the
 // program.
 void SetHelpFolders(const std::vector<std::string>& folders);

@@ -246,6 +246,8 @@ struct HelpState {
 
 // The file name of the page the help viewer shows ("index.html"); empty when it is closed.
 std::string HelpViewerPage();
+// Where the first `text` (UTF-8) the viewer shows ends across, in its page's pixels; -1 for none.
+int HelpViewerTextEnd(const std::string& text);
 // Whether the real window is the help viewer or a part of it.
 bool InHelpViewer(::HWND real);
 

@@ -367,6 +367,10 @@ std::string HelpViewerPage() {
     return qt::HelpViewerPage();
 }
 
+int HelpViewerTextEnd(const std::string& text) {
+    return qt::HelpViewerTextEnd(text);
+}
+
 void SetHelpFolders(const std::vector<std::string>& folders) {
     Current().platform->helpFolders = folders.empty() ? BuildHelpFolders() : folders;
 }

@@ -91,6 +91,10 @@ std::string HelpViewerPage() {
     return win32::HelpViewerPage();
 }
 
+int HelpViewerTextEnd(const std::string& text) {
+    return win32::HelpViewerTextEnd(text);
+}
+
 void SetHelpFolders(const std::vector<std::string>& folders) {
     win32::P().help.folders =
         folders.empty() ? std::vector<std::string>{HOURMILL_BUILD_HELP_DIR} : folders;
