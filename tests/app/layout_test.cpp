@@ -175,9 +175,9 @@ TEST_P(LayoutTest, DialogsHoldTheirControlsAndTheirTexts) {
     test_support::TempDir zones;
     { std::ofstream(zones.At("ZONES.TZT"), std::ios::binary) << "Paris +1\nTokyo +9\n"; }
     WriteSettings("[hourMill]\nTZFilePath=" + zones.At("ZONES.TZT") + "\nTZFile=ZONES.TZT\n");
-    for (const DialogCase d : {DialogCase{"ABOUTBOX", resources::kCmdAbout},
-                               DialogCase{"CLOCK", resources::kCmdClockCalculator},
-                               DialogCase{"TZTIME", resources::kCmdTimeZones}}) {
+    for (const DialogCase d :
+         {DialogCase{"ABOUTBOX", ids::kCmdAbout}, DialogCase{"CLOCK", ids::kCmdClockCalculator},
+          DialogCase{"TZTIME", ids::kCmdTimeZones}}) {
         SCOPED_TRACE(d.name);
         const win::DialogTemplate* tmpl = resources::Table().FindDialog(d.name);
         ASSERT_NE(tmpl, nullptr);
