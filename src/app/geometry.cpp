@@ -38,37 +38,65 @@ RECT MakeRect(S16 left, S16 top, S16 width, S16 height) {
 
 }  // namespace
 
+namespace {
+
+S16 Max(S16 a, S16 b) {
+    return a.v < b.v ? b : a;
+}
+
+// The formulas take a system font whose width and height keep the proportion of 8 x 16; with
+// any other, each size is at least what the parts it holds need, which at 8 x 16 is the
+// formula's own figure. The Display holds 22 average letters; 14 pixels beside its frame leave
+// room for a window's borders; 60 pixels above and below the Tape for its caption, menu bar
+// and borders. The Tape is never narrower than at 16 pixels, for its lines end 160 pixels in
+// whatever the font, and holds as many letters as the Display, its border and its scroll bar.
+constexpr int kDisplayLetters = 22;
+constexpr int kBesideFrame = 14;
+constexpr int kAroundTape = 60;
+constexpr int kTapeLinesBy = 16;
+
+S16 DisplayWidth(BaseUnits u) {
+    return Max(S16(11) * u.by, S16(kDisplayLetters) * u.bx);
+}
+
+S16 TapeWidth(BaseUnits u) {
+    return Max(S16(11) * Max(u.by, kTapeLinesBy) + 16, S16(kDisplayLetters) * u.bx + 16);
+}
+
+}  // namespace
+
 std::int16_t NarrowWidth(BaseUnits u) {
-    return (S16(123) * u.bx / 4).v;
+    const S16 byFont = S16(123) * u.bx / 4;
+    return Max(byFont, S16(DisplayFrame(u).right) + kBesideFrame).v;
 }
 
 std::int16_t WindowHeight(BaseUnits u) {
-    return (S16(142) * u.by / 8).v;
+    const S16 byFont = S16(142) * u.by / 8;
+    return Max(byFont, S16(tape::kVisibleLines) * u.by + kAroundTape).v;
 }
 
 RECT DisplayFrame(BaseUnits u) {
     const S16 bx = u.bx;
     const S16 by = u.by;
-    return RECT{(S16(3) * by - 8).v, 4, (S16(14) * by + 8).v, (bx + by + 12).v};
+    return RECT{(S16(3) * by - 8).v, 4, (S16(3) * by + DisplayWidth(u) + 8).v, (bx + by + 12).v};
 }
 
 RECT DisplayRect(BaseUnits u) {
     const S16 bx = u.bx;
     const S16 by = u.by;
-    return MakeRect(S16(3) * by, bx + 4, S16(11) * by, by);
+    return MakeRect(S16(3) * by, bx + 4, DisplayWidth(u), by);
 }
 
 std::int16_t WideWidth(BaseUnits u) {
-    const RECT frame = DisplayFrame(u);
-    return (S16(frame.right) - frame.left + NarrowWidth(u) + 12).v;
+    return (TapeWidth(u) + NarrowWidth(u) + 12).v;
 }
 
 RECT TapeRect(BaseUnits u, const RECT& clientRect) {
     const S16 by = u.by;
     // As tall as the lines it shows at once.
     const S16 height = S16(tape::kVisibleLines) * by;
-    return MakeRect(S16(clientRect.right) + 4, (S16(clientRect.bottom) - height) / 2,
-                    S16(11) * by + 16, height);
+    return MakeRect(S16(clientRect.right) + 4, (S16(clientRect.bottom) - height) / 2, TapeWidth(u),
+                    height);
 }
 
 POINT DefaultPosition(BaseUnits u, int screenWidth, int screenHeight) {

@@ -92,6 +92,25 @@ double DevicePixelRatio(HWND hwnd);
 DWORD DevicePixelAt(HWND hwnd, int x, int y);
 // A picture of a top-level window (or dialog) with its children and menu bar, as PNG.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
+// A window's children as the platform shows them, each with its control id and its outer
+// rectangle in the parent's client coordinates.
+struct ChildWindow {
+    HWND hwnd{};
+    WORD id = 0;
+    RECT rect{};
+};
+std::vector<ChildWindow> ChildWindows(HWND parent);
+
+// How wide `text` is in the font the control draws its own text with.
+int ControlTextWidth(HWND control, const std::string& text);
+
+// From now until the platform is reset or goes, a system font of base units bx x by, for the
+// windows made after the call: on Qt the desktop's family at the height by, stretched to the
+// width bx, which every control then draws and measures in (GetDialogBaseUnits answers what it
+// measures, within a pixel of the wish); on Windows GetDialogBaseUnits answers bx x by while the
+// controls keep the system's own font.
+void ForceBaseUnits(int bx, int by);
+
 // The text a list box shows for a line, as the bytes it holds.
 std::string ListboxLine(HWND listbox, int index);
 int ListboxTopIndex(HWND listbox);
@@ -125,6 +144,18 @@ void MoveLikeAPerson(HWND window, int x, int y);
 // Opens the menu bar's popup at that index as a person would (WM_INITMENU first), saves a
 // picture of it as PNG and closes it again.
 bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path);
+// A picture as 0x00RRGGBB pixels, row by row from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> pixels;
+    DWORD At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+// The popup that SaveMenuScreenshot saves, as its pixels; empty when it does not open.
+Picture MenuPicture(HWND window, int popupIndex);
 // Chooses the item as a person would with the mouse: WM_INITMENU first, then the item's
 // command if it is enabled.
 void ChooseMenuItem(HWND window, UINT id);
@@ -150,14 +181,17 @@ bool HelpViewerOpen();
 std::string HelpViewerPage();
 // Where the viewer is on the screen, its frame included; empty when closed.
 RECT HelpViewerFrame();
+// Where the first `text` (UTF-8) the viewer shows ends across, in pixels from the page's left
+// edge; -1 when it shows none.
+int HelpViewerTextEnd(const std::string& text);
 // The folders help pages are looked for in; empty: the pages the build copied beside the
 // program.
 void SetHelpFolders(const std::vector<std::string>& folders);
 
 // The pixel (0xAARRGGBB) of a top-level window's icon at the icon's own size; 0 without one.
 DWORD WindowIconPixel(HWND window, int x, int y);
-// The texts of the items of the menu bar's popup at that index, as the menu shows them (UTF-8, "&"
-// and "\t" kept; "" for a separator; a nested popup's title followed by its items, each
+// The texts of the items of the menu bar's popup at that index, as the program gave them (UTF-8,
+// "&" and "\t" kept; "" for a separator; a nested popup's title followed by its items, each
 // prefixed with "> ").
 std::vector<std::string> MenuTexts(HWND window, int popupIndex);
 // As a person clicking the window manager's close box of a top-level window or dialog.

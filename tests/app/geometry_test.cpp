@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include "support/case_name.h"
 
@@ -13,6 +14,15 @@ using win::RECT;
 
 auto Tie(const RECT& r) {
     return std::make_tuple(r.left, r.top, r.right, r.bottom);
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 constexpr BaseUnits kUnits{8, 16};
@@ -36,9 +46,9 @@ TEST(Geometry, TapeStandsRightOfTheNarrowClientAreaCentredVertically) {
 }
 
 TEST(Geometry, NarrowWidthTruncates) {
-    // 123 * 7 / 4 = 215.25, 142 * 15 / 8 = 266.25.
-    EXPECT_EQ(app::NarrowWidth(BaseUnits{7, 15}), 215);
-    EXPECT_EQ(app::WindowHeight(BaseUnits{7, 15}), 266);
+    // 123 * 9 / 4 = 276.75, 142 * 17 / 8 = 301.75.
+    EXPECT_EQ(app::NarrowWidth(BaseUnits{9, 17}), 276);
+    EXPECT_EQ(app::WindowHeight(BaseUnits{9, 17}), 301);
 }
 
 struct PositionCase {
@@ -107,10 +117,6 @@ TEST(LayoutKeypad, KeysOfTheNarrowWindow) {
     EXPECT_EQ(Tie(layout.memoryIndicator), std::make_tuple(148, 40, 192, 69));
 }
 
-bool Overlap(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 TEST(LayoutKeypad, KeysAndTheMemoryCellNeverOverlapAndStayInTheClientArea) {
     const RECT client{0, 0, 244, 242};
     const app::KeypadLayout layout = app::LayoutKeypad(client, 36);
@@ -125,5 +131,80 @@ TEST(LayoutKeypad, KeysAndTheMemoryCellNeverOverlapAndStayInTheClientArea) {
         }
     }
 }
+
+// Fonts of every proportion, and the frames two platforms put around a client area: none
+// across and a menu bar (Qt), and three-pixel borders with a caption and a menu bar (Windows).
+struct FontCase {
+    BaseUnits units;
+    int frameWidth;
+    int frameHeight;
+};
+
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << c.units.bx << "x" << c.units.by << " frame " << c.frameWidth << "x" << c.frameHeight;
+}
+
+class LayoutForAnyFont : public testing::TestWithParam<FontCase> {};
+
+TEST_P(LayoutForAnyFont, NothingOverlapsOrLeavesTheWindow) {
+    const FontCase& c = GetParam();
+    const BaseUnits u = c.units;
+    const RECT narrow{0, 0, app::NarrowWidth(u) - c.frameWidth,
+                      app::WindowHeight(u) - c.frameHeight};
+    const RECT wide{0, 0, app::WideWidth(u) - c.frameWidth, narrow.bottom};
+    const RECT frame = app::DisplayFrame(u);
+    const RECT display = app::DisplayRect(u);
+    const RECT tape = app::TapeRect(u, narrow);
+
+    EXPECT_TRUE(Inside(frame, narrow)) << "the Display's frame is cut";
+    EXPECT_TRUE(
+        Inside(display, RECT{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}))
+        << "the Display crosses its frame";
+    EXPECT_TRUE(Inside(tape, wide)) << "the Tape is cut";
+    EXPECT_FALSE(Overlap(tape, frame)) << "the Tape covers the Display";
+    // The Tape's lines end 160 pixels in, whatever the font; its symbol, border and scroll bar
+    // need what they need at 16 pixels. A long text takes its letters' widths.
+    EXPECT_GE(tape.right - tape.left, std::max(192, 22 * u.bx + 16));
+    EXPECT_GE(display.right - display.left, 22 * u.bx);
+
+    const app::KeypadLayout keys = app::LayoutKeypad(narrow, frame.bottom);
+    for (int id = 1; id <= 27; ++id) {
+        const RECT& k = keys.keys[id].rect;
+        EXPECT_TRUE(Inside(k, narrow)) << "key " << id;
+        EXPECT_GT(k.top, frame.bottom) << "key " << id;
+        EXPECT_FALSE(Overlap(k, tape)) << "key " << id;
+        // A label one font line tall fits.
+        EXPECT_GE(k.bottom - k.top, u.by) << "key " << id;
+    }
+}
+
+TEST(Geometry, WithTheProportionOf8By16TheFormulasStand) {
+    for (const BaseUnits u : {BaseUnits{8, 16}, BaseUnits{10, 20}, BaseUnits{12, 24}}) {
+        EXPECT_EQ(app::NarrowWidth(u), 123 * u.bx / 4);
+        EXPECT_EQ(app::WindowHeight(u), 142 * u.by / 8);
+        const RECT frame = app::DisplayFrame(u);
+        EXPECT_EQ(app::WideWidth(u), frame.right - frame.left + app::NarrowWidth(u) + 12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, LayoutForAnyFont,
+    testing::Values(
+        // Liberation Sans under Wine: the formulas gave a window narrower than its Display.
+        FontCase{{7, 16}, 6, 49}, FontCase{{7, 16}, 0, 42},
+        // Wine with other fonts: a Tape too narrow for its lines.
+        FontCase{{8, 13}, 6, 49}, FontCase{{8, 13}, 0, 42},
+        // Noto Sans on Linux, as the program takes it.
+        FontCase{{8, 19}, 0, 42}, FontCase{{8, 19}, 6, 49},
+        // DejaVu Sans on Linux.
+        FontCase{{9, 16}, 0, 42}, FontCase{{8, 16}, 6, 49}, FontCase{{6, 12}, 6, 49},
+        FontCase{{6, 12}, 0, 42}, FontCase{{12, 12}, 6, 49}, FontCase{{6, 24}, 6, 52},
+        FontCase{{12, 24}, 6, 56}, FontCase{{10, 20}, 0, 46}, FontCase{{7, 14}, 6, 49},
+        FontCase{{12, 16}, 6, 49}),
+    [](const testing::TestParamInfo<FontCase>& row) {
+        const FontCase& c = row.param;
+        return std::to_string(c.units.bx) + "x" + std::to_string(c.units.by) + "_frame" +
+               std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight);
+    });
 
 }  // namespace

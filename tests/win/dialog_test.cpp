@@ -152,6 +152,12 @@ TEST_F(WinDialogTest, TheCloseBoxAsksTheProcedureOnly) {
     EXPECT_FALSE(closedWhenAsked);
 }
 
+// Dialog units become pixels as the system maps them: rounded to the nearest pixel, as
+// MulDiv rounds, not truncated (37 units of 4 at a base unit of 7 are 65 pixels, not 64).
+int MulDivRounded(int a, int b, int c) {
+    return (a * b + c / 2) / c;
+}
+
 TEST_F(WinDialogTest, ControlsArePlacedInDialogUnitsAndColouredAsTheProcedureAnswers) {
     const LONG units = GetDialogBaseUnits();
     const int bx = LOWORD(units);
@@ -186,8 +192,8 @@ TEST_F(WinDialogTest, ControlsArePlacedInDialogUnitsAndColouredAsTheProcedureAns
         GetWindowRect(dialog, &outer);
         EXPECT_EQ(outer.left, 40);
         EXPECT_EQ(outer.top, 30);
-        EXPECT_EQ(outer.right - outer.left, 144 * bx / 4);
-        EXPECT_EQ(outer.bottom - outer.top, 85 * by / 8);
+        EXPECT_EQ(outer.right - outer.left, MulDivRounded(144, bx, 4));
+        EXPECT_EQ(outer.bottom - outer.top, MulDivRounded(85, by, 8));
         char caption[40];
         win::testing::GetWindowText(dialog, caption, sizeof caption);
         EXPECT_STREQ(caption, "About HourMill");
@@ -195,8 +201,8 @@ TEST_F(WinDialogTest, ControlsArePlacedInDialogUnitsAndColouredAsTheProcedureAns
         HWND ok = GetDlgItem(dialog, IDOK);
         RECT button;
         GetWindowRect(ok, &button);
-        EXPECT_EQ(button.right - button.left, 37 * bx / 4);
-        EXPECT_EQ(button.bottom - button.top, 16 * by / 8);
+        EXPECT_EQ(button.right - button.left, MulDivRounded(37, bx, 4));
+        EXPECT_EQ(button.bottom - button.top, MulDivRounded(16, by, 8));
         RECT client;
         GetClientRect(dialog, &client);
         EXPECT_EQ(client.right, outer.right - outer.left);

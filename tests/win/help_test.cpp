@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -26,6 +27,25 @@ struct HelpCase {
     const char* keyword;  // HELP_KEY only
     const char* page;
 };
+
+// The Tape's page shows a Tape's lines as the Tape has them, their texts right-aligned before
+// the symbols, whatever fonts the machine has.
+TEST_F(WinHelpTest, TheTapesExampleLinesEndInOneColumn) {
+    HWND hwnd = MainWindow();
+    ASSERT_TRUE(WinHelp(hwnd, kHelpFile, HELP_KEY, "The Tape"));
+    win::testing::RunUntilIdle();
+    ASSERT_EQ(win::testing::HelpViewerPage(), "tape.html");
+    // With blanks before them: the lines, not the page's text about them.
+    const int ends[] = {win::testing::HelpViewerTextEnd("  1:30 +"),
+                        win::testing::HelpViewerTextEnd("  45 ="),
+                        win::testing::HelpViewerTextEnd("  :02:15 T")};
+    for (int end : ends) EXPECT_GT(end, 0);
+    EXPECT_LE(*std::max_element(std::begin(ends), std::end(ends)) -
+                  *std::min_element(std::begin(ends), std::end(ends)),
+              1)
+        << ends[0] << " " << ends[1] << " " << ends[2];
+    WinHelp(hwnd, kHelpFile, HELP_QUIT, 0u);
+}
 
 TEST_F(WinHelpTest, EachRequestOpensItsPageInOneViewerThatQuitCloses) {
     HWND hwnd = MainWindow();

@@ -1,6 +1,7 @@
 // The menu bar from the class's menu resource, item states, WM_INITMENU, the menu keys and
 // accelerators.
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -55,6 +56,41 @@ class WinMenuTest : public PlatformTest {
         return out;
     }
 };
+
+// The widest gap between two inked columns of a band of rows: the blank between an item's text
+// and its key, where the texts of a row have no wider blank of their own.
+int WidestGapBetweenTexts(const win::testing::Picture& p, int top, int bottom) {
+    const DWORD background = p.At(p.width / 2, bottom - 1);
+    int lastInk = -1;
+    int widest = 0;
+    for (int x = 3; x < p.width - 3; ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y) {
+            const DWORD c = p.At(x, y);
+            for (int shift : {0, 8, 16}) {
+                const int d = static_cast<int>((c >> shift) & 0xFF) -
+                              static_cast<int>((background >> shift) & 0xFF);
+                ink = ink || d > 40 || d < -40;
+            }
+        }
+        if (!ink) continue;
+        if (lastInk >= 0) widest = std::max(widest, x - lastInk - 1);
+        lastInk = x;
+    }
+    return widest;
+}
+
+// Edit's items are "Copy" and "Paste", with their keys: the longer, "Paste", stands well apart
+// from "Ctrl+V", not a blank's width.
+TEST_F(WinMenuTest, AKeyStandsApartFromTheWidestTextOfItsPopup) {
+    HWND hwnd = MenuWindow();
+    const win::testing::Picture edit = win::testing::MenuPicture(hwnd, 1);
+    ASSERT_GT(edit.height, 8);
+    const int bx = LOWORD(GetDialogBaseUnits());
+    // The lower item, "Paste", inside the popup's frame.
+    const int gap = WidestGapBetweenTexts(edit, edit.height / 2 + 1, edit.height - 3);
+    EXPECT_GE(2 * gap, 3 * bx) << "a gap of " << gap << " pixels";
+}
 
 TEST_F(WinMenuTest, TheBarShowsTheResourceWithMnemonicsKeysSeparatorsAndTheNestedPopup) {
     HWND hwnd = MenuWindow();

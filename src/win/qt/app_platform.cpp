@@ -72,9 +72,19 @@ void UseSystemFont() {
     // The program's layout counts on a system font at least 16 pixels high: the
     // Tape's width grows with the font's height while its lines end 160 pixels in, so with a
     // smaller font the symbols fall under the scroll bar. A larger desktop font is kept.
+    // The Tape's lines also hold at most 49 characters: 46 blanks and a digit must reach
+    // within a blank of those 160 pixels, which a font with narrow blanks (Noto Sans under
+    // 14 pixels) cannot, so such a font is taken larger.
     constexpr int kMinHeight = 16;
-    for (int pixels = std::max(1, QFontInfo(font).pixelSize());
-         QFontMetrics(font).height() < kMinHeight && pixels < 64; ++pixels) {
+    constexpr int kTapeRightEdge = 160;
+    const auto fits = [](const QFont& f) {
+        const QFontMetrics m(f);
+        return m.height() >= kMinHeight &&
+               47 * m.horizontalAdvance(QLatin1Char(' ')) + m.horizontalAdvance(QLatin1Char('0')) >
+                   kTapeRightEdge;
+    };
+    for (int pixels = std::max(1, QFontInfo(font).pixelSize()); !fits(font) && pixels < 64;
+         ++pixels) {
         font.setPixelSize(pixels);
     }
     QApplication::setFont(font);

@@ -433,6 +433,8 @@ bool HelpViewerShown();
 // The file name of the page the help viewer shows ("index.html"); empty when it is closed.
 std::string HelpViewerPage();
 QRect HelpViewerFrame();  // its frame included; empty when closed
+// Where the first `text` (UTF-8) the viewer shows ends across, in its page's pixels; -1 for none.
+int HelpViewerTextEnd(const std::string& text);
 
 // ---- Built-in controls (controls.cpp) ------------------------------------------------------
 

@@ -82,6 +82,9 @@ QFont TemplateFont(const DialogTemplate& tmpl) {
                           QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     }
     font.setHintingPreference(QFont::PreferFullHinting);
+    // Set, so that the dialog's widgets measure and draw the font its units were taken from,
+    // not one that takes the system font's stretch.
+    font.setStretch(QFont::Unstretched);
     return font;
 }
 
@@ -97,9 +100,15 @@ BaseUnits UnitsOf(const DialogTemplate& tmpl) {
             std::max(1, static_cast<int>(HIWORD(units)))};
 }
 
+// Rounded to the nearest pixel, as the system's MulDiv maps dialog units.
+int MulDiv(int a, int b, int c) {
+    return (a * b + c / 2) / c;
+}
+
 QRect ToPixels(BaseUnits u, int x, int y, int cx, int cy) {
     constexpr int kAcross = 4 * 52;
-    return QRect(x * u.letters / kAcross, y * u.y / 8, cx * u.letters / kAcross, cy * u.y / 8);
+    return QRect(MulDiv(x, u.letters, kAcross), MulDiv(y, u.y, 8), MulDiv(cx, u.letters, kAcross),
+                 MulDiv(cy, u.y, 8));
 }
 
 QPushButton* PushButtonOf(const Window* window) {

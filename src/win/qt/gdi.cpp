@@ -208,6 +208,21 @@ HDC NewDc(HWND hwnd, bool paint, QRect clip) {
     return HDC{gdi().dcs.Add(std::move(dc))};
 }
 
+// The widest character of the program's character set, as the Windows backend answers it: a
+// font's own widest glyph (QFontMetrics::maxWidth) may be one the program never draws.
+int WidestCharacter(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        const char c = static_cast<char>(byte);
+        const QString s = ToQString(std::string_view(&c, 1));
+        if (s.size() != 1 || s[0].category() == QChar::Other_Control ||
+            s[0] == QChar::ReplacementCharacter)
+            continue;
+        widest = std::max(widest, metrics.horizontalAdvance(s));
+    }
+    return widest;
+}
+
 // Fonts measure in the device units of what the context draws on.
 QFontMetrics MetricsOf(DeviceContext& dc) {
     return dc.printer ? QFontMetrics(dc.font, dc.printer->Device()) : ScreenMetrics(dc.font);
@@ -449,8 +464,10 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     // letters' own height is not measured apart.
     tm->tmInternalLeading = 0;
     tm->tmExternalLeading = std::max(0, m.leading());
-    tm->tmAveCharWidth = m.averageCharWidth();
-    tm->tmMaxCharWidth = m.maxWidth();
+    // The width of "x", as the system defines the average: the figure a font file states
+    // (QFontMetrics::averageCharWidth) may be no width any of its letters has.
+    tm->tmAveCharWidth = m.horizontalAdvance(QLatin1Char('x'));
+    tm->tmMaxCharWidth = WidestCharacter(m);
     return TRUE;
 }
 

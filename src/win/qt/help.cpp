@@ -15,10 +15,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -101,6 +105,16 @@ class HelpViewer : public QWidget {
         browser_->setSource(QUrl::fromLocalFile(path));
     }
     QString Page() const { return browser_->source().fileName(); }
+    int TextEnd(const QString& text) const {
+        const QTextCursor found = browser_->document()->find(text);
+        if (found.isNull()) return -1;
+        const QTextBlock block = found.block();
+        const QTextLayout* layout = block.layout();
+        const int at = found.selectionEnd() - block.position();
+        const QTextLine line = layout ? layout->lineForTextPosition(at) : QTextLine();
+        if (!line.isValid()) return -1;
+        return static_cast<int>(std::lround(layout->position().x() + line.cursorToX(at)));
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -230,6 +244,10 @@ std::string HelpViewerPage() {
 
 QRect HelpViewerFrame() {
     return HelpViewerShown() ? help().viewer->frameGeometry() : QRect();
+}
+
+int HelpViewerTextEnd(const std::string& text) {
+    return HelpViewerShown() ? help().viewer->TextEnd(QString::fromStdString(text)) : -1;
 }
 
 }  // namespace qt

@@ -118,6 +118,8 @@ class StandIn {
     // ---- Faults
     // Whether this call fails (each fault injected fails one call).
     virtual bool Fails(Fault fault) = 0;
+    // The dialog base units GetDialogBaseUnits answers; none: the system font's.
+    virtual std::optional<LONG> DialogBaseUnits() const = 0;
     // How many lines a list box takes before it reports that it is full; none: the platform's.
     virtual std::optional<std::size_t> ListboxCapacity() const = 0;
 };

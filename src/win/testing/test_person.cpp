@@ -63,6 +63,10 @@ bool TestPerson::Fails(Fault fault) {
     return std::exchange(failing[static_cast<std::size_t>(fault)], false);
 }
 
+std::optional<LONG> TestPerson::DialogBaseUnits() const {
+    return baseUnits;
+}
+
 std::optional<std::size_t> TestPerson::ListboxCapacity() const {
     return listboxCapacity;
 }

@@ -31,6 +31,7 @@ class TestPerson final : public seam::StandIn {
     void PrintJobEnded(const PrintJobRecord& job) override;
     bool Fails(Fault fault) override;
     std::optional<std::size_t> ListboxCapacity() const override;
+    std::optional<LONG> DialogBaseUnits() const override;
 
     // What a backend's hook does with the next real dialog of the kind once it shows.
     using ShownAction = std::function<void(HWND dialog, void* native)>;
@@ -43,6 +44,7 @@ class TestPerson final : public seam::StandIn {
     std::size_t printAnswersGiven = 0;
     std::function<void(int page)> pageSpooled;
     std::optional<std::size_t> listboxCapacity;
+    std::optional<LONG> baseUnits;
     std::array<bool, 3> failing{};  // by Fault
 
     // What the program asked.

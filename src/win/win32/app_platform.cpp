@@ -46,6 +46,9 @@ int GetSystemMetrics(int index) {
 }
 
 LONG GetDialogBaseUnits() {
+    if (seam::StandIn* standIn = P().standIn()) {
+        if (const std::optional<LONG> units = standIn->DialogBaseUnits()) return *units;
+    }
     return static_cast<LONG>(::GetDialogBaseUnits());
 }
 

@@ -192,6 +192,11 @@ std::string ProgramFolder();
 
 // ---- Menus and accelerators (menus.cpp) ----------------------------------------------------
 
+// What the real menu holds after an item's tab, before its key ("&Paste\tCtrl+V"): Wine sets the
+// keys a few pixels after the widest text of the popup, where "Paste" and "Ctrl+V" ran together;
+// the blanks keep them apart.
+inline constexpr const char* kMenuKeyGap = "   ";
+
 // The real menu built from the menu resource.
 ::HMENU BuildMenu(const std::string& name);
 
@@ -241,6 +246,8 @@ struct HelpState {
 
 // The file name of the page the help viewer shows ("index.html"); empty when it is closed.
 std::string HelpViewerPage();
+// Where the first `text` (UTF-8) the viewer shows ends across, in its page's pixels; -1 for none.
+int HelpViewerTextEnd(const std::string& text);
 // Whether the real window is the help viewer or a part of it.
 bool InHelpViewer(::HWND real);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -46,6 +47,7 @@ struct Viewer {
     ::HWND* owner = nullptr;  // the platform's note of the open viewer
     ::HWND back = nullptr, contents = nullptr, close = nullptr, text = nullptr;
     ::HFONT font = nullptr;
+    std::wstring fixedPitch;  // the face of code and Tape lines
     std::string folder;
     std::string contentsPage;
     std::string page;
@@ -65,7 +67,51 @@ bool ReadPage(const std::string& path, std::wstring& html) {
     return true;
 }
 
-void SetFormat(::HWND text, LONG start, LONG end, const Style& style) {
+BOOL CALLBACK NoteFace(const ::LOGFONTW*, const ::TEXTMETRICW*, ::DWORD, ::LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+// The bit is set for a variable pitch.
+BOOL CALLBACK NoteFixedPitch(const ::LOGFONTW* font, const ::TEXTMETRICW* metrics, ::DWORD,
+                             ::LPARAM found) {
+    if ((metrics->tmPitchAndFamily & TMPF_FIXED_PITCH) != 0 || font->lfFaceName[0] == L'@')
+        return TRUE;
+    *reinterpret_cast<std::wstring*>(found) = font->lfFaceName;
+    return FALSE;
+}
+
+// The pages' code and the Tape's lines they show line up only in a fixed pitch: the first of
+// these faces the system has, or else any fixed-pitch face it has. The system's own mapping of
+// a missing face takes a proportional one.
+std::wstring FixedPitchFace() {
+    static const wchar_t* const kFaces[] = {
+        L"Courier New",    L"Liberation Mono", L"Cousine",  L"DejaVu Sans Mono",
+        L"Noto Sans Mono", L"Nimbus Mono PS",  L"FreeMono", L"Courier"};
+    ::HDC dc = ::GetDC(nullptr);
+    std::wstring face;
+    for (const wchar_t* candidate : kFaces) {
+        ::LOGFONTW wanted{};
+        wanted.lfCharSet = DEFAULT_CHARSET;
+        std::wcscpy(wanted.lfFaceName, candidate);
+        bool found = false;
+        ::EnumFontFamiliesExW(dc, &wanted, NoteFace, reinterpret_cast<::LPARAM>(&found), 0);
+        if (found) {
+            face = candidate;
+            break;
+        }
+    }
+    if (face.empty()) {
+        ::LOGFONTW any{};
+        any.lfCharSet = DEFAULT_CHARSET;
+        ::EnumFontFamiliesExW(dc, &any, NoteFixedPitch, reinterpret_cast<::LPARAM>(&face), 0);
+    }
+    ::ReleaseDC(nullptr, dc);
+    return face.empty() ? L"Courier New" : face;
+}
+
+void SetFormat(::HWND text, LONG start, LONG end, const Style& style,
+               const std::wstring& fixedPitch) {
     CHARFORMAT2W format{};
     format.cbSize = sizeof format;
     format.dwMask =
@@ -74,7 +120,9 @@ void SetFormat(::HWND text, LONG start, LONG end, const Style& style) {
                        (style.italic ? CFE_ITALIC : 0) |
                        (style.link >= 0 ? CFE_LINK | CFE_UNDERLINE : 0);
     format.crTextColor = style.link >= 0 ? RGB(0, 0, 160) : ::GetSysColor(COLOR_WINDOWTEXT);
-    std::wcscpy(format.szFaceName, style.mono ? L"Courier New" : L"Tahoma");
+    const std::wstring face = style.mono ? fixedPitch : L"Tahoma";
+    face.copy(format.szFaceName, std::size(format.szFaceName) - 1);
+    format.bPitchAndFamily = style.mono ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
     // In twips: 9 points of body text, headings larger.
     const int points[] = {9, 15, 12, 10};
     format.yHeight = points[style.heading] * 20;
@@ -122,10 +170,10 @@ bool ShowPage(Viewer& v, const std::string& page, const std::string& anchor) {
     v.page = page;
     ::SendMessageW(v.text, WM_SETREDRAW, FALSE, 0);
     ::SetWindowTextW(v.text, v.shown.text.c_str());
-    SetFormat(v.text, 0, -1, Style{});
+    SetFormat(v.text, 0, -1, Style{}, v.fixedPitch);
     SetTabStops(v.text);
     for (const Span& s : v.shown.spans)
-        if (s.style != Style{}) SetFormat(v.text, s.start, s.end, s.style);
+        if (s.style != Style{}) SetFormat(v.text, s.start, s.end, s.style, v.fixedPitch);
     for (const Paragraph& p : v.shown.paragraphs) SetIndent(v.text, p);
     const auto it = v.shown.anchors.find(anchor);
     ScrollTo(v.text, it == v.shown.anchors.end() ? 0 : it->second);
@@ -293,6 +341,7 @@ bool Create(::HWND hwnd, Viewer& v) {
     static const ::HMODULE rich = ::LoadLibraryA("riched20.dll");
     if (!rich) return false;
     v.font = static_cast<::HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    v.fixedPitch = FixedPitchFace();
     v.back = Button(hwnd, "&Back", kBackId, v.font);
     v.contents = Button(hwnd, "&Contents", kContentsId, v.font);
     v.close = Button(hwnd, "C&lose", kCloseId, v.font);
@@ -483,6 +532,20 @@ std::string HelpViewerPage() {
     if (!viewer || !::IsWindow(viewer) || !::IsWindowVisible(viewer)) return {};
     const Viewer* v = ViewerOf(viewer);
     return v ? v->page : std::string();
+}
+
+int HelpViewerTextEnd(const std::string& text) {
+    const ::HWND viewer = P().help.viewer;
+    if (!viewer || !::IsWindow(viewer) || !::IsWindowVisible(viewer)) return -1;
+    const Viewer* v = ViewerOf(viewer);
+    const std::wstring wanted = WideFromUtf8(text);
+    const std::size_t at = v ? v->shown.text.find(wanted) : std::wstring::npos;
+    if (wanted.empty() || at == std::wstring::npos) return -1;
+    // Where the character after it starts: the text's end, or its line's.
+    ::POINTL end{};
+    ::SendMessageW(v->text, EM_POSFROMCHAR, reinterpret_cast<::WPARAM>(&end),
+                   static_cast<::LPARAM>(at + wanted.size()));
+    return end.x;
 }
 
 }  // namespace win::win32

@@ -20,6 +20,13 @@ namespace win::win32 {
 
 namespace {
 
+std::string Shown(const char* text) {
+    std::string shown = text ? text : "";
+    const std::size_t tab = shown.find('\t');
+    if (tab != std::string::npos) shown.insert(tab + 1, kMenuKeyGap);
+    return shown;
+}
+
 void AppendItems(::HMENU menu, const MenuItem* items, int count) {
     for (int i = 0; i < count; ++i) {
         const MenuItem& item = items[i];
@@ -32,7 +39,7 @@ void AppendItems(::HMENU menu, const MenuItem* items, int count) {
                         reinterpret_cast<UINT_PTR>(popup), item.text);
         } else {
             AppendMenuA(menu, MF_STRING | (item.flags & (kItemGrayed | kItemChecked)), item.id,
-                        item.text);
+                        Shown(item.text).c_str());
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -48,7 +50,8 @@ struct Platform::State {
     std::unique_ptr<TestPerson> person;
     std::unique_ptr<qt::Platform> platform;
     std::vector<AccessibleEventRecord> accessibleEvents;
-    bool listening = false;  // as a screen reader, since ListenAsScreenReader
+    bool listening = false;           // as a screen reader, since ListenAsScreenReader
+    std::optional<QFont> systemFont;  // the program's own, while ForceBaseUnits holds another
 };
 
 // The name of an accessibility role or event, as Qt spells it (testing/accessibility.cpp).
@@ -103,6 +106,10 @@ void Hear(Platform::State& state) {
 }
 
 void StopListening(Platform::State& state);
+
+void RestoreSystemFont(Platform::State& state) {
+    if (state.systemFont) QApplication::setFont(*std::exchange(state.systemFont, std::nullopt));
+}
 
 void DefaultDeliver(MSG& msg) {
     TranslateMessage(&msg);
@@ -173,6 +180,7 @@ Platform::Platform(const ResourceTable& resources) : state_(std::make_unique<Sta
 Platform::~Platform() {
     state_->platform.reset();
     StopListening(*state_);
+    RestoreSystemFont(*state_);
     current = nullptr;
     if (state_->hadConfigHome) {
         setenv("XDG_CONFIG_HOME", state_->previousConfigHome.c_str(), 1);
@@ -188,6 +196,7 @@ Platform::~Platform() {
 void Platform::Reset() {
     state_->platform.reset();
     StopListening(*state_);
+    RestoreSystemFont(*state_);
     state_->accessibleEvents.clear();
     state_->platform = std::make_unique<qt::Platform>(*state_->resources);
     Hear(*state_);
@@ -215,6 +224,54 @@ void RunFor(int ms, const Deliver& deliver) {
     }
 }
 
+// ---- Windows and fonts ---------------------------------------------------------------------
+
+std::vector<ChildWindow> ChildWindows(HWND parent) {
+    std::vector<ChildWindow> children;
+    const Window* owner = LookupWindow(parent);
+    if (!owner) return children;
+    const QWidget* area = owner->client ? static_cast<QWidget*>(owner->client) : owner->widget;
+    for (const auto& [word, window] : WindowTable()) {
+        if (window->IsTopLevel() || window->widget->parentWidget() != area) continue;
+        const QRect r = window->widget->geometry();
+        children.push_back({window->handle, window->id,
+                            RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}});
+    }
+    return children;
+}
+
+int ControlTextWidth(HWND control, const std::string& text) {
+    const Window* window = LookupWindow(control);
+    return window ? window->widget->fontMetrics().horizontalAdvance(ToQString(text)) : 0;
+}
+
+void ForceBaseUnits(int bx, int by) {
+    Platform::State& state = Current();
+    if (!state.systemFont) state.systemFont = QApplication::font();
+    QFont font = *state.systemFont;
+    font.setStretch(100);
+    // The size whose line comes nearest to by, then the stretch whose letters come nearest to bx.
+    int best = 1;
+    for (int pixels = 1; pixels <= 64; ++pixels) {
+        font.setPixelSize(pixels);
+        const int height = QFontMetrics(font).height();
+        font.setPixelSize(best);
+        if (std::abs(height - by) < std::abs(QFontMetrics(font).height() - by)) best = pixels;
+    }
+    font.setPixelSize(best);
+    const auto across = [&font] { return static_cast<int>(LOWORD(BaseUnitsOf(font))); };
+    const int natural = std::max(1, across());
+    int stretch = std::clamp(100 * bx / natural, 1, 4000);
+    font.setStretch(stretch);
+    for (int step = 0; step < 40 && across() != bx; ++step) {
+        stretch += across() < bx ? 1 : -1;
+        font.setStretch(std::clamp(stretch, 1, 4000));
+    }
+    QApplication::setFont(font);
+    state.platform->baseUnits = BaseUnitsOf(font);
+    state.platform->menuBarHeight = MeasureMenuBarHeight();
+}
+
 // ---- Dialogs and menus ---------------------------------------------------------------------
 
 HWND ActiveDialog() {
@@ -238,6 +295,23 @@ bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path) {
     popup->close();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return saved;
+}
+
+Picture MenuPicture(HWND window, int popupIndex) {
+    Picture picture;
+    QMenu* popup = MenuPopup(window, popupIndex);
+    if (!popup || !OpenMenuPopup(window, popupIndex)) return picture;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const QImage image = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    popup->close();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    picture.width = image.width();
+    picture.height = image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) picture.pixels.push_back(line[x] & 0xFFFFFFu);
+    }
+    return picture;
 }
 
 namespace {
@@ -297,6 +371,10 @@ RECT HelpViewerFrame() {
     const QRect r = qt::HelpViewerFrame();
     return r.isEmpty() ? RECT{}
                        : RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+int HelpViewerTextEnd(const std::string& text) {
+    return qt::HelpViewerTextEnd(text);
 }
 
 void SetHelpFolders(const std::vector<std::string>& folders) {

@@ -97,6 +97,10 @@ RECT HelpViewerFrame() {
     return RECT{r.left, r.top, r.right, r.bottom};
 }
 
+int HelpViewerTextEnd(const std::string& text) {
+    return win32::HelpViewerTextEnd(text);
+}
+
 void SetHelpFolders(const std::vector<std::string>& folders) {
     win32::P().help.folders =
         folders.empty() ? std::vector<std::string>{HOURMILL_BUILD_HELP_DIR} : folders;

@@ -2,6 +2,7 @@
 // at from inside its own loop, an entry picked from an open list, a menu opened and pictured,
 // and the icon the frame shows.
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "win/testing/test_person.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
+#include "win/win32/testing/picture.h"
 
 namespace win::testing {
 
@@ -119,17 +121,16 @@ void CollectTexts(::HMENU menu, const std::string& prefix, std::vector<std::stri
             ::GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &item);
             text.resize(item.cch);
         }
+        // As the program gave it: without the blanks the backend keeps before a key.
+        const std::size_t gap = text.find(std::string("\t") + win32::kMenuKeyGap);
+        if (gap != std::string::npos) text.erase(gap + 1, std::strlen(win32::kMenuKeyGap));
         out.push_back(prefix + Utf8Of(text));
         if (item.hSubMenu) CollectTexts(item.hSubMenu, prefix + "> ", out);
     }
 }
 
 // The open popup menu pictured and closed, from inside the menu's own loop.
-struct MenuPicture {
-    std::string path;
-    bool saved = false;
-};
-MenuPicture* picture = nullptr;
+Picture* opened = nullptr;
 
 BOOL CALLBACK FindPopup(::HWND hwnd, ::LPARAM found) {
     char name[16] = "";
@@ -145,7 +146,7 @@ void CALLBACK PictureOpenMenu(::HWND, UINT, UINT_PTR timer, unsigned long) {
     if (!popup) return;  // not open yet
     ::KillTimer(nullptr, timer);
     ::UpdateWindow(popup);
-    if (picture) picture->saved = SaveScreenshot(win32::OurWindow(popup), picture->path);
+    if (opened) *opened = TakePicture(popup);
     ::EndMenu();
 }
 
@@ -160,25 +161,28 @@ std::vector<std::string> MenuTexts(HWND window, int popupIndex) {
     return texts;
 }
 
-bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path) {
+Picture MenuPicture(HWND window, int popupIndex) {
+    Picture shot;
     ::HWND real = win32::RealWindow(window);
     ::HMENU bar = real ? ::GetMenu(real) : nullptr;
     ::HMENU popup = bar && popupIndex >= 0 ? ::GetSubMenu(bar, popupIndex) : nullptr;
     ::RECT title{};
-    if (!popup || !::GetMenuItemRect(real, bar, static_cast<UINT>(popupIndex), &title))
-        return false;
+    if (!popup || !::GetMenuItemRect(real, bar, static_cast<UINT>(popupIndex), &title)) return shot;
     // As the menu bar opens it: the program sets the items' states first.
     SendMessage(window, WM_INITMENU, static_cast<WORD>(GetMenu(window)), 0);
-    MenuPicture shot{path};
-    picture = &shot;
+    opened = &shot;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, PictureOpenMenu);
     // Its own loop runs until the picture is taken; no command comes of it.
     ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, title.left,
                      title.bottom, 0, real, nullptr);
     ::KillTimer(nullptr, timer);
-    picture = nullptr;
+    opened = nullptr;
     RunUntilIdle();
-    return shot.saved;
+    return shot;
+}
+
+bool SaveMenuScreenshot(HWND window, int popupIndex, const std::string& path) {
+    return SavePicture(MenuPicture(window, popupIndex), path);
 }
 
 // ---- The window's frame --------------------------------------------------------------------

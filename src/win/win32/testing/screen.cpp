@@ -8,6 +8,7 @@
 #include "win/testing.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
+#include "win/win32/testing/picture.h"
 
 namespace win::testing {
 
@@ -77,13 +78,13 @@ std::vector<unsigned char> Png(int width, int height, const std::vector<unsigned
 
 }  // namespace
 
-bool SaveScreenshot(HWND hwnd, const std::string& path) {
-    ::HWND real = win32::RealWindow(hwnd);
+Picture TakePicture(::HWND real) {
+    Picture shot;
     ::RECT frame{};
-    if (!real || !::GetWindowRect(real, &frame)) return false;
+    if (!real || !::GetWindowRect(real, &frame)) return shot;
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0) return shot;
     ::HDC screen = ::GetDC(nullptr);
     ::HDC memory = ::CreateCompatibleDC(screen);
     ::BITMAPINFO info{};
@@ -95,29 +96,43 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     ::HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool saved = false;
     if (bitmap && bits) {
         ::HGDIOBJ old = ::SelectObject(memory, bitmap);
         ::BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
         ::GdiFlush();
-        const auto* bgrx = static_cast<const unsigned char*>(bits);
-        std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
-        for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
-            rgb[i * 3] = bgrx[i * 4 + 2];
-            rgb[i * 3 + 1] = bgrx[i * 4 + 1];
-            rgb[i * 3 + 2] = bgrx[i * 4];
-        }
+        const auto* bgrx = static_cast<const DWORD*>(bits);
+        shot.width = width;
+        shot.height = height;
+        shot.pixels.assign(bgrx, bgrx + static_cast<std::size_t>(width) * height);
+        for (DWORD& p : shot.pixels) p &= 0xFFFFFFu;
         ::SelectObject(memory, old);
-        const std::vector<unsigned char> png = Png(width, height, rgb);
-        if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-            saved = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-            saved = std::fclose(file) == 0 && saved;
-        }
     }
     if (bitmap) ::DeleteObject(bitmap);
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
+    return shot;
+}
+
+bool SavePicture(const Picture& shot, const std::string& path) {
+    if (shot.pixels.empty()) return false;
+    std::vector<unsigned char> rgb;
+    rgb.reserve(shot.pixels.size() * 3);
+    for (DWORD p : shot.pixels) {
+        rgb.push_back(static_cast<unsigned char>(p >> 16));
+        rgb.push_back(static_cast<unsigned char>(p >> 8));
+        rgb.push_back(static_cast<unsigned char>(p));
+    }
+    const std::vector<unsigned char> png = Png(shot.width, shot.height, rgb);
+    bool saved = false;
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        saved = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+        saved = std::fclose(file) == 0 && saved;
+    }
     return saved;
+}
+
+bool SaveScreenshot(HWND hwnd, const std::string& path) {
+    return SavePicture(TakePicture(win32::RealWindow(hwnd)), path);
 }
 
 void ChooseMenuItem(HWND window, UINT id) {

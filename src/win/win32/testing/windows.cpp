@@ -1,6 +1,7 @@
 // Windows as the program made them, through classic calls that the program itself never makes.
 
 #include "win/testing.h"
+#include "win/testing/test_person.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
 
@@ -32,6 +33,50 @@ void MoveLikeAPerson(HWND window, int x, int y) {
     // What a drag of the caption ends with: the system moves the window, the program hears of it.
     ::SetWindowPos(win32::RealWindow(window), nullptr, x, y, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+struct Children {
+    ::HWND parent;
+    std::vector<ChildWindow> found;
+};
+
+BOOL CALLBACK NoteChild(::HWND child, ::LPARAM context) {
+    auto& children = *reinterpret_cast<Children*>(context);
+    if (::GetParent(child) != children.parent) return TRUE;
+    ::RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, children.parent, reinterpret_cast<::POINT*>(&r), 2);
+    children.found.push_back({win32::OurWindow(child), static_cast<WORD>(::GetDlgCtrlID(child)),
+                              RECT{r.left, r.top, r.right, r.bottom}});
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<ChildWindow> ChildWindows(HWND parent) {
+    Children children{win32::RealWindow(parent), {}};
+    if (children.parent)
+        ::EnumChildWindows(children.parent, NoteChild, reinterpret_cast<::LPARAM>(&children));
+    return children.found;
+}
+
+int ControlTextWidth(HWND control, const std::string& text) {
+    ::HWND real = win32::RealWindow(control);
+    if (!real) return 0;
+    ::HDC dc = ::GetDC(real);
+    auto font = reinterpret_cast<::HFONT>(::SendMessageA(real, WM_GETFONT, 0, 0));
+    ::HGDIOBJ before = font ? ::SelectObject(dc, font) : nullptr;
+    ::SIZE size{};
+    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (before) ::SelectObject(dc, before);
+    ::ReleaseDC(real, dc);
+    return size.cx;
+}
+
+void ForceBaseUnits(int bx, int by) {
+    CurrentPerson().baseUnits = MAKELONG(static_cast<WORD>(bx), static_cast<WORD>(by));
 }
 
 }  // namespace win::testing
