@@ -3,7 +3,7 @@
 # missing.
 set -euo pipefail
 packages=(g++ cmake make qt6-base-dev libqt6printsupport6 libgtest-dev libbenchmark-dev
-          fonts-dejavu-core fonts-urw-base35 poppler-utils xvfb xauth
+          fonts-dejavu-core fonts-urw-base35 poppler-utils xvfb xauth xdotool
           librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
           dpkg-dev tzdata)
 missing=()
