@@ -168,8 +168,10 @@ TEST(FileReplacement, SaveKilledWhileWritingLeavesNothingBehind) {
 #endif
 
 #ifndef _WIN32
-// What Commit asked to make lasting, in order: "file" and "folder" for a sync of a file or a
-// folder (with its inode), "rename" for the new name. The system's calls are put back after.
+// The POSIX replacement's syncs; on Windows the move itself writes through
+// (MOVEFILE_WRITE_THROUGH). What Commit asked to make lasting, in order: "file" and "folder" for a
+// sync of a file or a folder (with its inode), "rename" for the new name. The system's calls are
+// put back after.
 struct DurableStep {
     std::string what;
     ino_t inode = 0;
