@@ -93,6 +93,8 @@ class PrintTapeTest : public ShellTest {
         double right = 0;
         double origin = 0;
         double lineHeight = 0;
+        double narrowest = 1e9;  // the printed width of a character, in points
+        double widest = 0;
         for (std::size_t p = 0; p < pages; ++p) {
             struct Row {
                 int row;  // from 1
@@ -122,13 +124,16 @@ class PrintTapeTest : public ShellTest {
                 EXPECT_EQ(line.text, rows[i].words) << "page " << p + 1 << " row " << rows[i].row;
                 EXPECT_NEAR(line.right, right, 0.1) << line.text;
                 EXPECT_NEAR(line.top, origin + rows[i].row * lineHeight, 0.15) << line.text;
-                // A fixed pitch of 10 points is 6 points a character (0.6 of the size, as
-                // in Courier and the fonts made to its measure).
-                EXPECT_NEAR((line.right - line.left) / static_cast<double>(rows[i].characters), 6.0,
-                            0.5)
-                    << line.text;
+                const double pitch =
+                    (line.right - line.left) / static_cast<double>(rows[i].characters);
+                narrowest = std::min(narrowest, pitch);
+                widest = std::max(widest, pitch);
             }
         }
+        // A fixed pitch of 10 points is 6 points a character (0.6 of the size, as in Courier
+        // and the fonts made to its measure), on every line alike.
+        EXPECT_NEAR(narrowest, 6.0, 0.5);
+        EXPECT_NEAR(widest, 6.0, 0.5);
     }
 
     test_support::TempDir out{"hourmill-print-"};

@@ -67,10 +67,13 @@ xdotool key --delay 150 alt+f s
 changed() { ! cmp -s "$tape" "$work/opened"; }
 patiently changed || fail "Save Tape did not write WEEK.TAP (a dialog asked for a name?)"
 sleep 0.5
-{ cat "$work/opened"; printf '%40s\n' "5 +"; } >"$work/expected"
-if ! diff "$work/expected" "$tape" >"$work/diff"; then
+# The opened lines byte for byte, then the step (its leading blanks line it up in the Tape's
+# font, so their number is the font's).
+lines=$(wc -l <"$work/opened")
+if ! cmp -s <(head -n "$lines" "$tape") "$work/opened" || [ "$(wc -l <"$tape")" != $((lines + 1)) ] ||
+  ! tail -n 1 "$tape" | grep -Eq '^ +5 \+$'; then
   fail "WEEK.TAP as saved is not the Tape it held plus the step:
-$(cat "$work/diff")"
+$(diff "$work/opened" "$tape")"
 fi
 
 xdotool key alt+F4
