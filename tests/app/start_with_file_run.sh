@@ -62,7 +62,13 @@ patiently xdotool windowfocus --sync "$main" || fail "the main window takes no f
 sleep 0.5
 xdotool type --delay 80 "5+"
 sleep 0.5
-xdotool key --delay 150 alt+f s
+# The File menu, and its Save Tape once the menu shows.
+windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+before=$(windows)
+xdotool key alt+f
+menu_shown() { [ "$(windows)" -gt "$before" ]; }
+patiently menu_shown || fail "Alt+F opened no File menu"
+xdotool key s
 
 changed() { ! cmp -s "$tape" "$work/opened"; }
 patiently changed || fail "Save Tape did not write WEEK.TAP (a dialog asked for a name?)"
