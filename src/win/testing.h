@@ -59,6 +59,12 @@ using Deliver = std::function<void(MSG&)>;
 void RunUntilIdle(const Deliver& deliver = {});
 // The same, for at least `ms` milliseconds, so that timers fire.
 void RunFor(int ms, const Deliver& deliver = {});
+// How long a test waits for something that takes a few timer ticks: far longer than any
+// machine needs, so that a slow run waits longer rather than failing.
+constexpr int kPatientMs = 20000;
+// Runs as RunFor does until `done` answers true, asked after each turn, or until `ms`
+// milliseconds have passed: whether it came.
+bool RunUntil(const std::function<bool()>& done, int ms = kPatientMs, const Deliver& deliver = {});
 
 // The answer given to every later MessageBox, instead of showing it; records each one asked.
 void AnswerMessageBoxes(int answer);
@@ -80,8 +86,10 @@ void TypeText(const char* text);
 // A real left-button press and release at client coordinates of the window, to whatever is
 // shown on top there.
 void Click(HWND hwnd, int x, int y);
-// The same press, held down for `ms` milliseconds while the platform runs, then released.
-void HoldMouse(HWND hwnd, int x, int y, int ms);
+// The same press, held down while the platform runs until `done` answers true or `ms`
+// milliseconds have passed, then released: whether `done` came.
+bool HoldMouseUntil(HWND hwnd, int x, int y, const std::function<bool()>& done,
+                    int ms = kPatientMs);
 
 // What the window's client area shows now, as 0x00RRGGBB: on a scaled screen, the screen's
 // pixel under the centre of the client pixel.

@@ -189,7 +189,8 @@ class DialogNamesTest : public AccessibilityTest,
 // As the program opens it, with what its procedure writes into it.
 TEST_P(DialogNamesTest, EveryControlHasAName) {
     const DialogCase& c = GetParam();
-    if (!resources::Table().FindDialog(c.name)) GTEST_SKIP() << "no such dialog yet";
+    ASSERT_NE(resources::Table().FindDialog(c.name), nullptr)
+        << "the program has no dialog " << c.name;
     // The time-zone dialog opens on a zone list, wherever the test runs.
     test_support::TempDir zones;
     { std::ofstream(zones.At("ZONES.TZT"), std::ios::binary) << "Paris +1\nTokyo +9\n"; }

@@ -89,8 +89,8 @@ class KeypadIdTest : public shell_test::ShellTest, public ::testing::WithParamIn
 TEST_P(KeypadIdTest, ClickedKeyIsReportedAsItself) {
     Start();
     Type("1");
-    win::testing::RunFor(250, app::DeliverMessage);
-    ASSERT_EQ(app::CurrentShell().keyFlash, 0);
+    ASSERT_TRUE(win::testing::RunUntil([] { return app::CurrentShell().keyFlash == 0; },
+                                       win::testing::kPatientMs, app::DeliverMessage));
     // With the timer stopped no tick can end the flash before it is read, however slow the run.
     win::KillTimer(shell.mainWindow, app::kMainTimerId);
     ClickKey(GetParam());

@@ -77,7 +77,9 @@ TEST_F(MainWindowTest, KeyFlashesUntilTheNextTick) {
     Type("9");
     EXPECT_EQ(app::CurrentShell().keyFlash, kKey9);
     EXPECT_NE(KeyBackground(kKey9), normal);
-    wt::RunFor(250, app::DeliverMessage);
+    wt::RunUntil(
+        [&] { return app::CurrentShell().keyFlash == 0 && KeyBackground(kKey9) == normal; },
+        wt::kPatientMs, app::DeliverMessage);
     EXPECT_EQ(app::CurrentShell().keyFlash, 0);
     EXPECT_EQ(KeyBackground(kKey9), normal);
 }
@@ -89,7 +91,8 @@ TEST_F(MainWindowTest, RepaintDuringAFlashStillEndsWithTheKeyNormal) {
     wt::InvalidateRect(shell.mainWindow, nullptr, TRUE);
     Run();
     EXPECT_NE(KeyBackground(kKey9), normal);  // still shown as flashing
-    wt::RunFor(250, app::DeliverMessage);
+    wt::RunUntil([&] { return KeyBackground(kKey9) == normal; }, wt::kPatientMs,
+                 app::DeliverMessage);
     EXPECT_EQ(KeyBackground(kKey9), normal);
 }
 
@@ -323,8 +326,9 @@ TEST_F(MainWindowTest, ExitCommandSavesThePositionAndQuits) {
 TEST_F(MainWindowTest, Screenshot) {
     Start();
     Type("1:30:15.5+45=");
-    ClickKey(kKeyMS);                      // so the mark shows
-    wt::RunFor(150, app::DeliverMessage);  // and no key is still inverted
+    ClickKey(kKeyMS);  // so the mark shows
+    EXPECT_TRUE(wt::RunUntil([] { return app::CurrentShell().keyFlash == 0; }, wt::kPatientMs,
+                             app::DeliverMessage));  // and no key is still inverted
     std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
     EXPECT_TRUE(wt::SaveScreenshot(shell.mainWindow,
                                    std::string(HOURMILL_SCREENSHOT_DIR) + "/main_window.png"));

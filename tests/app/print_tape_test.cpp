@@ -20,7 +20,6 @@
 #include "support/printed_pdf.h"
 #include "support/small_disk.h"
 #include "tape/print.h"
-#include "tape/print_layout.h"
 
 namespace {
 
@@ -47,14 +46,21 @@ class PrintTapeTest : public ShellTest {
         Start();
     }
 
-    // L as Print Tape finds it on a PDF printer. A context without a job writes nothing.
+    // L, the lines of a page: as many line heights as the page is tall, less nine lines' worth
+    // of margin.
+    static int LinesPerPage(int vertRes, int lineHeight) {
+        EXPECT_GT(lineHeight, 0);
+        return lineHeight > 0 ? vertRes / lineHeight - 9 : 0;
+    }
+
+    // L on a PDF printer, from its page and its font. A context without a job writes nothing.
     static int PageLines() {
         const HDC dc = CreateDC("PDF", "PDF", "/nonexistent/L.pdf", nullptr);
         EXPECT_NE(dc, HDC{});
         TEXTMETRIC tm;
         GetTextMetrics(dc, &tm);
         const int lines =
-            tape::PrintLinesPerPage(GetDeviceCaps(dc, VERTRES), tm.tmHeight + tm.tmExternalLeading);
+            LinesPerPage(GetDeviceCaps(dc, VERTRES), tm.tmHeight + tm.tmExternalLeading);
         DeleteDC(dc);
         return lines;
     }
@@ -79,39 +85,60 @@ class PrintTapeTest : public ShellTest {
         Run();
     }
 
-    // The PDF holds the Tape as print_layout lays it out on pages of L lines: the same texts
-    // on as many pages, every line ending at the same right edge, and line r of every page at
-    // r line heights below the page's top.
+    // The PDF holds the Tape on pages of L lines, each Tape line in turn: the same texts on
+    // as many pages, every line ending at the same right edge, line r of every page at r line
+    // heights below the page's top, in the printer's font of 10 points.
     void ExpectPrintedTape(const std::string& pdf, int linesPerPage) {
-        const auto expected = tape::LayoutPrintedPages(TapeLines(), linesPerPage);
+        ASSERT_GT(linesPerPage, 0);
+        const std::vector<std::string> lines = TapeLines();
+        const std::size_t perPage = static_cast<std::size_t>(linesPerPage);
+        const std::size_t pages = (lines.size() + perPage - 1) / perPage;
         const std::vector<PrintedPage> printed = test_support::ReadPrintedPdf(pdf);
-        ASSERT_EQ(printed.size(), expected.size()) << pdf;
+        ASSERT_EQ(printed.size(), pages) << pdf;
         double right = 0;
         double origin = 0;
         double lineHeight = 0;
-        for (std::size_t p = 0; p < expected.size(); ++p) {
-            std::vector<std::pair<int, std::string>> rows;  // row from 1, the words
-            for (std::size_t r = 0; r < expected[p].size(); ++r) {
-                const std::string words = test_support::WordsOf(expected[p][r]);
-                if (!words.empty()) rows.emplace_back(static_cast<int>(r) + 1, words);
+        double narrowest = 1e9;  // the printed width of a character, in points
+        double widest = 0;
+        for (std::size_t p = 0; p < pages; ++p) {
+            struct Row {
+                int row;  // from 1
+                std::string words;
+                std::size_t characters;  // from the first to the last that is not a blank
+            };
+            std::vector<Row> rows;
+            for (std::size_t r = 0; r < perPage && p * perPage + r < lines.size(); ++r) {
+                const std::string& line = lines[p * perPage + r];
+                const std::string words = test_support::WordsOf(line);
+                if (words.empty()) continue;
+                const std::size_t first = line.find_first_not_of(' ');
+                rows.push_back(
+                    {static_cast<int>(r) + 1, words, line.find_last_not_of(' ') - first + 1});
             }
             ASSERT_EQ(printed[p].size(), rows.size()) << "page " << p + 1;
             if (p == 0) {
                 ASSERT_GE(rows.size(), 2u);
                 const double span = printed[0].back().top - printed[0].front().top;
-                lineHeight = span / (rows.back().first - rows.front().first);
-                origin = printed[0].front().top - rows.front().first * lineHeight;
+                lineHeight = span / (rows.back().row - rows.front().row);
+                origin = printed[0].front().top - rows.front().row * lineHeight;
                 right = printed[0].front().right;
                 EXPECT_GT(lineHeight, 5);
             }
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const auto& line = printed[p][i];
-                EXPECT_EQ(line.text, rows[i].second)
-                    << "page " << p + 1 << " row " << rows[i].first;
+                EXPECT_EQ(line.text, rows[i].words) << "page " << p + 1 << " row " << rows[i].row;
                 EXPECT_NEAR(line.right, right, 0.1) << line.text;
-                EXPECT_NEAR(line.top, origin + rows[i].first * lineHeight, 0.15) << line.text;
+                EXPECT_NEAR(line.top, origin + rows[i].row * lineHeight, 0.15) << line.text;
+                const double pitch =
+                    (line.right - line.left) / static_cast<double>(rows[i].characters);
+                narrowest = std::min(narrowest, pitch);
+                widest = std::max(widest, pitch);
             }
         }
+        // A fixed pitch of 10 points is 6 points a character (0.6 of the size, as in Courier
+        // and the fonts made to its measure), on every line alike.
+        EXPECT_NEAR(narrowest, 6.0, 0.5);
+        EXPECT_NEAR(widest, 6.0, 0.5);
     }
 
     test_support::TempDir out{"hourmill-print-"};
@@ -141,7 +168,7 @@ TEST_P(PrintedLength, PrintsEveryLineOnThePagesLGives) {
     const wt::PrintJobRecord& job = wt::PrintJobs()[0];
     EXPECT_EQ(job.outcome, wt::PrintJobRecord::Outcome::Printed);
     EXPECT_EQ(job.document, "TAPE");
-    EXPECT_EQ(tape::PrintLinesPerPage(job.vertRes, job.lineHeight), perPage);
+    EXPECT_EQ(LinesPerPage(job.vertRes, job.lineHeight), perPage);
     const int pages = (lines + perPage - 1) / perPage;
     // No empty page after a Tape that fills its last page exactly.
     EXPECT_EQ(job.pageEnds, pages);
@@ -539,7 +566,7 @@ TEST_F(PrintTapeTest, PrintsThroughTheDefaultCupsQueue) {
             fs::remove(path, ignored);
         }
     } remove{written};
-    ExpectPrintedTape(written.string(), tape::PrintLinesPerPage(job.vertRes, job.lineHeight));
+    ExpectPrintedTape(written.string(), LinesPerPage(job.vertRes, job.lineHeight));
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ TEST_F(ScaleTest, AFlashInvertsTheKeysOwnScreenPixels) {
 TEST_F(ScaleTest, Screenshots) {
     Type("1:30+45\r");
     ClickKey(ids::kKeyMS);
-    wt::RunFor(150, app::DeliverMessage);
+    EXPECT_TRUE(wt::RunUntil([] { return app::CurrentShell().keyFlash == 0; }, wt::kPatientMs,
+                             app::DeliverMessage));
     std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
     const std::string dir = HOURMILL_SCREENSHOT_DIR;
     EXPECT_TRUE(wt::SaveScreenshot(shell.mainWindow, dir + "/main_scale" + ScaleName() + ".png"));

@@ -90,7 +90,8 @@ TEST_F(TapeFilesTest, Screenshot) {
     Type("1:30+45\r");
     wt::AnswerMessageBoxes(IDOK);
     Choose(3102);  // Film Frames
-    wt::RunFor(150, app::DeliverMessage);
+    EXPECT_TRUE(wt::RunUntil([] { return app::CurrentShell().keyFlash == 0; }, wt::kPatientMs,
+                             app::DeliverMessage));
     std::filesystem::create_directories(HOURMILL_SCREENSHOT_DIR);
     EXPECT_TRUE(wt::SaveScreenshot(shell.mainWindow,
                                    std::string(HOURMILL_SCREENSHOT_DIR) + "/tape_with_frames.png"));

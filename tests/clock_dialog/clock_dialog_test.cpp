@@ -4,6 +4,7 @@
 #include "clock_dialog/clock_dialog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -117,8 +118,8 @@ TEST_F(ClockDialogTest, OpensCentredOnTheDefaultsAndSavesThemOnOk) {
     EXPECT_EQ(SettingText("Clock2"), "21600");
     // The key flash went on meanwhile: the dialog leaves the main timer alone.
     Type("5");
-    wt::RunFor(250, app::DeliverMessage);
-    EXPECT_EQ(app::CurrentShell().keyFlash, 0);
+    EXPECT_TRUE(wt::RunUntil([] { return app::CurrentShell().keyFlash == 0; }, wt::kPatientMs,
+                             app::DeliverMessage));
 }
 
 // Stored clocks, one click on an arrow, and what the dialog then shows and stores.
@@ -190,7 +191,13 @@ TEST_F(ClockDialogTest, AnArrowHeldDownRepeats) {
     std::string shown;
     Open([&](HWND d) {
         const POINT at = ArrowPoint(d, clocks::kClock1SecondsSpin, true);
-        wt::HoldMouse(d, at.x, at.y, 1000);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(wt::HoldMouseUntil(d, at.x, at.y, [&] {
+            const std::string now = Text(d, clocks::kClock1Text);
+            return now.size() > 12 && std::stoi(now.substr(10, 2)) >= 5;
+        }));
+        // Paced by the arrow's timers, not by the turns of the loop.
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
         RunDialog(d);
         shown = Text(d, clocks::kClock1Text);
         Key(d, VK_ESCAPE, '\x1b');

@@ -15,6 +15,7 @@ namespace test_support {
 struct PrintedLine {
     std::string text;
     double top = 0;    // yMin of its words
+    double left = 0;   // xMin of its first word
     double right = 0;  // xMax of its last word
 };
 
@@ -87,7 +88,7 @@ inline std::vector<PrintedPage> ReadPrintedPdf(const std::string& path) {
         PrintedPage lines;
         for (const Word& w : page) {
             if (lines.empty() || std::abs(lines.back().top - w.yMin) > 0.5) {
-                lines.push_back({w.text, w.yMin, w.xMax});
+                lines.push_back({w.text, w.yMin, w.xMin, w.xMax});
             } else {
                 lines.back().text += " " + w.text;
                 lines.back().right = w.xMax;

@@ -96,12 +96,14 @@ TEST_F(ReaderTest, AReaderHearsANewValueOrNameOfAnArea) {
     wt::ClearAccessibleEvents();
     Describe(window, {1, 0, 0, "Memory"}, "M");
     Describe(window, {1, 0, 0, "Cell"}, "M");
-    wt::RunFor(50);
     bool revalued = false, renamed = false;
-    for (const wt::AccessibleEventRecord& e : wt::AccessibleEvents()) {
-        revalued |= e.type == "ValueChanged" && e.role == "StaticText" && e.value == "M";
-        renamed |= e.type == "NameChanged" && e.role == "StaticText" && e.name == "Cell";
-    }
+    wt::RunUntil([&] {
+        for (const wt::AccessibleEventRecord& e : wt::AccessibleEvents()) {
+            revalued |= e.type == "ValueChanged" && e.role == "StaticText" && e.value == "M";
+            renamed |= e.type == "NameChanged" && e.role == "StaticText" && e.name == "Cell";
+        }
+        return revalued && renamed;
+    });
     EXPECT_TRUE(revalued);
     EXPECT_TRUE(renamed);
 }

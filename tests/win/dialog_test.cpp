@@ -2,6 +2,7 @@
 // WM_CTLCOLOR, and the program's queue running on meanwhile.
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -324,18 +325,27 @@ TEST_F(WinScrollBarTest, AnArrowHeldDownRepeatsUntilLetGo) {
     RunClockTemplate([&](HWND dialog) {
         HWND bar = GetDlgItem(dialog, 304);
         const POINT at = ArrowPoint(dialog, bar, false);
-        win::testing::HoldMouse(dialog, at.x, at.y, 900);
+        const auto steps = [] {
+            const std::vector<std::pair<WPARAM, WORD>> scrolls = Scrolls();
+            return std::count_if(scrolls.begin(), scrolls.end(),
+                                 [](const auto& s) { return s.first == SB_LINEDOWN; });
+        };
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(win::testing::HoldMouseUntil(dialog, at.x, at.y, [&] { return steps() >= 4; }));
+        const auto held = std::chrono::steady_clock::now() - start;
+        // One at once, a pause, then steady steps: paced by the arrow's timers, never a step
+        // for every turn of the loop, however fast the machine.
+        EXPECT_GE(held, std::chrono::milliseconds(150));
+        ASSERT_TRUE(win::testing::RunUntil(
+            [] { return !Scrolls().empty() && Scrolls().back().first == SB_ENDSCROLL; }));
+        const long taken = steps();
+        // Let go, it steps no more.
         win::testing::RunFor(200);
         const std::vector<std::pair<WPARAM, WORD>> scrolls = Scrolls();
-        ASSERT_FALSE(scrolls.empty());
         EXPECT_EQ(scrolls.back().first, SB_ENDSCROLL);
-        // One at once, a pause, then steady steps: far more than one, far fewer than a step
-        // for every turn of the loop.
-        const auto steps = std::count_if(scrolls.begin(), scrolls.end(),
-                                         [](const auto& s) { return s.first == SB_LINEDOWN; });
-        EXPECT_GE(steps, 4);
-        EXPECT_LE(steps, 30);
-        EXPECT_EQ(steps + 1, static_cast<long>(scrolls.size()));
+        EXPECT_EQ(steps(), taken);
+        EXPECT_GE(taken, 4);
+        EXPECT_EQ(taken + 1, static_cast<long>(scrolls.size()));
         EndDialog(dialog, 0);
     });
 }
@@ -551,7 +561,7 @@ TEST_F(WinZoneControlsTest, ADialogsTimerReachesItsProcedureAndGoesWithIt) {
     RunZoneTemplate([&](HWND dialog) {
         shown = dialog;
         EXPECT_EQ(SetTimer(dialog, 1, 10, nullptr), 1u);
-        win::testing::RunFor(100);
+        EXPECT_TRUE(win::testing::RunUntil([] { return dialogLog().Only(WM_TIMER).size() >= 2; }));
         EndDialog(dialog, 0);
     });
     const std::vector<MSG> ticks = dialogLog().Only(WM_TIMER);

@@ -10,6 +10,8 @@
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
+
+#include "win/seam/durable_calls.h"
 #endif
 
 #include <cerrno>
@@ -17,6 +19,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -158,6 +162,80 @@ TEST(FileReplacement, SaveKilledWhileWritingLeavesNothingBehind) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    EXPECT_EQ(Read(dir.At("A.TAP")), "old\n");
+    EXPECT_EQ(Entries(dir), 1);
+}
+#endif
+
+#ifndef _WIN32
+// The POSIX replacement's syncs; on Windows the move itself writes through
+// (MOVEFILE_WRITE_THROUGH). What Commit asked to make lasting, in order: "file" and "folder" for a
+// sync of a file or a folder (with its inode), "rename" for the new name. The system's calls are
+// put back after.
+struct DurableStep {
+    std::string what;
+    ino_t inode = 0;
+    friend bool operator==(const DurableStep&, const DurableStep&) = default;
+    friend void PrintTo(const DurableStep& s, std::ostream* os) { *os << s.what << " " << s.inode; }
+};
+std::vector<DurableStep>* heardSteps = nullptr;
+
+class DurableOrder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        heardSteps = &steps;
+        win::seam::ReplacementDurableCalls() = {
+            [](int fd) {
+                struct stat info {};
+                ::fstat(fd, &info);
+                heardSteps->push_back({S_ISDIR(info.st_mode) ? "folder" : "file", info.st_ino});
+                return win::seam::SystemDurableCalls().sync(fd);
+            },
+            [](const char* from, const char* to) {
+                heardSteps->push_back({"rename", 0});
+                return win::seam::SystemDurableCalls().rename(from, to);
+            }};
+    }
+    void TearDown() override {
+        win::seam::ReplacementDurableCalls() = win::seam::SystemDurableCalls();
+        heardSteps = nullptr;
+    }
+    static ino_t Inode(const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    }
+    std::vector<DurableStep> steps;
+};
+
+// A crash at any moment leaves the old file or the whole new one: the bytes are on the disk
+// before the name takes the target's place, and the folder, with that name, after it.
+TEST_F(DurableOrder, FileBytesThenTheNameThenTheFolder) {
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "replacing a file" : "a new file");
+        steps.clear();
+        TempDir dir;
+        if (existed) Write(dir.At("A.TAP"), "old\n");
+        ASSERT_TRUE(win::ReplaceFile(dir.At("A.TAP"), "new\n"));
+        EXPECT_EQ(Read(dir.At("A.TAP")), "new\n");
+        const std::vector<DurableStep> expected{
+            {"file", Inode(dir.At("A.TAP"))}, {"rename", 0}, {"folder", Inode(dir.Path())}};
+        EXPECT_EQ(steps, expected);
+    }
+}
+
+// A file whose bytes cannot be made lasting does not take the target's place.
+TEST_F(DurableOrder, AFailedSyncKeepsTheOldFile) {
+    TempDir dir;
+    Write(dir.At("A.TAP"), "old\n");
+    win::seam::ReplacementDurableCalls().sync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    win::FileReplacement file;
+    ASSERT_TRUE(file.Create(dir.At("A.TAP")));
+    file.WriteLine("new");
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.Error(), EIO);
     EXPECT_EQ(Read(dir.At("A.TAP")), "old\n");
     EXPECT_EQ(Entries(dir), 1);
 }

@@ -128,9 +128,10 @@ TEST_F(WinQueueTest, TimerTicksUntilKilled) {
     HWND hwnd = MainWindow();
     ASSERT_EQ(SetTimer(hwnd, 1, 10, nullptr), 1u);
     std::vector<MSG> ticks;
-    win::testing::RunFor(60, [&](MSG& m) {
-        if (m.message == WM_TIMER) ticks.push_back(m);
-    });
+    win::testing::RunUntil([&] { return !ticks.empty(); }, win::testing::kPatientMs,
+                           [&](MSG& m) {
+                               if (m.message == WM_TIMER) ticks.push_back(m);
+                           });
     ASSERT_FALSE(ticks.empty());
     EXPECT_EQ(ticks[0].hwnd, hwnd);
     EXPECT_EQ(ticks[0].wParam, 1u);

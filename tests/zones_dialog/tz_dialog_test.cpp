@@ -278,8 +278,8 @@ TEST_F(TimeZoneDialogTest, TheKeyFlashWaitsWhileTheDialogIsOpen) {
         EXPECT_NE(app::CurrentShell().keyFlash, 0);
         PressOk(d);
     }));
-    wt::RunFor(300, app::DeliverMessage);
-    EXPECT_EQ(app::CurrentShell().keyFlash, 0);
+    EXPECT_TRUE(wt::RunUntil([] { return app::CurrentShell().keyFlash == 0; }, wt::kPatientMs,
+                             app::DeliverMessage));
 }
 
 TEST_F(TimeZoneDialogTest, ItsOwnTimerRefreshesTheCurrentTimes) {
@@ -444,6 +444,7 @@ struct IndexCase {
     const char* file;
     int selected1, selected2;
     const char* shown1;
+    int minutes1;  // zone 1's offset from UTC
     friend void PrintTo(const IndexCase& c, std::ostream* os) {
         *os << c.stored1 << " " << c.stored2 << " " << c.selected1 << c.selected2;
     }
@@ -465,8 +466,7 @@ TEST_P(TimeZoneIndexTest, SelectsAnEntryWhoseOffsetItShows) {
             EXPECT_EQ(Text(d, kZone1Current24), "");
             EXPECT_EQ(Text(d, kZone2Calculated12), "");
         } else {
-            EXPECT_TRUE(
-                ShowsNow(Text(d, kZone1Calculated24), zones::ZoneMinutes(c.shown1), before));
+            EXPECT_TRUE(ShowsNow(Text(d, kZone1Calculated24), c.minutes1, before));
         }
         PressOk(d);
     }));
@@ -475,15 +475,15 @@ TEST_P(TimeZoneIndexTest, SelectsAnEntryWhoseOffsetItShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, TimeZoneIndexTest,
-    ::testing::Values(IndexCase{"-1", "1", kThreeZones, 0, 1, "London 0"},
-                      IndexCase{"99999999999", "7", kThreeZones, 0, 1, "London 0"},
+    ::testing::Values(IndexCase{"-1", "1", kThreeZones, 0, 1, "London 0", 0},
+                      IndexCase{"99999999999", "7", kThreeZones, 0, 1, "London 0", 0},
                       // No digits: entry 0, not the default.
-                      IndexCase{"abc", "", kThreeZones, 0, 0, "London 0"},
-                      IndexCase{"3", "3", kThreeZones, 0, 1, "London 0"},
-                      IndexCase{"2", "0", kThreeZones, 2, 0, "Pacific Time -8"},
-                      IndexCase{"1", "1", "India +5.5\n", 0, 0, "India +5.5"},
-                      IndexCase{"0", "1", "", -1, -1, ""},
-                      IndexCase{"0", "1", "\n\r\n\n", -1, -1, ""}),
+                      IndexCase{"abc", "", kThreeZones, 0, 0, "London 0", 0},
+                      IndexCase{"3", "3", kThreeZones, 0, 1, "London 0", 0},
+                      IndexCase{"2", "0", kThreeZones, 2, 0, "Pacific Time -8", -480},
+                      IndexCase{"1", "1", "India +5.5\n", 0, 0, "India +5.5", 330},
+                      IndexCase{"0", "1", "", -1, -1, "", 0},
+                      IndexCase{"0", "1", "\n\r\n\n", -1, -1, "", 0}),
     [](const ::testing::TestParamInfo<IndexCase>& p) { return "Case" + std::to_string(p.index); });
 
 // A hand-edited file: each key is the number its value begins with.

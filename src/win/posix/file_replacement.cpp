@@ -1,3 +1,4 @@
+#include "win/seam/durable_calls.h"
 #include "win/win.h"
 
 #include <fcntl.h>
@@ -6,9 +7,31 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace win {
+
+namespace seam {
+
+namespace {
+
+int SystemRename(const char* from, const char* to) {
+    return std::rename(from, to);
+}
+
+}  // namespace
+
+DurableCalls SystemDurableCalls() {
+    return {::fsync, SystemRename};
+}
+
+DurableCalls& ReplacementDurableCalls() {
+    static DurableCalls calls = SystemDurableCalls();
+    return calls;
+}
+
+}  // namespace seam
 
 namespace {
 
@@ -32,7 +55,7 @@ std::string DirectoryOf(const std::string& path) {
 void SyncDirectory(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    fsync(fd);
+    seam::ReplacementDurableCalls().sync(fd);
     ::close(fd);
 }
 
@@ -134,7 +157,7 @@ bool FileReplacement::Commit() {
     if (!stream_) return Fail(EBADF);
     if (std::fflush(stream_) != 0) return Fail(errno);
     const int fd = fileno(stream_);
-    if (fsync(fd) != 0) return Fail(errno);
+    if (seam::ReplacementDurableCalls().sync(fd) != 0) return Fail(errno);
     if (unnamed_) {
         // Only now, with every byte on the disk, does the file get a name, and that name is
         // replaced by the target's at once.
@@ -153,7 +176,8 @@ bool FileReplacement::Commit() {
     const int closed = std::fclose(stream_);
     stream_ = nullptr;
     if (closed != 0) return Fail(errno);
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno);
+    if (seam::ReplacementDurableCalls().rename(temp_.c_str(), target_.c_str()) != 0)
+        return Fail(errno);
     temp_.clear();
     SyncDirectory(DirectoryOf(target_));
     return true;

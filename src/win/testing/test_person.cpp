@@ -2,6 +2,7 @@
 
 #include "win/testing/test_person.h"
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -140,6 +141,19 @@ void FailNextOpenClipboard() {
 
 void SetListboxCapacity(std::size_t lines) {
     CurrentPerson().listboxCapacity = lines;
+}
+
+// ---- Waiting -------------------------------------------------------------------------------
+
+bool RunUntil(const std::function<bool()>& done, int ms, const Deliver& deliver) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        RunUntilIdle(deliver);
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        // Short turns: the wait ends soon after the timer that brings it.
+        RunFor(5, deliver);
+    }
 }
 
 }  // namespace win::testing

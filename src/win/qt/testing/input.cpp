@@ -149,14 +149,15 @@ void Click(HWND hwnd, int x, int y) {
     if (pressed) SendButton(pressed, local, false);
 }
 
-void HoldMouse(HWND hwnd, int x, int y, int ms) {
+bool HoldMouseUntil(HWND hwnd, int x, int y, const std::function<bool()>& done, int ms) {
     QPoint local;
     QWidget* target = MouseTarget(hwnd, x, y, &local);
-    if (!target) return;
+    if (!target) return false;
     const QPointer<QWidget> pressed(target);
     SendButton(target, local, true);
-    RunFor(ms);
+    const bool came = RunUntil(done, ms);
     if (pressed) SendButton(pressed, local, false);
+    return came;
 }
 
 DWORD PixelAt(HWND hwnd, int x, int y) {

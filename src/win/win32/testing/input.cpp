@@ -1,6 +1,8 @@
 // A person's input and what the screen shows. Keys go in as the keyboard's own input, to the
 // window with the focus; clicks are the button messages of the window on top at the point.
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,15 +106,21 @@ void Click(HWND hwnd, int x, int y) {
 namespace {
 
 // The button held down, let go from a timer: a control that follows the mouse while the button
-// is down (a scroll bar's arrow) runs a loop of its own until then.
+// is down (a scroll bar's arrow) runs a loop of its own until then, so the timer, which that
+// loop runs too, asks whether what the test waits for has come.
 struct Held {
     ::HWND target = nullptr;
     ::POINT at{};
     bool down = false;
+    std::function<bool()> done;
+    std::chrono::steady_clock::time_point end;
 };
 Held held;
 
+constexpr UINT kAskEveryMs = 10;
+
 void CALLBACK LetGo(::HWND, UINT, UINT_PTR timer, unsigned long) {
+    if (held.down && !held.done() && std::chrono::steady_clock::now() < held.end) return;
     ::KillTimer(nullptr, timer);
     if (held.down && ::IsWindow(held.target)) PostButton(held.target, held.at, false);
     held.down = false;
@@ -120,20 +128,22 @@ void CALLBACK LetGo(::HWND, UINT, UINT_PTR timer, unsigned long) {
 
 }  // namespace
 
-void HoldMouse(HWND hwnd, int x, int y, int ms) {
+bool HoldMouseUntil(HWND hwnd, int x, int y, const std::function<bool()>& done, int ms) {
     ::HWND real = win32::RealWindow(hwnd);
-    if (!real) return;
+    if (!real) return false;
     ::POINT at{x, y};
     ::HWND target = WindowAt(real, &at);
-    held = Held{target, at, true};
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, static_cast<UINT>(ms), LetGo);
+    held = Held{target, at, true, done,
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)};
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, kAskEveryMs, LetGo);
     PostButton(target, at, true);
-    RunFor(ms);
+    const bool came = RunUntil([] { return !held.down; }, ms) && done();
     if (held.down) {
         ::KillTimer(nullptr, timer);
         held.down = false;
         if (::IsWindow(target)) PostButton(target, at, false);
     }
+    return came;
 }
 
 DWORD PixelAt(HWND hwnd, int x, int y) {
