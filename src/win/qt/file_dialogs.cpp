@@ -47,7 +47,7 @@ struct BusyState {
 };
 
 struct FileDialogState : Part {
-    QString lastDirectory;  // where the next dialog without a path opens
+    std::string lastDirectory;  // where the next dialog without a path opens (the system's bytes)
     BusyState busy;
 };
 
@@ -125,11 +125,14 @@ QWidget* OwnerWidget(HWND owner) {
 // else the last one a person used in this run (empty: the platform's own choice).
 std::string StartFolder(const OPENFILENAME& ofn, const std::string& initial) {
     if (!initial.empty()) {
+        // The folder's own bytes, which Qt's text might not hold.
+        const std::size_t cut = initial.rfind('/');
+        if (cut != std::string::npos) return initial.substr(0, cut == 0 ? 1 : cut);
         const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(initial)));
         return QFile::encodeName(info.absolutePath()).toStdString();
     }
     if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir) return ofn.lpstrInitialDir;
-    return QFile::encodeName(dialogs().lastDirectory).toStdString();
+    return dialogs().lastDirectory;
 }
 
 bool Exists(const std::string& path) {
@@ -223,7 +226,7 @@ std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const 
     if (dialog) {
         const QStringList files = dialog->selectedFiles();
         if (accepted && !files.isEmpty()) chosen = SystemPath(files.first(), initial);
-        dialogs().lastDirectory = dialog->directory().absolutePath();
+        dialogs().lastDirectory = SystemPath(dialog->directory().absolutePath(), folder);
         delete dialog.data();
     }
     return chosen;
@@ -267,7 +270,7 @@ BOOL GetFileName(OPENFILENAME* ofn, bool save) {
         // However it was answered, the folder chosen is where the next dialog starts.
         const std::size_t cut = path.rfind('/');
         if (cut != std::string::npos) {
-            dialogs().lastDirectory = QFile::decodeName(path.substr(0, cut == 0 ? 1 : cut).c_str());
+            dialogs().lastDirectory = path.substr(0, cut == 0 ? 1 : cut);
         }
         if (path.size() >= ofn->nMaxFile) {
             MessageBox(ofn->hwndOwner,
