@@ -1,9 +1,7 @@
 #include "app/main_window.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "app/clipboard.h"
 #include "app/keypad.h"
@@ -17,6 +15,7 @@
 #include "tape/print.h"
 #include "text/rules.h"
 #include "win/charset.h"
+#include "win/paths.h"
 #include "zones_dialog/tz_dialog.h"
 
 namespace app {
@@ -359,17 +358,15 @@ void OpenTapeAtStart(const char* file) {
     if (!shell || !file || *file == '\0') return;
     Shell& s = *shell;
     // The file is the one named where the program was started, wherever the search of a bare
-    // name would look.
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::absolute(file, error);
-    if (error) path = file;
+    // name would look. Its path stays the system's bytes, so that Save finds the same file.
+    const std::string path = paths::Absolute(file);
     char title[files::kTitleSize];
-    text::CopyText(title, sizeof title, charset::FromUtf8(path.filename().string()));
+    text::CopyText(title, sizeof title, charset::FromFileName(paths::FileName(path)));
     // A Tape opened must be seen: the window widens as Show Tape widens it.
     if (GetMenuState(GetMenu(s.mainWindow), kCmdShowTape, MF_BYCOMMAND) == 0) {
         ShowTapeCommand(s.mainWindow);
     }
-    tape::OpenTapeFile(s.mainWindow, s.tape, path.string(), title);
+    tape::OpenTapeFile(s.mainWindow, s.tape, path, title);
 }
 
 int WinMain(HINSTANCE inst, HINSTANCE prevInst, const char* cmdLine, int cmdShow) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "files/busy.h"
@@ -101,6 +102,39 @@ bool ChooseTapeFile(HWND mainWindow, TapeFile& file, bool save) {
     return true;
 }
 
+// How the file at `path` stands on the disk now; none when it cannot be opened.
+std::optional<BY_HANDLE_FILE_INFORMATION> FileOnDisk(const std::string& path) {
+    OFSTRUCT of;
+    const HFILE file = OpenFile(path.c_str(), &of, OF_READ);
+    if (file == HFILE_ERROR) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(file, &info);
+    _lclose(file);
+    if (!known) return std::nullopt;
+    return info;
+}
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow &&
+           a.nFileSizeHigh == b.nFileSizeHigh && a.nFileSizeLow == b.nFileSizeLow &&
+           a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime &&
+           a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime;
+}
+
+// Whether Save may write over the Tape's file: another program (another copy of this one) may
+// have written it since the Tape read or wrote it, and then the person is asked first, as
+// editors do. A file that is gone, or was never known, has nothing to lose.
+bool MayReplace(HWND mainWindow, const Tape& tape) {
+    const std::optional<BY_HANDLE_FILE_INFORMATION>& known = tape.FileOnDisk();
+    if (!known) return true;
+    const std::optional<BY_HANDLE_FILE_INFORMATION> now = FileOnDisk(tape.TapePath());
+    if (!now || SameFile(*known, *now)) return true;
+    const std::string text = tape.TapeTitle() + " was changed by another program.\nReplace it?";
+    return MessageBox(mainWindow, text.c_str(), "Save Tape", MB_YESNO | MB_ICONEXCLAMATION) ==
+           IDYES;
+}
+
 }  // namespace
 
 void OpenTapeCommand(HWND mainWindow, Tape& tape) {
@@ -127,6 +161,9 @@ void LoadTapeFile(HWND mainWindow, Tape& tape, const std::string& path, const st
         ShowOpenFailure(title);
         return;
     }
+    // Taken before the read: a file that grows meanwhile counts as changed.
+    BY_HANDLE_FILE_INFORMATION onDisk;
+    const bool known = GetFileInformationByHandle(file, &onDisk);
     // The whole file is read before the Tape is touched, so a failed read loses nothing.
     files::FileBytes bytes;
     std::size_t lines = 0;
@@ -151,6 +188,7 @@ void LoadTapeFile(HWND mainWindow, Tape& tape, const std::string& path, const st
     loader.Flush();
     tape.EndLoad();
     tape.SetFile(path, title);
+    if (known) tape.SetFileOnDisk(onDisk);
     // Lines are left out when the read stopped short of the end, when the split stopped past
     // the Tape's limit, or when the list box ran out of room.
     tape.SetLoadedInPart(!bytes.whole || found > kMaxTapeLines ||
@@ -166,6 +204,8 @@ void SaveTapeCommand(HWND mainWindow, Tape& tape, bool saveAs) {
         if (!ChooseTapeFile(mainWindow, chosen, true)) return;
         // A confirmed name is the Tape's even when the save then fails.
         tape.SetFile(std::move(chosen.path), std::move(chosen.title));
+    } else if (!MayReplace(mainWindow, tape)) {
+        return;
     }
 
     FileReplacement file;
@@ -212,6 +252,7 @@ void SaveTapeCommand(HWND mainWindow, Tape& tape, bool saveAs) {
         return;
     }
     tape.SetLoadedInPart(false);
+    tape.SetFileOnDisk(FileOnDisk(tape.TapePath()));
     tape.WriteTitleLine();
 }
 

@@ -36,11 +36,13 @@ std::string LayoutTapeLine(const char* text, char symbol, int textWidth, int bla
 void Tape::SetFile(std::string path, std::string title) {
     path_ = std::move(path);
     title_ = std::move(title);
+    onDisk_.reset();
 }
 
 int Tape::NewTape() {
     title_.clear();
     path_.clear();
+    onDisk_.reset();
     loadedInPart_ = false;
     SendMessage(list_, LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < kLeadInLines; ++i) Insert(i, kLeadIn);

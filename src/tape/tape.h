@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "win/win.h"
@@ -50,6 +51,11 @@ class Tape {
     // for) does not belong to that file: saving it there would cut the file.
     bool LoadedInPart() const { return loadedInPart_; }
     void SetLoadedInPart(bool inPart) { loadedInPart_ = inPart; }
+    // The Tape's file as it stood on the disk when the Tape last read or wrote it (which file,
+    // its size, its last write), so that a Save can tell another program's changes; none when
+    // not known. SetFile and NewTape forget it.
+    const std::optional<win::BY_HANDLE_FILE_INFORMATION>& FileOnDisk() const { return onDisk_; }
+    void SetFileOnDisk(std::optional<win::BY_HANDLE_FILE_INFORMATION> onDisk) { onDisk_ = onDisk; }
 
     // Empties the Tape and lays out a new one; returns the new TapeCount.
     int NewTape();
@@ -106,6 +112,7 @@ class Tape {
     std::string title_;
     std::string path_;
     bool loadedInPart_ = false;
+    std::optional<win::BY_HANDLE_FILE_INFORMATION> onDisk_;
 };
 
 // A key pressed while the Tape has the focus is handed to the main window as a key-down.

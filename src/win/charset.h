@@ -16,4 +16,11 @@ std::string ToUtf8(std::string_view windowsBytes);
 // A character outside 1252, and each malformed UTF-8 sequence, becomes one '?'.
 std::string FromUtf8(std::string_view utf8);
 
+// The text of a file name as the system gives it (a file's title): on Windows the name is
+// already in the Windows character set; elsewhere it is UTF-8 as FromUtf8 reads it, except
+// that bytes no UTF-8 sequence holds stand for their own characters, as the name of a file
+// written in an 8-bit character set (Latin-1, the Windows set) reads. The path itself is kept
+// as the system's bytes: this is only what the program shows and writes of the name.
+std::string FromFileName(std::string_view systemName);
+
 }  // namespace win::charset

@@ -36,4 +36,16 @@ inline bool IsAbsolute(const std::string& path) {
     return !path.empty() && IsSeparator(path[0]);
 }
 
+// The path named from the root, byte for byte as given: a relative one is taken from the
+// current directory (on Windows as the system completes it). The path as given when that
+// cannot be told.
+std::string Absolute(const std::string& path);
+
+// What follows the last separator: the file's own name.
+inline std::string FileName(const std::string& path) {
+    std::size_t cut = path.size();
+    while (cut > 0 && !IsSeparator(path[cut - 1])) --cut;
+    return path.substr(cut);
+}
+
 }  // namespace win::paths

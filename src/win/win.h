@@ -341,11 +341,14 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
 
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
+constexpr UINT MB_YESNO = 0x0004;
 constexpr UINT MB_ICONSTOP = 0x0010;
 constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 constexpr UINT MB_ICONINFORMATION = 0x0040;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 // Modal: the program's queue keeps running (paint, timers) while it waits. A caption of
 // nullptr shows "Error".
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
@@ -628,6 +631,24 @@ HFILE _lclose(HFILE file);
 // The size of the open file, its low 32 bits answered and the high ones in *high; 0 and 0 for
 // a handle whose size is not known (a pipe).
 DWORD GetFileSize(HFILE file, DWORD* high);
+
+struct FILETIME {
+    DWORD dwLowDateTime = 0;
+    DWORD dwHighDateTime = 0;
+};
+// Which file an open handle is (its volume and its index there: on POSIX the device and the
+// inode), its size and the time of its last write, in 100 ns since 1601. Of the system's
+// record, only what the program asks.
+struct BY_HANDLE_FILE_INFORMATION {
+    FILETIME ftLastWriteTime;
+    DWORD dwVolumeSerialNumber = 0;
+    DWORD nFileSizeHigh = 0;
+    DWORD nFileSizeLow = 0;
+    DWORD nFileIndexHigh = 0;
+    DWORD nFileIndexLow = 0;
+};
+// FALSE for a handle that is no open file.
+BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info);
 
 // A file written whole or not at all: the settings file and the Tape files are saved through
 // it, so that a crash or a full disk leaves either the old file or the new one, never half of

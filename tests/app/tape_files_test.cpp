@@ -160,6 +160,32 @@ TEST_F(TapeAtStartTest, ANameOpensTheFileOfTheCurrentFolderAsOpenTapeDoes) {
     EXPECT_NE(Bytes(dir / "SUMS.TAP").find("1 +\n"), std::string::npos);
 }
 
+// A name that is no UTF-8 ("caf\xE9" in Latin-1, or in the Windows set on Windows) is the
+// system's bytes from the command line to the Save that writes it back.
+TEST_F(TapeAtStartTest, ANameInAnEightBitCharacterSetIsTheFileSaveWrites) {
+    const std::string name = "caf\xe9.TAP";
+    std::string bytes;
+    for (int i = 0; i < 14; ++i) bytes += " \n";
+    bytes += name + "\n      1:30 +\n";
+    { std::ofstream(name, std::ios::binary) << bytes; }
+    wt::ClearMessageBoxes();
+    app::OpenTapeAtStart(name.c_str());
+    Run();
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+    const tape::Tape& t = *app::CurrentShell().tapeState;
+    EXPECT_EQ(t.TapeTitle(), name);
+    EXPECT_EQ(t.TapePath(),
+              (dir / "SUMS.TAP").string().substr(0, (dir / "SUMS.TAP").string().size() - 8) + name);
+    ASSERT_EQ(Lines().size(), 16u);
+    Type("1+");
+    Choose(ids::kCmdSaveTape);
+    EXPECT_TRUE(wt::FileDialogs().empty()) << "Save asked for a name";
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ(saved.str(), bytes + Lines()[16] + "\n");
+}
+
 TEST_F(TapeAtStartTest, AFileThatCannotBeOpenedGivesOpenTapesMessageAndKeepsTheTape) {
     // Only the current folder counts: a file of that name among the settings is not taken.
     WriteTape(std::filesystem::path(std::getenv(kSettingsHome)) / "hourmill" / "OTHER.TAP");

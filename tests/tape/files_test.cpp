@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -406,6 +407,172 @@ TEST_F(TapeFiles, WindowsBytesRoundTripUnchanged) {
     Save(false);
     EXPECT_EQ(wt::FileDialogs().size(), 1u);
     EXPECT_EQ(ReadBytes(At("Z\xc3\xbcRICH.TAP")), bytes);
+}
+
+// A name that is no UTF-8 (written in an 8-bit character set, as "caf\xE9" is in Latin-1) is
+// the system's bytes all the way: Save writes to the file that was opened, without asking, as
+// the title line names it (on Windows the name is the same bytes in its own character set).
+TEST_F(TapeFiles, NameInAnEightBitCharacterSetSavesToTheFileOpened) {
+    const std::string name = "caf\xe9.TAP";
+    std::string bytes;
+    for (int i = 0; i < 15; ++i) bytes += i == 14 ? name + "\n" : " \n";
+    bytes += "    1:30 +\n";
+    WriteBytes(At(name), bytes);
+    Open(At(name));
+    EXPECT_EQ(state.TapePath(), At(name));
+    EXPECT_EQ(state.TapeTitle(), name);
+    Write("45", '=');
+    Save(false);
+    EXPECT_EQ(wt::FileDialogs().size(), 1u) << "Save asked for a name";
+    EXPECT_EQ(ReadBytes(At(name)), bytes + wt::ListboxLine(list, 16) + "\n");
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{fs::path(At(name)).filename().string()});
+}
+
+// The real Save As dialog opens on such a name as its toolkit can show it, and kept, it is the
+// file's own bytes again: the file opened is the one replaced, and no other is made.
+TEST_F(TapeFiles, RealSaveAsDialogKeepsTheBytesOfANameThatIsNoUtf8) {
+    const std::string name = "caf\xe9.TAP";
+    WriteBytes(At(name), " \nfirst\n");
+    Open(At(name));
+    ASSERT_EQ(state.TapePath(), At(name));
+    Write("45", '=');
+    // Qt holds names as text: the byte that is no UTF-8 shows as U+FFFD.
+    const std::string shown = "caf\xef\xbf\xbd.TAP";
+    wt::AnswerMessageBoxes(IDOK);  // replace it
+    wt::ClearMessageBoxes();
+    wt::AnswerFileDialogs(wt::FileDialogAnswer{});  // the real dialog, from now on
+    wt::WhenFileDialogShown([&](const std::vector<std::string>&) { return shown; });
+    {
+        CurrentDirectory cwd(dir);
+        tape::SaveTapeCommand(parent, state, true);
+    }
+    ASSERT_EQ(wt::MessageBoxes().size(), 1u);
+    EXPECT_EQ(wt::MessageBoxes()[0].text, name + " already exists.\nReplace it?");
+    EXPECT_EQ(state.TapePath(), At(name));
+    EXPECT_EQ(state.TapeTitle(), name);
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{fs::path(At(name)).filename().string()});
+    EXPECT_EQ(ReadBytes(At(name)), " \nfirst\n" + wt::ListboxLine(list, 2) + "\n");
+}
+
+// What another program (another copy of this one) does to the Tape's file between the Tape's
+// Open and its Save.
+struct ChangeCase {
+    const char* name;
+    void (*change)(const std::string& path);
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Another copy of the program's Save: the file gets one more line.
+void AddALine(const std::string& path) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << "    2:00 +\n";
+}
+// The same number of bytes written later: only the time of the last write tells.
+void RewriteInPlace(const std::string& path) {
+    const auto written = fs::last_write_time(path);
+    std::string bytes = ReadBytes(path);
+    bytes.back() = '-';
+    {
+        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out << bytes;
+    }
+    fs::last_write_time(path, written + std::chrono::seconds(2));
+}
+// Another file of the same bytes and time put in its place: only the file's identity tells.
+void ReplaceByACopy(const std::string& path) {
+    const auto written = fs::last_write_time(path);
+    const std::string copy = path + ".new";
+    WriteBytes(copy, ReadBytes(path));
+    fs::last_write_time(copy, written);
+    fs::rename(copy, path);
+}
+
+class TapeFilesChangedOnDisk : public TapeFiles,
+                               public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(TapeFilesChangedOnDisk, SaveAsksBeforeReplacingAndNoKeepsBoth) {
+    SaveSums();
+    state.NewTapeCommand(parent);
+    Open(At("SUMS.TAP"));
+    Write("45", '=');
+    const Lines tape = TapeLines();
+    GetParam().change(At("SUMS.TAP"));
+    const std::string theirs = ReadBytes(At("SUMS.TAP"));
+
+    wt::AnswerMessageBoxes(IDNO);
+    wt::ClearMessageBoxes();
+    Save(false);
+    ASSERT_EQ(wt::MessageBoxes().size(), 1u) << "Save did not ask";
+    const wt::MessageBoxRecord& box = wt::MessageBoxes()[0];
+    EXPECT_EQ(box.text, "SUMS.TAP was changed by another program.\nReplace it?");
+    EXPECT_EQ(box.caption, "Save Tape");
+    EXPECT_EQ(box.type, MB_YESNO | MB_ICONEXCLAMATION);
+    EXPECT_EQ(box.owner, parent);
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), theirs);
+    EXPECT_EQ(TapeLines(), tape);
+    EXPECT_EQ(wt::FileDialogs().size(), 2u) << "no dialog for Save";
+
+    // Still changed: asked again, and Yes writes the Tape over it.
+    wt::AnswerMessageBoxes(IDYES);
+    wt::ClearMessageBoxes();
+    Save(false);
+    ASSERT_EQ(wt::MessageBoxes().size(), 1u);
+    std::string ours;
+    for (const std::string& line : tape) ours += line + "\n";
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), ours);
+
+    // Saved by this Tape: the file is as the Tape left it, and the next Save just writes.
+    wt::ClearMessageBoxes();
+    Write("1", '+');
+    Save(false);
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), ours + wt::ListboxLine(list, 17) + "\n");
+}
+
+const ChangeCase kChangeCases[] = {
+    {"SizeChanged", AddALine},
+    {"SameSizeWrittenLater", RewriteInPlace},
+    {"ReplacedByAnotherFile", ReplaceByACopy},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, TapeFilesChangedOnDisk, ::testing::ValuesIn(kChangeCases),
+                         test_support::PrintedName());
+
+TEST_F(TapeFiles, SaveDoesNotAskForAFileOnlyThisTapeWrote) {
+    SaveSums();
+    state.NewTapeCommand(parent);
+    Open(At("SUMS.TAP"));
+    // Read again by another program: nothing it does without writing counts.
+    ReadBytes(At("SUMS.TAP"));
+    Write("45", '=');
+    wt::AnswerMessageBoxes(IDNO);
+    wt::ClearMessageBoxes();
+    Save(false);
+    Write("1", '+');
+    Save(false);
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+    std::string ours;
+    for (const std::string& line : TapeLines()) ours += line + "\n";
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), ours);
+}
+
+TEST_F(TapeFiles, SaveAsAnotherNameDoesNotAskAboutTheFileOpened) {
+    SaveSums();
+    state.NewTapeCommand(parent);
+    Open(At("SUMS.TAP"));
+    AddALine(At("SUMS.TAP"));
+    const std::string theirs = ReadBytes(At("SUMS.TAP"));
+    wt::AnswerMessageBoxes(IDNO);
+    wt::ClearMessageBoxes();
+    Save(true, At("OTHER.TAP"));
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+    EXPECT_EQ(state.TapePath(), At("OTHER.TAP"));
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), theirs);
+    // OTHER.TAP is now the Tape's file, unchanged since: Save writes it without a question.
+    Write("1", '+');
+    Save(false);
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+    EXPECT_NE(ReadBytes(At("OTHER.TAP")).find("1 +\n"), std::string::npos);
 }
 
 // Open and Save again leave the file as it was, however often: a line of 49 characters, its

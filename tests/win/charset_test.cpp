@@ -69,4 +69,34 @@ TEST(Charset, MalformedUtf8BecomesQuestionMarksWithoutEatingNeighbours) {
     }
 }
 
+// A file's name as the program shows and writes it: on Windows the system's bytes are already
+// the program's; elsewhere UTF-8, where bytes that no UTF-8 sequence holds stand for
+// themselves (a name written in Latin-1 or the Windows set), never a question mark.
+TEST(Charset, FileNamesReadAsTheSystemSpellsThem) {
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+#ifdef _WIN32
+    const Case cases[] = {
+        {"caf\xE9.TAP", "caf\xE9.TAP"},
+        {"caf\xC3\xA9.TAP", "caf\xC3\xA9.TAP"},
+        {"\x80\x81", "\x80\x81"},
+    };
+#else
+    const Case cases[] = {
+        {"SUMS.TAP", "SUMS.TAP"},
+        {"caf\xC3\xA9.TAP", "caf\xE9.TAP"},  // UTF-8
+        {"caf\xE9.TAP", "caf\xE9.TAP"},      // Latin-1: no UTF-8 at all
+        {"\xE2\x82\xAC\x80.TAP", "\x80\x80.TAP"},
+        {"\xE6\x97\xA5.TAP", "?.TAP"},         // a character the Windows set lacks
+        {"a\xE2\x82z\xC3", "a\xE2\x82z\xC3"},  // cut short: the bytes, nothing swallowed
+        {"\xC0\xAF", "\xC0\xAF"},              // an overlong '/' stays two bytes
+    };
+#endif
+    for (const Case& c : cases) {
+        EXPECT_EQ(win::charset::FromFileName(c.name), c.shown) << testing::PrintToString(c.name);
+    }
+}
+
 }  // namespace

@@ -196,5 +196,35 @@ TEST_F(WinQueueTest, TimerTicksWhileARealMessageBoxWaits) {
     KillTimer(hwnd, 1);
 }
 
+// A real Yes/No question: Return takes the default, Yes; a button's letter answers for it.
+TEST_F(WinQueueTest, ARealYesNoMessageBoxAnswersYesOrNo) {
+    struct Case {
+        WPARAM key;
+        char ch;
+        int answer;
+    };
+    for (const Case& c :
+         {Case{VK_RETURN, '\r', IDYES}, Case{'N', 'n', IDNO}, Case{'Y', 'y', IDYES}}) {
+        HWND hwnd = MainWindow();
+        static Case pressed;
+        static bool sent;
+        pressed = c;
+        sent = false;
+        recorder().answer = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_TIMER && !sent) {
+                sent = true;
+                win::testing::PressKey(pressed.key, pressed.ch);
+            }
+            return DefWindowProc(h, m, w, l);
+        };
+        SetTimer(hwnd, 1, 10, nullptr);
+        EXPECT_EQ(MessageBox(hwnd, "Replace it?", "Save Tape", MB_YESNO | MB_ICONEXCLAMATION),
+                  c.answer)
+            << c.ch;
+        KillTimer(hwnd, 1);
+    }
+    EXPECT_TRUE(win::testing::MessageBoxes().empty());
+}
+
 }  // namespace
 }  // namespace wintest

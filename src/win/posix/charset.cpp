@@ -110,4 +110,25 @@ std::string FromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::string FromFileName(std::string_view systemName) {
+#ifdef _WIN32
+    return std::string(systemName);
+#else
+    std::string out;
+    out.reserve(systemName.size());
+    std::size_t pos = 0;
+    while (pos < systemName.size()) {
+        const std::size_t start = pos;
+        const long cp = DecodeOne(systemName, pos);
+        if (cp < 0) {
+            out.append(systemName.substr(start, pos - start));
+            continue;
+        }
+        const int byte = ByteOf(static_cast<char32_t>(cp));
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    }
+    return out;
+#endif
+}
+
 }  // namespace win::charset

@@ -57,4 +57,24 @@ DWORD GetFileSize(HFILE file, DWORD* high) {
     return static_cast<DWORD>(size);
 }
 
+BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info) {
+    struct stat st {};
+    if (info == nullptr || fstat(static_cast<int>(file), &st) != 0) return FALSE;
+    const auto split = [](std::uint64_t value, DWORD& high, DWORD& low) {
+        high = static_cast<DWORD>(value >> 32);
+        low = static_cast<DWORD>(value);
+    };
+    // Seconds from 1601 to 1970, as the system counts its file times.
+    constexpr std::uint64_t kEpochSeconds = 11'644'473'600;
+    const std::uint64_t written =
+        (static_cast<std::uint64_t>(st.st_mtim.tv_sec) + kEpochSeconds) * 10'000'000 +
+        static_cast<std::uint64_t>(st.st_mtim.tv_nsec) / 100;
+    split(written, info->ftLastWriteTime.dwHighDateTime, info->ftLastWriteTime.dwLowDateTime);
+    const auto device = static_cast<std::uint64_t>(st.st_dev);
+    info->dwVolumeSerialNumber = static_cast<DWORD>(device ^ (device >> 32));
+    split(static_cast<std::uint64_t>(st.st_size), info->nFileSizeHigh, info->nFileSizeLow);
+    split(static_cast<std::uint64_t>(st.st_ino), info->nFileIndexHigh, info->nFileIndexLow);
+    return TRUE;
+}
+
 }  // namespace win

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace win::paths {
 
@@ -26,6 +27,14 @@ std::string ProgramDirectory() {
     path.resize(static_cast<std::size_t>(n));
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::string dir(4096, '\0');
+    if (getcwd(dir.data(), dir.size()) == nullptr) return path;
+    dir.resize(std::strlen(dir.c_str()));
+    return dir + (dir.back() == '/' ? "" : "/") + path;
 }
 
 }  // namespace win::paths

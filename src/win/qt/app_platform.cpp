@@ -147,12 +147,15 @@ LONG GetDialogBaseUnits() {
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     const std::string shownCaption = caption ? caption : "Error";
     const bool okCancel = (type & 0x0F) == MB_OKCANCEL;
+    const bool yesNo = (type & 0x0F) == MB_YESNO;
     if (seam::StandIn* standIn = CurrentPlatform().standIn()) {
         if (const std::optional<int> answer =
                 standIn->AnswerMessageBox({owner, text ? text : "", shownCaption, type}))
             return *answer;
     }
-    if (!QCoreApplication::instance()) return okCancel ? IDCANCEL : IDOK;
+    // With no one to answer, what Escape answers (a Yes/No box has no Escape: No).
+    const int unanswered = okCancel ? IDCANCEL : yesNo ? IDNO : IDOK;
+    if (!QCoreApplication::instance()) return unanswered;
 
     QWidget* parent = nullptr;
     if (const Window* window = LookupWindow(owner)) parent = window->widget->window();
@@ -161,9 +164,11 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     box->setWindowTitle(ToQString(shownCaption));
     box->setText(ToQString(text ? text : ""));
     box->setTextFormat(Qt::PlainText);
-    QAbstractButton* ok = box->addButton(QMessageBox::Ok);
-    QAbstractButton* cancel = okCancel ? box->addButton(QMessageBox::Cancel) : nullptr;
-    box->setDefaultButton(QMessageBox::Ok);
+    QAbstractButton* ok = box->addButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    QAbstractButton* cancel = okCancel ? box->addButton(QMessageBox::Cancel)
+                              : yesNo  ? box->addButton(QMessageBox::No)
+                                       : nullptr;
+    box->setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
     // A box sized to a short text would have the window manager cut its caption ("1:30:00 in
     // Days"): keep it wide enough for the caption and the frame's buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
@@ -177,8 +182,11 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
 
     qt::RunDialogWait(*box);
     // A box that went unanswered, with its owner, gives the answer of Escape.
-    int answer = okCancel ? IDCANCEL : IDOK;
-    if (box) answer = box->clickedButton() == ok ? IDOK : (cancel ? IDCANCEL : IDOK);
+    int answer = unanswered;
+    if (box) {
+        const bool first = box->clickedButton() == ok;
+        answer = yesNo ? (first ? IDYES : IDNO) : first ? IDOK : unanswered;
+    }
     delete box.data();
     return answer;
 }

@@ -4,6 +4,7 @@
 // A path travels as the file system's bytes (a name opens whatever it is spelt in); a file
 // title is shown and written by the program, so it comes in the Windows character set.
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
@@ -46,7 +47,7 @@ struct BusyState {
 };
 
 struct FileDialogState : Part {
-    QString lastDirectory;  // where the next dialog without a path opens
+    std::string lastDirectory;  // where the next dialog without a path opens (the system's bytes)
     BusyState busy;
 };
 
@@ -124,11 +125,56 @@ QWidget* OwnerWidget(HWND owner) {
 // else the last one a person used in this run (empty: the platform's own choice).
 std::string StartFolder(const OPENFILENAME& ofn, const std::string& initial) {
     if (!initial.empty()) {
+        // The folder's own bytes, which Qt's text might not hold.
+        const std::size_t cut = initial.rfind('/');
+        if (cut != std::string::npos) return initial.substr(0, cut == 0 ? 1 : cut);
         const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(initial)));
         return QFile::encodeName(info.absolutePath()).toStdString();
     }
     if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir) return ofn.lpstrInitialDir;
-    return QFile::encodeName(dialogs().lastDirectory).toStdString();
+    return dialogs().lastDirectory;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+// The entry of `folder` (the system's bytes) that Qt shows as `shown`: Qt's names are text, so
+// a name that is no UTF-8 reaches the dialog with its bytes replaced; the folder's own entry
+// is found again by showing each entry as Qt does. Empty when none, or more than one, shows so.
+std::string EntryShownAs(const std::string& folder, const QString& shown) {
+    std::string found;
+    DIR* listing = opendir(folder.empty() ? "/" : folder.c_str());
+    if (!listing) return found;
+    int matches = 0;
+    while (const dirent* entry = readdir(listing)) {
+        if (QFile::decodeName(entry->d_name) == shown && ++matches == 1) found = entry->d_name;
+    }
+    closedir(listing);
+    return matches == 1 ? found : std::string();
+}
+
+// The system's bytes of a path the dialog answered, which Qt holds as text. The name the dialog
+// was opened on, kept, is that name's own bytes; each other part of the path that is not there
+// as Qt spells it is the folder's entry that Qt shows so.
+std::string SystemPath(const QString& answered, const std::string& initial) {
+    if (!initial.empty() && QFile::decodeName(QByteArray::fromStdString(initial)) == answered) {
+        return initial;
+    }
+    const QByteArray spelt = QFile::encodeName(answered);
+    if (Exists(spelt.toStdString())) return spelt.toStdString();
+    std::string path;
+    for (const QString& part : answered.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        std::string bytes = QFile::encodeName(part).toStdString();
+        if (!Exists(path + "/" + bytes)) {
+            if (std::string entry = EntryShownAs(path, part); !entry.empty()) {
+                bytes = std::move(entry);
+            }
+        }
+        path += "/" + bytes;
+    }
+    return answered.startsWith(QLatin1Char('/')) ? path : spelt.toStdString();
 }
 
 std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const FilterPairs& pairs,
@@ -180,8 +226,8 @@ std::optional<std::string> ShowDialog(const OPENFILENAME& ofn, bool save, const 
     std::optional<std::string> chosen;
     if (dialog) {
         const QStringList files = dialog->selectedFiles();
-        if (accepted && !files.isEmpty()) chosen = QFile::encodeName(files.first()).toStdString();
-        dialogs().lastDirectory = dialog->directory().absolutePath();
+        if (accepted && !files.isEmpty()) chosen = SystemPath(files.first(), initial);
+        dialogs().lastDirectory = SystemPath(dialog->directory().absolutePath(), folder);
         delete dialog.data();
     }
     return chosen;
@@ -191,11 +237,6 @@ bool ReadOnlyFile(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     return access(path.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
-}
-
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
 }
 
 bool IsFolder(const std::string& path) {
@@ -210,9 +251,9 @@ std::string FolderOfPath(const std::string& path) {
     return path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// Shown in the program's character set; a name it cannot hold shows with '?'.
+// Shown in the program's character set, as every file name is.
 std::string Shown(const std::string& fileSystemName) {
-    return charset::FromUtf8(fileSystemName);
+    return charset::FromFileName(fileSystemName);
 }
 
 BOOL GetFileName(OPENFILENAME* ofn, bool save) {
@@ -250,7 +291,7 @@ BOOL GetFileName(OPENFILENAME* ofn, bool save) {
         // However it was answered, the folder chosen is where the next dialog starts.
         const std::size_t cut = path.rfind('/');
         if (cut != std::string::npos) {
-            dialogs().lastDirectory = QFile::decodeName(path.substr(0, cut == 0 ? 1 : cut).c_str());
+            dialogs().lastDirectory = path.substr(0, cut == 0 ? 1 : cut);
         }
         if (path.size() >= ofn->nMaxFile) {
             MessageBox(ofn->hwndOwner,

@@ -98,4 +98,17 @@ DWORD GetFileSize(HFILE file, DWORD* high) {
     return static_cast<DWORD>(static_cast<unsigned long long>(size.QuadPart));
 }
 
+BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info) {
+    ::BY_HANDLE_FILE_INFORMATION system{};
+    if (info == nullptr || !::GetFileInformationByHandle(HandleOf(file), &system)) return FALSE;
+    info->ftLastWriteTime.dwLowDateTime = system.ftLastWriteTime.dwLowDateTime;
+    info->ftLastWriteTime.dwHighDateTime = system.ftLastWriteTime.dwHighDateTime;
+    info->dwVolumeSerialNumber = system.dwVolumeSerialNumber;
+    info->nFileSizeHigh = system.nFileSizeHigh;
+    info->nFileSizeLow = system.nFileSizeLow;
+    info->nFileIndexHigh = system.nFileIndexHigh;
+    info->nFileIndexLow = system.nFileIndexLow;
+    return TRUE;
+}
+
 }  // namespace win

@@ -27,4 +27,12 @@ std::string ProgramDirectory() {
     return slash == std::string::npos ? std::string() : s.substr(0, slash);
 }
 
+std::string Absolute(const std::string& path) {
+    if (path.empty()) return path;
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full) return path;
+    return std::string(full, length);
+}
+
 }  // namespace win::paths
