@@ -5,6 +5,9 @@
 # the file's, under its title, so what it writes shows the Tape the program opened: the file's
 # lines, its title, and the step after them. Then Exit, and the program ends by itself.
 set -uo pipefail
+# Under the sanitizers: the X keyboard library (libxkbcommon-x11) hands strndup a counted string
+# without its terminator, which strict string checks take for an overflow; it is not the program's.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"; fi
 program=$(realpath "$1")
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: bash scripts/deps.sh installs it" >&2; exit 1; }

@@ -5,6 +5,9 @@
 # placing puts there); the program's own placing, and a manager's answer to it, change nothing.
 # Exits 77 (skipped) when Xvfb, xdotool, xwininfo or openbox is missing.
 set -uo pipefail
+# Under the sanitizers: the X keyboard library (libxkbcommon-x11) hands strndup a counted string
+# without its terminator, which strict string checks take for an overflow; it is not the program's.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"; fi
 program=$1
 for tool in Xvfb xdotool xwininfo openbox; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
