@@ -509,13 +509,4 @@ WORD GetWindowWord(HWND hwnd, int index) {
     return window->id;
 }
 
-BOOL OffsetRect(RECT* rect, int dx, int dy) {
-    if (!rect) return FALSE;
-    rect->left += dx;
-    rect->right += dx;
-    rect->top += dy;
-    rect->bottom += dy;
-    return TRUE;
-}
-
 }  // namespace win
