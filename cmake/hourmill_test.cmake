@@ -95,6 +95,10 @@ function(hourmill_test name)
   target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                              ${PROJECT_SOURCE_DIR}/tests)
+  # The code under test is built as it ships; a test's own sources need no more than light
+  # optimisation and line tables, and building them at -O2 with full debug information took
+  # half of every build.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
   if(NOT WIN32)
     get_property(deferred DIRECTORY PROPERTY HOURMILL_RUNTIME_DEFERRED)
     if(NOT deferred)
