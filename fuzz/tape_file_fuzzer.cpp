@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "tape/file_lines.h"
+#include "tape_text/file_lines.h"
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "cli/forms.h"
+#include "win/console.h"
+
 namespace app {
 
 namespace {
@@ -25,16 +28,35 @@ CommandLine Refuse(const std::string& why) {
 
 const char* const kUsage =
     "Usage: hourmill [FILE]\n"
+    "       hourmill --calc KEYS\n"
+    "       hourmill --sum [--tape] [FILE...]\n"
+    "       hourmill --total FILE\n"
     "A calculator for durations with a paper tape.\n"
     "\n"
-    "  FILE       open the Tape file FILE (*.TAP) at start-up\n"
-    "  --help     print this text and exit\n"
-    "  --version  print the version and exit\n";
+    "  FILE             open the Tape file FILE (*.TAP) at start-up\n"
+    "  --calc KEYS      type KEYS into the calculator and print what the Display shows;\n"
+    "                   the keys are 0-9 . : + - * / = h m s ('1:30+45=' prints :02:15)\n"
+    "  --sum [FILE...]  add up the times in the FILEs, one a line (1:30, 45, 1h30m), and\n"
+    "                   print the total; standard input when none or '-'; blank lines and\n"
+    "                   lines starting with '#' are skipped\n"
+    "  --tape           with --sum: print the Tape that work writes, as a Tape file\n"
+    "  --total FILE     print the last total of the Tape file FILE\n"
+    "  --help           print this text and exit\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "Exit status: 0; 1 for input that is not a time, a file that cannot be read, a Tape\n"
+    "without a total, or Overflow; 2 for a command line it does not take.\n";
+
+bool IsForm(CommandLine::Action action) {
+    return action == CommandLine::Action::Calc || action == CommandLine::Action::Sum ||
+           action == CommandLine::Action::Total;
+}
 
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
+    std::vector<std::string> operands;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i] ? argv[i] : "";
@@ -49,18 +71,67 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             return Answer(CommandLine::Action::Version,
                           std::string("hourmill ") + HOURMILL_VERSION + "\n");
         }
+        if (options && (arg == "--calc" || arg == "--sum" || arg == "--total")) {
+            if (IsForm(line.action)) return Refuse("one of --calc, --sum and --total at a time");
+            line.action = arg == "--calc"  ? CommandLine::Action::Calc
+                          : arg == "--sum" ? CommandLine::Action::Sum
+                                           : CommandLine::Action::Total;
+            if (line.action == CommandLine::Action::Calc) {
+                // The keys are the next argument, whatever it starts with ("-5=").
+                if (i + 1 >= argc || !argv[i + 1]) return Refuse("--calc wants the keys to type");
+                line.keys = argv[++i];
+            }
+            continue;
+        }
+        if (options && arg == "--tape") {
+            line.tape = true;
+            continue;
+        }
         if (options && arg.size() > 1 && arg.front() == '-') {
             return Refuse("unknown option '" + std::string(arg) + "'");
         }
         if (arg.empty()) return Refuse("an empty file name");
-        if (!line.file.empty()) return Refuse("one Tape file at a time");
-        line.file = arg;
+        operands.emplace_back(arg);
+    }
+    if (line.tape && line.action != CommandLine::Action::Sum)
+        return Refuse("--tape goes with --sum");
+    switch (line.action) {
+        case CommandLine::Action::Calc:
+            if (!operands.empty()) return Refuse("--calc takes its keys and nothing more");
+            break;
+        case CommandLine::Action::Sum:
+            line.files = std::move(operands);
+            break;
+        case CommandLine::Action::Total:
+            if (operands.size() != 1) return Refuse("--total takes one Tape file");
+            line.file = operands.front();
+            break;
+        default:
+            if (operands.size() > 1) return Refuse("one Tape file at a time");
+            if (!operands.empty()) line.file = operands.front();
+            break;
     }
     return line;
 }
 
 int AnswerCommandLine(const CommandLine& line) {
-    std::fputs(line.text.c_str(), line.action == CommandLine::Action::Refuse ? stderr : stdout);
+    const bool console = win::console::UseStandardStreams();
+    switch (line.action) {
+        case CommandLine::Action::Calc:
+            return cli::Calc(line.keys, {});
+        case CommandLine::Action::Sum:
+            return cli::Sum(line.files, line.tape, {});
+        case CommandLine::Action::Total:
+            return cli::Total(line.file, {});
+        default:
+            break;
+    }
+    const bool refused = line.action == CommandLine::Action::Refuse;
+    if (!console) {
+        win::console::ShowAnswer(line.text.c_str(), refused);
+    } else {
+        std::fputs(line.text.c_str(), refused ? stderr : stdout);
+    }
     return line.exitCode;
 }
 

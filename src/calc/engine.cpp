@@ -33,6 +33,45 @@ int OperatorKey(char ch) {
 
 }  // namespace
 
+int KeyOfCharacter(int code) {
+    if (code >= '1' && code <= '9') return kKey1 + (code - '1');
+    switch (code) {
+        case '0':
+            return kKey0;
+        case '.':
+            return kKeyPoint;
+        case ':':
+        case ';':
+            return kKeyColon;
+        case 8:
+            return kKeyBack;
+        case 27:
+            return kKeyC;
+        case 13:
+        case '=':
+            return kKeyEquals;
+        case '+':
+            return kKeyPlus;
+        case '-':
+            return kKeyMinus;
+        case '*':
+            return kKeyTimes;
+        case '/':
+            return kKeyDivide;
+        case 'H':
+        case 'h':
+            return kKeyHours;
+        case 'M':
+        case 'm':
+            return kKeyMinutes;
+        case 'S':
+        case 's':
+            return kKeySeconds;
+        default:
+            return 0;
+    }
+}
+
 Engine::Engine(EngineEffects& effects) : effects_(effects) {}
 
 void Engine::OnCharacter(int code) {
@@ -40,57 +79,39 @@ void Engine::OnCharacter(int code) {
     // while DisplayText keeps the built duration for Back, the operators and the memory.
     if (unitEntryActive_ && entry_.empty()) effects_.ShowText("0");
 
-    switch (code) {
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-        case '6':
-        case '7':
-        case '8':
-        case '9':
-            AppendCharacter(static_cast<char>(code), kKey1 + (code - '1'));
+    switch (const int key = KeyOfCharacter(code)) {
+        case 0:
             break;
-        case '0':
-            AppendCharacter('0', kKey0);
-            break;
-        case '.':
-            AppendCharacter('.', kKeyPoint);
-            break;
-        case ':':
-        case ';':
+        case kKeyColon:
             AppendColon();
             break;
-        case 8:
+        case kKeyBack:
             Back();
             break;
-        case 27:
+        case kKeyC:
             Clear();
             break;
-        case 13:
-        case '=':
+        case kKeyEquals:
             Operator('=');
             break;
-        case '+':
-        case '-':
-        case '*':
-        case '/':
+        case kKeyPlus:
+        case kKeyMinus:
+        case kKeyTimes:
+        case kKeyDivide:
             Operator(static_cast<char>(code));
             break;
-        case 'H':
-        case 'h':
-            UnitKey(3600, 'H', kKeyHours);
+        case kKeyHours:
+            UnitKey(3600, 'H', key);
             break;
-        case 'M':
-        case 'm':
-            UnitKey(60, 'M', kKeyMinutes);
+        case kKeyMinutes:
+            UnitKey(60, 'M', key);
             break;
-        case 'S':
-        case 's':
-            UnitKey(1, 'S', kKeySeconds);
+        case kKeySeconds:
+            UnitKey(1, 'S', key);
             break;
         default:
+            // The digits and the point type themselves.
+            AppendCharacter(static_cast<char>(code), key);
             break;
     }
 }

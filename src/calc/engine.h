@@ -34,6 +34,12 @@ class EngineEffects {
     virtual void ShowMemoryMark(bool holdsValue) = 0;
 };
 
+// The key of the calculator a character is (an ids::KeyId), as the keyboard types it and a
+// click on the Keypad sends it; 0 for a character that is no key. Return is "=", ';' is ":",
+// and the unit letters count in either case. The one table of typed keys: OnCharacter acts
+// on it, and the command line takes its keys from it.
+int KeyOfCharacter(int code);
+
 // The calculator's state and the keys that drive it: the entry being typed, the running result,
 // the duration being built with the unit keys, and the memory. It formats and parses through
 // time_value.h and never reads anything back from the Display.

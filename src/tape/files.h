@@ -8,7 +8,7 @@
 #include <string>
 
 #include "files/dialogs.h"
-#include "tape/file_lines.h"
+#include "tape_text/file_lines.h"
 #include "tape/tape.h"
 #include "win/win.h"
 

@@ -9,10 +9,7 @@ using namespace win;
 
 namespace {
 
-constexpr int kRightEdge = 160;   // pixels from the line's left edge to where texts end
-constexpr int kLeadInLines = 15;  // blank lines of a new Tape, the title among them
 constexpr std::size_t kMaxLine = kTapeLineSize - 1;
-constexpr const char* kLeadIn = " ";
 
 int Extent(HDC dc, const char* text) {
     return LOWORD(
@@ -20,18 +17,6 @@ int Extent(HDC dc, const char* text) {
 }
 
 }  // namespace
-
-std::string LayoutTapeLine(const char* text, char symbol, int textWidth, int blankWidth) {
-    // The text, its blank and the symbol must fit, whatever a writer passes.
-    std::string body(text, std::min(std::strlen(text), kMaxLine - 2));
-    int blanks = blankWidth > 0 ? (kRightEdge - textWidth) / blankWidth : 0;
-    blanks = std::clamp(blanks, 0, static_cast<int>(kMaxLine - body.size() - 2));
-    std::string line(static_cast<std::size_t>(blanks), ' ');
-    line += body;
-    line += ' ';
-    line += symbol;
-    return line;
-}
 
 void Tape::SetFile(std::string path, std::string title) {
     path_ = std::move(path);
@@ -47,7 +32,7 @@ int Tape::NewTape() {
     SendMessage(list_, LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < kLeadInLines; ++i) Insert(i, kLeadIn);
     // The title pushes the last lead-in line down to 15, where the first step will go.
-    Insert(kTitleIndex, "UNTITLED");
+    Insert(kTitleIndex, kNewTapeTitle);
     SendMessage(list_, LB_SETTOPINDEX, 2, 0);
     count_ = kNewTapeCount;
     return count_;

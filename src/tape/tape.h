@@ -10,23 +10,15 @@
 #include <optional>
 #include <string>
 
+#include "tape_text/line_layout.h"
 #include "win/win.h"
 
 namespace tape {
 
 // Control id of the Tape list box.
 constexpr win::WORD kTapeId = 253;
-// Room for a line: 49 characters and the terminator. No Tape line is longer.
-constexpr std::size_t kTapeLineSize = 50;
-constexpr int kTitleIndex = 14;
-// TapeCount on a new Tape: the lead-in line after the title is the first to be written over.
-constexpr int kNewTapeCount = 15;
 // The lines the Tape shows at once: a line just written is brought to the bottom of them.
 constexpr int kVisibleLines = 14;
-
-// Blanks enough to bring the text's right edge near 160 pixels, then the text, a blank and
-// the symbol; never longer than 49 characters.
-std::string LayoutTapeLine(const char* text, char symbol, int textWidth, int blankWidth);
 
 class Tape {
   public:

@@ -12,13 +12,15 @@ set(floors
   "resources:ids win text"
   "calc:ids text"
   "clock:"
+  "tape_text:"
   "zones:"
   "frame:win resources text"
   "files:frame ids win resources text"
-  "tape:calc files frame ids win resources text"
+  "tape:calc tape_text files frame ids win resources text"
+  "cli:calc tape_text ids text"
   "clock_dialog:clock frame ids win resources text"
   "zones_dialog:zones files frame ids win resources text"
-  "app:calc clock_dialog zones_dialog tape frame files ids win resources text"
+  "app:cli calc clock_dialog zones_dialog tape tape_text frame files ids win resources text"
 )
 # Headers of the system that only src/win may include, with what they are: everything else
 # reaches the system through win's own headers. Every include is read, whatever preprocessor

@@ -1,10 +1,10 @@
-#include "tape/file_lines.h"
+#include "tape_text/file_lines.h"
 
 #include <algorithm>
 #include <cstring>
 #include <experimental/simd>
 
-#include "tape/tape.h"
+#include "tape_text/line_layout.h"
 
 namespace tape {
 
