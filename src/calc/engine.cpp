@@ -116,11 +116,34 @@ void Engine::OnCharacter(int code) {
     }
 }
 
+void Engine::TypeKeys(std::string_view keys) {
+    bool unshown = false;  // the entry has keys the Display does not show yet
+    for (const char c : keys) {
+        const int key = KeyOfCharacter(static_cast<unsigned char>(c));
+        const bool colon = key == kKeyColon;
+        const bool entryKey =
+            colon || key == kKeyPoint || key == kKey0 || (key >= kKey1 && key <= kKey9);
+        if (!entryKey) {
+            if (unshown) ShowEntry();
+            unshown = false;
+            OnCharacter(static_cast<unsigned char>(c));
+            continue;
+        }
+        // OnCharacter's prologue; with keys unshown the entry is not empty.
+        if (unitEntryActive_ && entry_.empty()) effects_.ShowText("0");
+        if (entry_.size() > kTypedEntryLimit || (colon && unitEntryActive_)) continue;
+        effects_.ReportKey(key);
+        entry_.push_back(colon ? ':' : c);
+        unshown = true;
+    }
+    if (unshown) ShowEntry();
+}
+
 void Engine::AppendCharacter(char ch, int keyId) {
     if (entry_.size() > kTypedEntryLimit) return;
     effects_.ReportKey(keyId);
     entry_.push_back(ch);
-    Show(entry_.c_str());
+    ShowEntry();
 }
 
 // [2 h 30 :] leaves the entry "30": while a duration is being built its parts are plain
@@ -303,6 +326,11 @@ bool Engine::ShowValue(TimeValue x, bool asTime) {
 
 void Engine::Show(const char* text) {
     if (text != displayText_) CopyText(displayText_, sizeof displayText_, text);
+    effects_.ShowText(displayText_);
+}
+
+void Engine::ShowEntry() {
+    CopyText(displayText_, sizeof displayText_, entry_);
     effects_.ShowText(displayText_);
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "calc/time_value.h"
 #include "ids/commands.h"
@@ -49,6 +50,10 @@ class Engine {
 
     // One WM_CHAR, code 0..255.
     void OnCharacter(int code);
+    // Each of `keys` as OnCharacter takes it, except that a run of keys that only type the
+    // entry (digits, point, colon) sets the Display once, at its end: nothing reads the Display
+    // within such a run, so the calculator ends as it would key by key. For keys typed in bulk.
+    void TypeKeys(std::string_view keys);
     // The Delete key (CE).
     void ClearEntry();
 
@@ -88,6 +93,8 @@ class Engine {
     void TakeOperand();
     bool ApplyPendingOperator();
     void ClearEntryBuffer() { entry_.clear(); }
+    // Show(EntryBuffer), its length known.
+    void ShowEntry();
 
     EngineEffects& effects_;
     char displayText_[kDisplayTextSize] = "0";

@@ -156,41 +156,60 @@ bool WriteOverflow(char* out) {
     return false;
 }
 
+// printf's "%0*ld" of `value`: its sign, then zeros up to `width` characters in all, then its
+// digits; so -5 in two places is "-5" and -5000 in six is "-05000". Written by hand because a
+// sum of a million lines formats a million results.
+char* PutField(char* out, std::int64_t value, int width = 0) {
+    // Every field fits 32 bits: its size is at most 2,147,483,648.
+    std::uint32_t size = static_cast<std::uint32_t>(value < 0 ? -value : value);
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + size % 10);
+        size /= 10;
+    } while (size != 0);
+    if (value < 0) *out++ = '-';
+    for (int pad = width - count - (value < 0 ? 1 : 0); pad > 0; --pad) *out++ = '0';
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
 // s whole seconds and c hundredths, every field truncated toward zero, so that each non-zero
-// field of a negative value carries its own sign: −90 shows ‹:-1:-30›.
+// field of a negative value carries its own sign: −90 shows ‹:-1:-30›. The layouts are those
+// of "%ld:%02ld:%02ld.%02ld", ":%02ld:%02ld.%02ld", ":%02ld.%02ld", ".%02ld" and the same
+// without the hundredths.
 void WriteTime(std::int32_t s, bool hasFraction, long c, char* out) {
     const long hours = s / 3600;
     const long minutes = (s / 60) % 60;
     const long seconds = s % 60;
     // Wide enough for the size of −2,147,483,648 where long is 32 bits (Windows).
     const std::int64_t size = s < 0 ? -static_cast<std::int64_t>(s) : s;
-    if (hasFraction) {
-        if (size >= 3600) {
-            std::snprintf(out, kDisplayTextSize, "%ld:%02ld:%02ld.%02ld", hours, minutes, seconds,
-                          c);
-        } else if (size >= 60) {
-            std::snprintf(out, kDisplayTextSize, ":%02ld:%02ld.%02ld", minutes, seconds, c);
-        } else if (size >= 1) {
-            std::snprintf(out, kDisplayTextSize, ":%02ld.%02ld", seconds, c);
-        } else {
-            std::snprintf(out, kDisplayTextSize, ".%02ld", c);
-        }
-    } else if (size >= 3600) {
-        std::snprintf(out, kDisplayTextSize, "%ld:%02ld:%02ld", hours, minutes, seconds);
-    } else if (size >= 60) {
-        std::snprintf(out, kDisplayTextSize, ":%02ld:%02ld", minutes, seconds);
-    } else {
-        std::snprintf(out, kDisplayTextSize, ":%02ld", seconds);
+    if (size >= 3600) out = PutField(out, hours);
+    if (size >= 60) {
+        *out++ = ':';
+        out = PutField(out, minutes, 2);
+        *out++ = ':';
+        out = PutField(out, seconds, 2);
+    } else if (size >= 1 || !hasFraction) {
+        *out++ = ':';
+        out = PutField(out, seconds, 2);
     }
+    if (hasFraction) {
+        *out++ = '.';
+        out = PutField(out, c, 2);
+    }
+    *out = '\0';
 }
 
 // Between −1 and 0 the whole part prints as "0" and the sign shows in the fraction: ‹0.-500000›.
+// "%ld.%06ld", or "%ld" for a whole number.
 void WriteDecimal(std::int32_t s, bool hasFraction, long millionths, char* out) {
+    out = PutField(out, s);
     if (hasFraction) {
-        std::snprintf(out, kDisplayTextSize, "%ld.%06ld", static_cast<long>(s), millionths);
-    } else {
-        std::snprintf(out, kDisplayTextSize, "%ld", static_cast<long>(s));
+        *out++ = '.';
+        out = PutField(out, millionths, 6);
     }
+    *out = '\0';
 }
 
 }  // namespace

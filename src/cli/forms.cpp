@@ -29,9 +29,10 @@ class Effects final : public calc::EngineEffects {
   public:
     explicit Effects(std::FILE* tape = nullptr) : tape_(tape) {}
 
+    // The engine shows its own DisplayText, or a text of the program's that lives as long.
     void ShowText(const char* text) override {
         shown_ = text;
-        if (shown_ == kOverflow) overflowed_ = true;
+        if (text[0] == kOverflow[0] && std::strcmp(text, kOverflow) == 0) overflowed_ = true;
     }
     void WriteTapeLine(const char* text, char symbol) override {
         if (!tape_) return;
@@ -43,13 +44,13 @@ class Effects final : public calc::EngineEffects {
     void ResetTapeSelection() override {}
     void ShowMemoryMark(bool) override {}
 
-    const std::string& Shown() const { return shown_; }
+    std::string Shown() const { return shown_; }
     // Whether "Overflow" has been shown since the last look.
     bool TakeOverflow() { return std::exchange(overflowed_, false); }
 
   private:
     std::FILE* tape_;
-    std::string shown_ = "0";
+    const char* shown_ = "0";
     bool overflowed_ = false;
 };
 
@@ -97,7 +98,7 @@ bool SumInput(std::FILE* input, const std::string& name, calc::Engine& engine, E
                          Quoted(lines.Kept()) + "'");
             return false;
         }
-        for (const char c : text) engine.OnCharacter(static_cast<unsigned char>(c));
+        engine.TypeKeys(text);
         engine.OnCharacter('+');
         if (effects.TakeOverflow()) {
             overflow = true;
@@ -145,7 +146,7 @@ int Calc(std::string_view keys, const Streams& io) {
     }
     Effects effects;
     calc::Engine engine(effects);
-    for (const char c : keys) engine.OnCharacter(static_cast<unsigned char>(c));
+    engine.TypeKeys(keys);
     if (const int status = Print(io, effects.Shown()); status != 0) return status;
     return effects.Shown() == kOverflow ? kFailed : 0;
 }

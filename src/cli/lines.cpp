@@ -80,7 +80,8 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool IsTypeableTime(std::string_view text) {
-    std::string entry;
+    char entry[kTypedEntryLimit + 1];
+    std::size_t length = 0;
     bool building = false;  // a unit key has taken a number that is not 0
     bool digits = false;    // the entry has a digit
     bool point = false;     // the entry's current colon piece has its point
@@ -88,12 +89,11 @@ bool IsTypeableTime(std::string_view text) {
     int colons = 0;
     bool any = false;
     for (const char c : text) {
-        const int key = static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7F
-                            ? calc::KeyOfCharacter(c)
-                            : 0;
+        const auto byte = static_cast<unsigned char>(c);
+        const int key = byte > ' ' && byte < 0x7F ? calc::KeyOfCharacter(byte) : 0;
         if (IsDigitKey(key) || key == ids::kKeyPoint || key == ids::kKeyColon) {
-            if (entry.size() == kTypedEntryLimit) return false;
-            entry.push_back(c);
+            if (length == kTypedEntryLimit) return false;
+            entry[length++] = c;
             if (key == ids::kKeyColon) {
                 // While a duration is built the calculator refuses a colon.
                 if (building || ++colons > kMostColons) return false;
@@ -109,15 +109,16 @@ bool IsTypeableTime(std::string_view text) {
             // A unit key with nothing typed converts the result: no time of its own. A unit
             // takes a plain number.
             if (!digits || colon) return false;
-            if (calc::ParseTimeText(entry.c_str()) != 0) building = true;
+            entry[length] = '\0';
+            if (calc::ParseTimeText(entry) != 0) building = true;
             any = true;
-            entry.clear();
+            length = 0;
             digits = point = false;
         } else {
             return false;
         }
     }
-    if (entry.empty()) return any;
+    if (length == 0) return any;
     // A number typed after a unit key without a unit of its own is dropped by the operator.
     return digits && !building;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -316,6 +317,50 @@ const MemoryRow kMemoryRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(calc, MemoryTest, testing::ValuesIn(kMemoryRows),
                          test_support::PrintedName());
+
+}  // namespace
+}  // namespace calc
+
+namespace calc {
+namespace {
+
+// TypeKeys ends every sequence as the keys typed one by one do: the same state, Display,
+// DisplayText, Tape and keys reported; only the Display's intermediate texts within a run of
+// entry keys are left out. Random sequences of every kind of key, from a fixed seed.
+TEST(TypeKeys, EndsAsTheKeysTypedOneByOne) {
+    const std::string alphabet = "0123456789.:;+-*/=hmsHMS\b\x1b\rx ";
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string keys;
+        for (std::uint32_t n = next() % 40; n > 0; --n) keys += alphabet[next() % alphabet.size()];
+        RecordingEffects oneByOne;
+        Engine a(oneByOne);
+        for (const char c : keys) a.OnCharacter(static_cast<unsigned char>(c));
+        RecordingEffects inBulk;
+        Engine b(inBulk);
+        b.TypeKeys(keys);
+        ASSERT_EQ(inBulk.shown, oneByOne.shown) << keys;
+        ASSERT_STREQ(b.DisplayText(), a.DisplayText()) << keys;
+        ASSERT_EQ(inBulk.tape, oneByOne.tape) << keys;
+        ASSERT_EQ(b.EntryBuffer(), a.EntryBuffer()) << keys;
+        ASSERT_EQ(b.Accumulator(), a.Accumulator()) << keys;
+        ASSERT_EQ(b.UnitTotal(), a.UnitTotal()) << keys;
+        ASSERT_EQ(b.PendingOperator(), a.PendingOperator()) << keys;
+        ASSERT_EQ(b.UnitEntryActive(), a.UnitEntryActive()) << keys;
+        const auto keysOf = [](const std::vector<std::string>& log) {
+            std::vector<std::string> reported;
+            for (const std::string& entry : log) {
+                if (entry.rfind("key", 0) == 0) reported.push_back(entry);
+            }
+            return reported;
+        };
+        ASSERT_EQ(keysOf(inBulk.log), keysOf(oneByOne.log)) << keys;
+    }
+}
 
 }  // namespace
 }  // namespace calc

@@ -12,6 +12,65 @@
 namespace calc {
 namespace {
 
+// The text forms are written as the wsprintf formats would write them, field by field, for
+// whole seconds and fractions of either sign and every size up to the 32-bit limits.
+TEST(FormatValue, WritesWhatTheFormatsWrite) {
+    char out[kDisplayTextSize];
+    char expected[kDisplayTextSize];
+    const long wholes[] = {0,    1,    9,     59,    60,    61,       599,       3599,
+                           3600, 3601, 35999, 36000, 86399, 99999999, 2147483647};
+    const long parts[] = {0, 1, 5, 9, 10, 50, 99};
+    const long millionths[] = {0, 1, 9, 10, 4999, 50000, 99999, 100000, 999999};
+    for (const long whole : wholes) {
+        for (const int sign : {1, -1}) {
+            const long s = sign * whole;
+            if (static_cast<double>(s) >= kOverflowLimit) continue;
+            const long size = whole;
+            const long h = s / 3600, m = (s / 60) % 60, sec = s % 60;
+            for (const long c : parts) {
+                const double x = static_cast<double>(s) + sign * static_cast<double>(c) / 100.0;
+                if (c == 0) {
+                    if (size >= 3600) {
+                        std::snprintf(expected, sizeof expected, "%ld:%02ld:%02ld", h, m, sec);
+                    } else if (size >= 60) {
+                        std::snprintf(expected, sizeof expected, ":%02ld:%02ld", m, sec);
+                    } else {
+                        std::snprintf(expected, sizeof expected, ":%02ld", sec);
+                    }
+                } else {
+                    const long cc = sign * c;
+                    if (size >= 3600) {
+                        std::snprintf(expected, sizeof expected, "%ld:%02ld:%02ld.%02ld", h, m, sec,
+                                      cc);
+                    } else if (size >= 60) {
+                        std::snprintf(expected, sizeof expected, ":%02ld:%02ld.%02ld", m, sec, cc);
+                    } else if (size >= 1) {
+                        std::snprintf(expected, sizeof expected, ":%02ld.%02ld", sec, cc);
+                    } else {
+                        std::snprintf(expected, sizeof expected, ".%02ld", cc);
+                    }
+                }
+                // The hundredths are the value's own only while it is exact in binary enough.
+                if (size < 10'000'000) {
+                    ASSERT_TRUE(FormatValue(x, true, out));
+                    EXPECT_STREQ(out, expected) << x;
+                }
+            }
+            for (const long u : millionths) {
+                const double x = static_cast<double>(s) + sign * static_cast<double>(u) / 1e6;
+                if (size >= 1000 && u != 0) continue;
+                if (u == 0) {
+                    std::snprintf(expected, sizeof expected, "%ld", s);
+                } else {
+                    std::snprintf(expected, sizeof expected, "%ld.%06ld", s, sign * u);
+                }
+                ASSERT_TRUE(FormatValue(x, false, out));
+                EXPECT_STREQ(out, expected) << x;
+            }
+        }
+    }
+}
+
 struct FormatRow {
     TimeValue value;
     const char* time;

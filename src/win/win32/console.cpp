@@ -32,9 +32,11 @@ bool UseStandardStreams() {
         if (!out) std::freopen("CONOUT$", "w", stdout);
         if (!err) std::freopen("CONOUT$", "w", stderr);
     }
-    // A Tape written to the output keeps its lone line feeds; input is read as it is.
+    // A Tape written to the output keeps its lone line feeds, a message its one line end, and
+    // input is read as it is.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     return out || console;
 }
 
