@@ -26,26 +26,89 @@ CommandLine Refuse(const std::string& why) {
     return line;
 }
 
-const char* const kUsage =
-    "Usage: hourmill [FILE]\n"
-    "       hourmill --calc KEYS\n"
-    "       hourmill --sum [--tape] [FILE...]\n"
-    "       hourmill --total FILE\n"
-    "A calculator for durations with a paper tape.\n"
-    "\n"
-    "  FILE             open the Tape file FILE (*.TAP) at start-up\n"
-    "  --calc KEYS      type KEYS into the calculator and print what the Display shows;\n"
-    "                   the keys are 0-9 . : + - * / = h m s ('1:30+45=' prints :02:15)\n"
-    "  --sum [FILE...]  add up the times in the FILEs, one a line (1:30, 45, 1h30m), and\n"
-    "                   print the total; standard input when none or '-'; blank lines and\n"
-    "                   lines starting with '#' are skipped\n"
-    "  --tape           with --sum: print the Tape that work writes, as a Tape file\n"
-    "  --total FILE     print the last total of the Tape file FILE\n"
-    "  --help           print this text and exit\n"
-    "  --version        print the version and exit\n"
-    "\n"
-    "Exit status: 0; 1 for input that is not a time, a file that cannot be read, a Tape\n"
-    "without a total, or Overflow; 2 for a command line it does not take.\n";
+struct Form {
+    const char* name;
+    const char* text;
+};
+
+constexpr const char* kCommands[] = {
+    "hourmill [FILE]",
+    "hourmill --calc KEYS",
+    "hourmill --sum [--tape] [FILE...]",
+    "hourmill --total FILE",
+};
+constexpr const char* kSummary = "A calculator for durations with a paper tape.";
+constexpr Form kForms[] = {
+    {"FILE", "open the Tape file FILE (*.TAP) at start-up"},
+    {"--calc KEYS",
+     "type KEYS into the calculator and print what the Display shows; the keys are "
+     "0-9 . : + - * / = h m s ('1:30+45=' prints :02:15)"},
+    {"--sum [FILE...]",
+     "add up the times in the FILEs, one a line (1:30, 45, 1h30m), and print the total; "
+     "standard input when none or '-'; blank lines and lines starting with '#' are skipped"},
+    {"--tape", "with --sum: print the Tape that work writes, as a Tape file"},
+    {"--total FILE", "print the last total of the Tape file FILE"},
+    {"--help", "print this text and exit"},
+    {"--version", "print the version and exit"},
+};
+constexpr const char* kExitStatus =
+    "Exit status: 0; 1 for input that is not a time, a file that cannot be read, a Tape "
+    "without a total, or Overflow; 2 for a command line it does not take.";
+
+// `text` broken at blanks into lines of at most `width` characters, each after `indent`
+// blanks but the first, which follows what stands before it.
+std::string Wrapped(std::string_view text, std::size_t width, std::size_t indent) {
+    std::string out;
+    std::size_t column = indent;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        if (column > indent && column + 1 + word.size() > width) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+    }
+    return out;
+}
+
+// The usage in a terminal's columns: each option's text beside it.
+std::string TerminalUsage() {
+    constexpr std::size_t kWidth = 79;
+    constexpr std::size_t kColumn = 19;
+    std::string out = "Usage: ";
+    for (const char* command : kCommands) {
+        if (command != kCommands[0]) out += "       ";
+        out += command;
+        out += '\n';
+    }
+    out += kSummary;
+    out += "\n\n";
+    for (const Form& form : kForms) {
+        std::string head = std::string("  ") + form.name;
+        head.resize(kColumn, ' ');
+        out += head + Wrapped(form.text, kWidth, kColumn) + "\n";
+    }
+    out += "\n" + Wrapped(kExitStatus, kWidth, 0) + "\n";
+    return out;
+}
+
+// The same for a message box, which breaks the lines itself in a proportional font: each
+// option on a line of its own, its text on the next.
+std::string BoxUsage() {
+    std::string out = "Usage:\n";
+    for (const char* command : kCommands) out += std::string(command) + "\n";
+    out += std::string("\n") + kSummary + "\n";
+    for (const Form& form : kForms) out += std::string("\n") + form.name + "\n    " + form.text;
+    out += std::string("\n\n") + kExitStatus;
+    return out;
+}
 
 bool IsForm(CommandLine::Action action) {
     return action == CommandLine::Action::Calc || action == CommandLine::Action::Sum ||
@@ -65,7 +128,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             continue;
         }
         if (options && (arg == "--help" || arg == "-h")) {
-            return Answer(CommandLine::Action::Help, kUsage);
+            CommandLine help = Answer(CommandLine::Action::Help, TerminalUsage());
+            help.boxText = BoxUsage();
+            return help;
         }
         if (options && arg == "--version") {
             return Answer(CommandLine::Action::Version,
@@ -128,7 +193,9 @@ int AnswerCommandLine(const CommandLine& line) {
     }
     const bool refused = line.action == CommandLine::Action::Refuse;
     if (!console) {
-        win::console::ShowAnswer(line.text.c_str(), refused);
+        std::string box = line.boxText.empty() ? line.text : line.boxText;
+        while (!box.empty() && box.back() == '\n') box.pop_back();
+        win::console::ShowAnswer(box.c_str(), refused);
     } else {
         std::fputs(line.text.c_str(), refused ? stderr : stdout);
     }

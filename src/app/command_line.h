@@ -20,6 +20,8 @@ struct CommandLine {
     std::string keys;
     // Help, Version: the text for standard output. Refuse: the one line for standard error.
     std::string text;
+    // Help: the text for a message box, where there is no terminal to keep its columns.
+    std::string boxText;
     // What the program ends with when it does not run.
     int exitCode = 0;
 };

@@ -1,5 +1,6 @@
 #include "calc/engine.h"
 
+#include <array>
 #include <cstring>
 
 #include "text/rules.h"
@@ -33,7 +34,9 @@ int OperatorKey(char ch) {
 
 }  // namespace
 
-int KeyOfCharacter(int code) {
+namespace {
+
+constexpr int KeyOfCode(int code) {
     if (code >= '1' && code <= '9') return kKey1 + (code - '1');
     switch (code) {
         case '0':
@@ -70,6 +73,19 @@ int KeyOfCharacter(int code) {
         default:
             return 0;
     }
+}
+
+// KeyOfCode for every character, looked up: a sum of a million lines asks a few million times.
+constexpr auto kKeyOfCode = [] {
+    std::array<unsigned char, 256> keys{};
+    for (int code = 0; code < 256; ++code) keys[code] = static_cast<unsigned char>(KeyOfCode(code));
+    return keys;
+}();
+
+}  // namespace
+
+int KeyOfCharacter(int code) {
+    return code >= 0 && code < 256 ? kKeyOfCode[static_cast<std::size_t>(code)] : 0;
 }
 
 Engine::Engine(EngineEffects& effects) : effects_(effects) {}

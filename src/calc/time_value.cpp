@@ -162,6 +162,17 @@ bool WriteOverflow(char* out) {
 char* PutField(char* out, std::int64_t value, int width = 0) {
     // Every field fits 32 bits: its size is at most 2,147,483,648.
     std::uint32_t size = static_cast<std::uint32_t>(value < 0 ? -value : value);
+    // Minutes, seconds and hundredths: two digits, or a sign and one.
+    if (width == 2 && size < 100) {
+        if (value < 0 && size < 10) {
+            *out++ = '-';
+        } else {
+            if (value < 0) *out++ = '-';
+            *out++ = static_cast<char>('0' + size / 10);
+        }
+        *out++ = static_cast<char>('0' + size % 10);
+        return out;
+    }
     char digits[10];
     int count = 0;
     do {

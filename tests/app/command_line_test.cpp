@@ -66,3 +66,62 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::PrintedName());
 
 }  // namespace
+
+namespace {
+
+app::CommandLine Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "hourmill");
+    return app::ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineForms, TakeTheirKeysAndFiles) {
+    app::CommandLine line = Parse({"--calc", "-5+1:30="});
+    EXPECT_EQ(line.action, Action::Calc);
+    EXPECT_EQ(line.keys, "-5+1:30=");
+    line = Parse({"--sum"});
+    EXPECT_EQ(line.action, Action::Sum);
+    EXPECT_TRUE(line.files.empty());
+    EXPECT_FALSE(line.tape);
+    line = Parse({"--tape", "--sum", "a.txt", "-", "--", "-b.txt"});
+    EXPECT_EQ(line.action, Action::Sum);
+    EXPECT_EQ(line.files, (std::vector<std::string>{"a.txt", "-", "-b.txt"}));
+    EXPECT_TRUE(line.tape);
+    line = Parse({"--total", "/home/a b/WEEK.TAP"});
+    EXPECT_EQ(line.action, Action::Total);
+    EXPECT_EQ(line.file, "/home/a b/WEEK.TAP");
+}
+
+TEST(CommandLineForms, RefuseWhatDoesNotGoTogether) {
+    for (const auto& [args, text] : std::vector<std::pair<std::vector<const char*>, std::string>>{
+             {{"--calc"}, "hourmill: --calc wants the keys to type"},
+             {{"--calc", "1+", "x"}, "hourmill: --calc takes its keys and nothing more"},
+             {{"--sum", "--total", "A.TAP"}, "hourmill: one of --calc, --sum and --total"},
+             {{"--tape", "A.TAP"}, "hourmill: --tape goes with --sum"},
+             {{"--total"}, "hourmill: --total takes one Tape file"},
+             {{"--total", "A.TAP", "B.TAP"}, "hourmill: --total takes one Tape file"},
+             {{"--sum", ""}, "hourmill: an empty file name"},
+         }) {
+        const app::CommandLine line = Parse(args);
+        EXPECT_EQ(line.action, Action::Refuse) << text;
+        EXPECT_EQ(line.text.substr(0, text.size()), text);
+        EXPECT_EQ(line.exitCode, 2) << text;
+    }
+}
+
+// In a terminal the options' texts stand in one column within 79 characters; a message box,
+// which breaks lines itself, gets them unbroken.
+TEST(CommandLineForms, HelpFitsATerminalAndAMessageBox) {
+    const app::CommandLine line = Parse({"--help"});
+    std::size_t at = 0;
+    for (std::size_t end; (end = line.text.find('\n', at)) != std::string::npos; at = end + 1) {
+        EXPECT_LE(end - at, 79u) << line.text.substr(at, end - at);
+    }
+    for (const char* form : {"--calc KEYS", "--sum [--tape] [FILE...]", "--total FILE"}) {
+        EXPECT_NE(line.text.find(form), std::string::npos) << form;
+        EXPECT_NE(line.boxText.find(form), std::string::npos) << form;
+    }
+    EXPECT_NE(line.boxText.find("skipped\n"), std::string::npos);
+    EXPECT_EQ(line.boxText.find("  "), line.boxText.find("\n    ") + 1);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 set -uo pipefail
 wine=$1
 program=$2
+shots=$3
 work=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -48,19 +49,36 @@ expect 0 '1:02:15' '' --total "$(winpath "$work/my tapes/WEEK.TAP")"
 printf '1:30\n4 5\n' >"$work/in"
 expect 1 '' "hourmill: -:2: not a time: '4 5'" --sum -
 
-# Started on a Tape, as a double-click on it starts the program.
 command -v xdotool >/dev/null || { echo "xdotool is missing: bash scripts/deps.sh installs it" >&2; exit 1; }
+# Started with no console and no streams, as a shortcut starts it: --version in a message box,
+# which Return closes.
+shown() {
+  local id=""
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name '^HourMill$' 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+}
+"$wine" start /wait /unix "$program" --version </dev/null >"$work/out" 2>&1 &
+starter=$!
+box=$(shown)
+if [ -z "$box" ]; then
+  echo "--version with no console showed no message box" >&2; fail=1
+else
+  sleep 0.5
+  mkdir -p "$shots" && import -window root "$shots/version_box.png"
+  xdotool key Return
+fi
+wait "$starter" || { echo "--version with no console ended with status $?" >&2; fail=1; }
+
+# Started on a Tape, as a double-click on it starts the program.
 # Its title line names the file, so that Save Tape writes it without asking.
 sed -i '15s/.*/WEEK.TAP/' "$work/my tapes/WEEK.TAP"
 cp "$work/my tapes/WEEK.TAP" "$work/opened"
 "$wine" "$program" "$(winpath "$work/my tapes/WEEK.TAP")" </dev/null >"$work/out" 2>&1 &
 pid=$!
-main=""
-for _ in $(seq 300); do
-  main=$(xdotool search --onlyvisible --name '^HourMill$' 2>/dev/null | head -1)
-  [ -n "$main" ] && break
-  sleep 0.1
-done
+main=$(shown)
 [ -n "$main" ] || { echo "the main window never showed" >&2; exit 1; }
 sleep 1
 xdotool windowfocus --sync "$main" 2>/dev/null || true
