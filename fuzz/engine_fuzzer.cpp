@@ -59,6 +59,64 @@ void CheckState(const calc::Engine& engine) {
 
 }  // namespace
 
+// The same input with its runs of characters typed in bulk (TypeKeys) ends as typed one by one.
+void CheckTypedInBulk(const std::uint8_t* data, std::size_t size, const calc::Engine& oneByOne) {
+    CheckedEffects effects;
+    calc::Engine engine(effects);
+    std::string run;
+    const auto flush = [&] {
+        engine.TypeKeys(run);
+        run.clear();
+    };
+    for (std::size_t i = 0; i < size; ++i) {
+        switch (data[i]) {
+            case kClearEntry:
+                flush();
+                engine.ClearEntry();
+                break;
+            case kMemoryClear:
+                flush();
+                engine.MemoryClear();
+                break;
+            case kMemoryRecall:
+                flush();
+                engine.MemoryRecall();
+                break;
+            case kMemoryStore:
+                flush();
+                engine.MemoryStore();
+                break;
+            case kMemoryAdd:
+                flush();
+                engine.MemoryAdd();
+                break;
+            case kPaste: {
+                flush();
+                std::size_t end = i + 1;
+                while (end < size && data[end] != kPaste) ++end;
+                const std::string text(reinterpret_cast<const char*>(data + i + 1), end - i - 1);
+                engine.PasteText(text.c_str());
+                i = end;
+                break;
+            }
+            default:
+                run += static_cast<char>(data[i]);
+                break;
+        }
+    }
+    flush();
+    FUZZ_CHECK(std::strcmp(engine.DisplayText(), oneByOne.DisplayText()) == 0,
+               "typed in bulk shows \"%s\", one by one \"%s\"", engine.DisplayText(),
+               oneByOne.DisplayText());
+    FUZZ_CHECK(engine.EntryBuffer() == oneByOne.EntryBuffer(), "entries differ");
+    FUZZ_CHECK(engine.Accumulator() == oneByOne.Accumulator() ||
+                   (std::isnan(engine.Accumulator()) && std::isnan(oneByOne.Accumulator())),
+               "results differ");
+    FUZZ_CHECK(engine.MemoryValue() == oneByOne.MemoryValue() ||
+                   (std::isnan(engine.MemoryValue()) && std::isnan(oneByOne.MemoryValue())),
+               "memories differ");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CheckedEffects effects;
     calc::Engine engine(effects);
@@ -103,5 +161,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         CheckState(engine);
     }
+    CheckTypedInBulk(data, size, engine);
     return 0;
 }
