@@ -32,9 +32,12 @@ bool UseStandardStreams() {
         if (!out) std::freopen("CONOUT$", "w", stdout);
         if (!err) std::freopen("CONOUT$", "w", stderr);
     }
-    // A Tape written to the output keeps its lone line feeds, a message its one line end, and
-    // input is read as it is.
-    _setmode(_fileno(stdin), _O_BINARY);
+    // Input from a file or a pipe is read as it is; typed on a console it ends with Ctrl+Z, as
+    // the run-time reads text. A Tape written to the output keeps its lone line feeds, and a
+    // message its one line end.
+    if (::GetFileType(::GetStdHandle(STD_INPUT_HANDLE)) != FILE_TYPE_CHAR) {
+        _setmode(_fileno(stdin), _O_BINARY);
+    }
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     return out || console;
