@@ -403,7 +403,10 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
     ::HWND real = RealWindow(hwnd);
     ::RECT r{};
     if (!real || !rect || !::GetClientRect(real, &r)) return FALSE;
-    *rect = ToClient(r, DpiOf(real));
+    // The program's pixels the area holds whole.
+    const auto dpi = static_cast<int>(DpiOf(real));
+    *rect = RECT{0, 0, r.right * static_cast<int>(kPlainDpi) / dpi,
+                 r.bottom * static_cast<int>(kPlainDpi) / dpi};
     return TRUE;
 }
 
