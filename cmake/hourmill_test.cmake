@@ -2,7 +2,7 @@
 #
 #   hourmill_test(name source... LINK library...
 #                 [SERIAL] [SERIAL_CASES pattern] [LOCK resource] [WHOLE]
-#                 [SCALES scale...]
+#                 [SCALES scale...] [WINE_SCALES scale...]
 #                 [NOT_ON_WINDOWS reason] [NOT_ON_LINUX reason]
 #                 [SKIP_ON_WINDOWS pattern reason [pattern reason]...])
 #
@@ -20,7 +20,10 @@
 #   SCALES        the same cases once per screen scale (HOURMILL_SCALE tells them which), each
 #                 with the prefix Scale<scale>: on Linux on a screen of that scale
 #                 (QT_SCALE_FACTOR); under Wine the executable as one test (as WHOLE) in a
-#                 prefix of its own whose screen has 96 x scale DPI (at 1, the build's prefix).
+#                 prefix of its own whose screen has 96 x scale DPI, on an X server of its own
+#                 (at 1, as any other test).
+#   WINE_SCALES   the same under Wine only: where Qt's layout does not change with the scale,
+#                 but the Windows backend's does.
 #   NOT_ON_WINDOWS  the executable is built for Linux only, and why.
 #   NOT_ON_LINUX  the executable is built for Windows only, and why.
 #   SKIP_ON_WINDOWS  cases (a GoogleTest pattern) left out under Wine, each with its reason.
@@ -68,7 +71,7 @@ endfunction()
 
 function(hourmill_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL;WHOLE" "SERIAL_CASES;LOCK;NOT_ON_WINDOWS;NOT_ON_LINUX"
-                        "LINK;SCALES;SKIP_ON_WINDOWS")
+                        "LINK;SCALES;WINE_SCALES;SKIP_ON_WINDOWS")
   list(LENGTH arg_SKIP_ON_WINDOWS skips)
   math(EXPR odd "${skips} % 2")
   if(odd)
@@ -139,8 +142,8 @@ function(hourmill_test name)
   endwhile()
   list(JOIN excluded ":" excluded)
   # Each scale but 1 in a prefix of its own, made from the build's once: the DPI is the whole
-  # prefix's, and the other tests share the build's.
-  foreach(scale IN LISTS arg_SCALES)
+  # prefix's, and the other tests share the build's. The tests of one prefix run one at a time.
+  foreach(scale IN LISTS arg_SCALES arg_WINE_SCALES)
     string(REGEX MATCH "^([0-9]+)\\.?([0-9]*)$" matched ${scale})
     set(whole ${CMAKE_MATCH_1})
     set(fraction ${CMAKE_MATCH_2})
@@ -173,11 +176,12 @@ function(hourmill_test name)
     endif()
     string(REPLACE "." "_" scale_name ${scale})
     add_test(NAME Scale${scale_name}.${name}
-             COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-under-wine.sh env WINEPREFIX=${prefix}
-                     WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= HOURMILL_SCALE=${scale}
-                     ${HOURMILL_WINE} $<TARGET_FILE:${name}> ${filter})
-    set_tests_properties(Scale${scale_name}.${name} PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
-                         FIXTURES_REQUIRED hourmill_wine_dpi${dpi})
+             COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-at-dpi.sh ${prefix} ${dpi} ${HOURMILL_WINE}
+                     $<TARGET_FILE:${name}> ${filter})
+    set_tests_properties(Scale${scale_name}.${name} PROPERTIES TIMEOUT 120
+                         ENVIRONMENT HOURMILL_SCALE=${scale}
+                         FIXTURES_REQUIRED hourmill_wine_dpi${dpi}
+                         RESOURCE_LOCK wineprefix_dpi${dpi})
   endforeach()
   if(arg_WHOLE)
     set(filter)

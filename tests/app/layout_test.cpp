@@ -2,6 +2,7 @@
 // real windows, no control overlaps another or leaves its window, and every text fits its
 // control.
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -75,9 +76,16 @@ class LayoutTest : public ShellTest, public ::testing::WithParamInterface<UnitsC
         checkTexts = c.bx == 0 || kForcedFontDraws;
         Start();
     }
+    // The pictures' names, with the screen's scale where a run has one (HOURMILL_SCALE).
     std::string Name() const {
         const UnitsCase& c = GetParam();
-        return c.bx ? std::to_string(c.bx) + "x" + std::to_string(c.by) : "system";
+        std::string name = c.bx ? std::to_string(c.bx) + "x" + std::to_string(c.by) : "system";
+        const char* scale = std::getenv("HOURMILL_SCALE");
+        if (scale && *scale && std::string(scale) != "1") {
+            name += "_scale";
+            for (const char* ch = scale; *ch; ++ch) name += *ch == '.' ? '_' : *ch;
+        }
+        return name;
     }
     bool checkTexts = false;
 };

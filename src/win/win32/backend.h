@@ -54,6 +54,8 @@ int ToDevice(int v, UINT dpi);
 int ToClient(int v, UINT dpi);
 ::RECT ToDevice(const RECT& r, UINT dpi);
 RECT ToClient(const ::RECT& r, UINT dpi);
+// A length the screen's pixels measure (a text's), as the program's pixels that cover it.
+int ToClientCovering(int v, UINT dpi);
 // The frame the system draws around a window's client area and menu bar at a DPI (see
 // AdjustWindowRectEx).
 void AdjustForDpi(::RECT* r, DWORD style, bool menu, DWORD exStyle, UINT dpi);

@@ -59,6 +59,12 @@ int ToClient(int v, UINT dpi) {
     return dpi == kPlainDpi ? v : ::MulDiv(v, kPlainDpi, static_cast<int>(dpi));
 }
 
+int ToClientCovering(int v, UINT dpi) {
+    const int plain = kPlainDpi;
+    const auto d = static_cast<int>(dpi);
+    return v > 0 ? (v * plain + d - 1) / d : v * plain / d;
+}
+
 ::RECT ToDevice(const RECT& r, UINT dpi) {
     return ::RECT{ToDevice(r.left, dpi), ToDevice(r.top, dpi), ToDevice(r.right, dpi),
                   ToDevice(r.bottom, dpi)};
@@ -81,11 +87,12 @@ void AdjustForDpi(::RECT* r, DWORD style, bool menu, DWORD exStyle, UINT dpi) {
     if (const auto it = p.fonts.byDpi.find(dpi); it != p.fonts.byDpi.end()) return it->second;
     // The stock font's height is the system's for its DPI; its width stays the one it has at
     // 96 DPI (Wine's keeps it at every DPI, which narrows the letters): both are the 96-DPI
-    // font's, enlarged.
+    // font's, enlarged, the width rounded down, so that a text the program measured to fit at
+    // 96 DPI still fits.
     ::LOGFONTA font{};
     ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof font, &font);
     font.lfHeight = ::MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(system));
-    font.lfWidth = ::MulDiv(font.lfWidth, static_cast<int>(dpi), kPlainDpi);
+    font.lfWidth = font.lfWidth * static_cast<int>(dpi) / static_cast<int>(kPlainDpi);
     ::HFONT made = ::CreateFontIndirectA(&font);
     p.fonts.byDpi[dpi] = made;
     return made;
@@ -106,9 +113,7 @@ LONG BaseUnitsAt(UINT dpi) {
     // The average letter to the nearest pixel, as the system reckons it; the height rounded up,
     // so that lines the program stacks one base unit apart hold the font's whole lines.
     const int bx = ToClient((letters.cx / 26 + 1) / 2, dpi);
-    const int by = (static_cast<int>(metrics.tmHeight) * static_cast<int>(kPlainDpi) +
-                    static_cast<int>(dpi) - 1) /
-                   static_cast<int>(dpi);
+    const int by = ToClientCovering(metrics.tmHeight, dpi);
     return static_cast<LONG>(MAKELONG(static_cast<WORD>(bx), static_cast<WORD>(by)));
 }
 

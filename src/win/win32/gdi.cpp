@@ -154,8 +154,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
         height = DrawTextA(RealDc(hdc), text, count, &measured,
                            (format & ~(DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
     }
-    *rect = ToClient(r, dpi);
-    return ToClient(height, dpi);
+    return ToClientCovering(height, dpi);
 }
 
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
@@ -169,8 +168,8 @@ DWORD GetTextExtent(HDC hdc, const char* text, int count) {
     SIZE size{};
     if (!text || !GetTextExtentPoint32A(RealDc(hdc), text, Length(text, count), &size)) return 0;
     const UINT dpi = DcDpi(hdc);
-    size.cx = ToClient(size.cx, dpi);
-    size.cy = ToClient(size.cy, dpi);
+    size.cx = ToClientCovering(size.cx, dpi);
+    size.cy = ToClientCovering(size.cy, dpi);
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy)));
 }
 
