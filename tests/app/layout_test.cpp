@@ -201,7 +201,12 @@ TEST_P(LayoutTest, DialogsHoldTheirControlsAndTheirTexts) {
                 const RECT& r = children[i].rect;
                 const std::string text = TextOf(children[i].hwnd);
                 SCOPED_TRACE("control " + std::to_string(i) + " '" + text + "' " + Show(r));
-                EXPECT_TRUE(Inside(r, client)) << "cut by the dialog " << Show(client);
+                // A control the template runs to the dialog's edge may pass it by the pixel the
+                // system rounds the two apart (a scaled screen's dialog units).
+                RECT within = client;
+                if (c.x + c.cx >= tmpl->cx) ++within.right;
+                if (c.y + c.cy >= tmpl->cy) ++within.bottom;
+                EXPECT_TRUE(Inside(r, within)) << "cut by the dialog " << Show(client);
                 // Only what the template lays over each other may overlap: a group box and
                 // its contents, a clock's text across its arrows. Controls that touch in the
                 // template may share a pixel, as the system rounds each edge of theirs apart.

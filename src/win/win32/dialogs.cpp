@@ -265,10 +265,16 @@ void RaiseTextsOverScrollBars(::HWND dialog) {
     }
 }
 
-// At a DPI other than 96 the system would map the template with the system font's own units;
-// the dialog is laid out again as it is at 96 DPI, in the base units of the program's pixels,
-// scaled to the screen's, and its controls draw in the system font of that DPI. The system
-// made one control for each of the template's, in its order.
+// A template with a font of its own is the system's to scale: the font's points are the
+// screen's pixels at its DPI, and the dialog units the font's. One without, at a DPI other than
+// 96, the system would map with the system font's own units: the dialog is laid out again as it
+// is at 96 DPI, in the base units of the program's pixels, scaled to the screen's, and its
+// controls draw in the system font of that DPI. The system made one control for each of the
+// template's, in its order.
+bool LaidOutByUs(const DialogTemplate& t, UINT dpi) {
+    return t.font == nullptr && dpi != kPlainDpi;
+}
+
 void LayOutDialog(::HWND dialog, const DialogTemplate& t, UINT dpi) {
     const LONG units = BaseUnitsAt(dpi);
     const int bx = LOWORD(units);
@@ -337,7 +343,7 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
         const auto* start = reinterpret_cast<const DialogStart*>(lParam);
         info.dialogProc = start->proc;
         info.tmpl = start->tmpl;
-        if (const UINT dpi = DpiOf(dialog); dpi != kPlainDpi)
+        if (const UINT dpi = DpiOf(dialog); LaidOutByUs(*start->tmpl, dpi))
             LayOutDialog(dialog, *start->tmpl, dpi);
         ShowTemplateIcons(dialog, *start->tmpl);
         RaiseTextsOverScrollBars(dialog);
@@ -353,7 +359,7 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
     if (!handle || it == p.windowInfo.end() || it->second.dialogProc == nullptr) return FALSE;
     DialogProc proc = it->second.dialogProc;
     // Moved to a screen of another DPI: the place the system suggests, laid out for that DPI.
-    if (msg == WM_DPICHANGED && it->second.tmpl) {
+    if (msg == WM_DPICHANGED && it->second.tmpl && LaidOutByUs(*it->second.tmpl, HIWORD(wParam))) {
         const ::RECT suggested = *reinterpret_cast<const ::RECT*>(lParam);
         LayOutDialog(dialog, *it->second.tmpl, HIWORD(wParam));
         ::SetWindowPos(dialog, nullptr, suggested.left, suggested.top, 0, 0,

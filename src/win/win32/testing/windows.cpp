@@ -46,6 +46,17 @@ struct Children {
     std::vector<ChildWindow> found;
 };
 
+// The program's pixels a rectangle of the screen's falls in, as GetClientRect counts the
+// parent's: the same rounding on both keeps what lies inside the client area inside it.
+RECT HeldPixels(const ::RECT& r, UINT dpi) {
+    const auto d = static_cast<int>(dpi);
+    const auto down = [d](int v) {
+        const int scaled = v * static_cast<int>(win32::kPlainDpi);
+        return scaled >= 0 ? scaled / d : -((-scaled + d - 1) / d);
+    };
+    return RECT{down(r.left), down(r.top), down(r.right), down(r.bottom)};
+}
+
 BOOL CALLBACK NoteChild(::HWND child, ::LPARAM context) {
     auto& children = *reinterpret_cast<Children*>(context);
     if (::GetParent(child) != children.parent) return TRUE;
@@ -53,7 +64,7 @@ BOOL CALLBACK NoteChild(::HWND child, ::LPARAM context) {
     ::GetWindowRect(child, &r);
     ::MapWindowPoints(nullptr, children.parent, reinterpret_cast<::POINT*>(&r), 2);
     children.found.push_back({win32::OurWindow(child), static_cast<WORD>(::GetDlgCtrlID(child)),
-                              win32::ToClient(r, win32::DpiOf(child))});
+                              HeldPixels(r, win32::DpiOf(child))});
     return TRUE;
 }
 
