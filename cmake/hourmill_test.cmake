@@ -2,7 +2,7 @@
 #
 #   hourmill_test(name source... LINK library...
 #                 [SERIAL] [SERIAL_CASES pattern] [LOCK resource] [WHOLE]
-#                 [QT_SCALES scale...]
+#                 [SCALES scale...] [WINE_SCALES scale...]
 #                 [NOT_ON_WINDOWS reason] [NOT_ON_LINUX reason]
 #                 [SKIP_ON_WINDOWS pattern reason [pattern reason]...])
 #
@@ -17,8 +17,13 @@
 #   WHOLE         under Wine the executable runs as one CTest test: many small windowless
 #                 cases start Wine once, not once a case; GoogleTest's output names the one that
 #                 fails.
-#   QT_SCALES     on Linux the same cases once per screen scale (QT_SCALE_FACTOR), each with
-#                 the prefix Scale<scale>.
+#   SCALES        the same cases once per screen scale (HOURMILL_SCALE tells them which), each
+#                 with the prefix Scale<scale>: on Linux on a screen of that scale
+#                 (QT_SCALE_FACTOR); under Wine the executable as one test (as WHOLE) in a
+#                 prefix of its own whose screen has 96 x scale DPI, on an X server of its own
+#                 (at 1, as any other test).
+#   WINE_SCALES   the same under Wine only: where Qt's layout does not change with the scale,
+#                 but the Windows backend's does.
 #   NOT_ON_WINDOWS  the executable is built for Linux only, and why.
 #   NOT_ON_LINUX  the executable is built for Windows only, and why.
 #   SKIP_ON_WINDOWS  cases (a GoogleTest pattern) left out under Wine, each with its reason.
@@ -66,7 +71,7 @@ endfunction()
 
 function(hourmill_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL;WHOLE" "SERIAL_CASES;LOCK;NOT_ON_WINDOWS;NOT_ON_LINUX"
-                        "LINK;QT_SCALES;SKIP_ON_WINDOWS")
+                        "LINK;SCALES;WINE_SCALES;SKIP_ON_WINDOWS")
   list(LENGTH arg_SKIP_ON_WINDOWS skips)
   math(EXPR odd "${skips} % 2")
   if(odd)
@@ -92,6 +97,10 @@ function(hourmill_test name)
   endif()
 
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  if(WIN32)
+    # The program's manifest: the tests meet the screen's DPI as the program does.
+    target_sources(${name} PRIVATE ${HOURMILL_MANIFEST_RC})
+  endif()
   target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                              ${PROJECT_SOURCE_DIR}/tests)
@@ -106,13 +115,14 @@ function(hourmill_test name)
       cmake_language(DEFER CALL _hourmill_runtime_for_folder)
     endif()
     # A test that hangs (a modal loop nobody answers) fails instead of holding up the run.
-    if(arg_QT_SCALES)
-      foreach(scale IN LISTS arg_QT_SCALES)
+    if(arg_SCALES)
+      foreach(scale IN LISTS arg_SCALES)
         string(REPLACE "." "_" scale_name ${scale})
         gtest_discover_tests(${name} TEST_PREFIX "Scale${scale_name}."
           TEST_LIST ${name}_scale${scale_name}_TESTS
           PROPERTIES FIXTURES_REQUIRED hourmill_runtime TIMEOUT 120 DISCOVERY_TIMEOUT 60)
-        _hourmill_test_environment(${name}_scale${scale_name}_TESTS "QT_SCALE_FACTOR=${scale}")
+        _hourmill_test_environment(${name}_scale${scale_name}_TESTS "QT_SCALE_FACTOR=${scale}"
+                                   "HOURMILL_SCALE=${scale}")
       endforeach()
     else()
       gtest_discover_tests(${name} TEST_LIST ${name}_TESTS
@@ -131,6 +141,48 @@ function(hourmill_test name)
     math(EXPR i "${i} + 2")
   endwhile()
   list(JOIN excluded ":" excluded)
+  # Each scale but 1 in a prefix of its own, made from the build's once: the DPI is the whole
+  # prefix's, and the other tests share the build's. The tests of one prefix run one at a time.
+  foreach(scale IN LISTS arg_SCALES arg_WINE_SCALES)
+    string(REGEX MATCH "^([0-9]+)\\.?([0-9]*)$" matched ${scale})
+    set(whole ${CMAKE_MATCH_1})
+    set(fraction ${CMAKE_MATCH_2})
+    if(NOT matched)
+      message(FATAL_ERROR "hourmill_test(${name}): the scale ${scale} is no decimal number")
+    endif()
+    string(LENGTH "${fraction}" digits)
+    string(REPEAT "0" ${digits} zeros)
+    set(denominator "1${zeros}")
+    if("${fraction}" STREQUAL "")
+      set(fraction 0)
+    endif()
+    math(EXPR dpi "96 * ${whole} + 96 * ${fraction} / ${denominator}")
+    if(dpi EQUAL 96)
+      continue()
+    endif()
+    set(prefix ${CMAKE_BINARY_DIR}/wineprefix-dpi${dpi})
+    get_property(made GLOBAL PROPERTY HOURMILL_WINE_DPI_PREFIXES)
+    if(NOT dpi IN_LIST made)
+      set_property(GLOBAL APPEND PROPERTY HOURMILL_WINE_DPI_PREFIXES ${dpi})
+      add_test(NAME WinePrefix.Dpi${dpi}
+               COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/wine_dpi_prefix.sh ${HOURMILL_WINE}
+                       ${HOURMILL_WINEPREFIX} ${prefix} ${dpi})
+      set_tests_properties(WinePrefix.Dpi${dpi} PROPERTIES FIXTURES_SETUP hourmill_wine_dpi${dpi}
+                           TIMEOUT 120)
+    endif()
+    set(filter)
+    if(excluded)
+      set(filter --gtest_filter=-${excluded})
+    endif()
+    string(REPLACE "." "_" scale_name ${scale})
+    add_test(NAME Scale${scale_name}.${name}
+             COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-at-dpi.sh ${prefix} ${dpi} ${HOURMILL_WINE}
+                     $<TARGET_FILE:${name}> ${filter})
+    set_tests_properties(Scale${scale_name}.${name} PROPERTIES TIMEOUT 120
+                         ENVIRONMENT HOURMILL_SCALE=${scale}
+                         FIXTURES_REQUIRED hourmill_wine_dpi${dpi}
+                         RESOURCE_LOCK wineprefix_dpi${dpi})
+  endforeach()
   if(arg_WHOLE)
     set(filter)
     if(excluded)

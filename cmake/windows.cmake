@@ -5,11 +5,15 @@
 
 # ---- The resource script and the zip ---------------------------------------------------------
 set(HOURMILL_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/hourmill.ico)
+set(HOURMILL_MANIFEST ${PROJECT_SOURCE_DIR}/packaging/windows/hourmill.manifest)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/hourmill.rc.in
                ${CMAKE_BINARY_DIR}/hourmill.rc @ONLY)
 target_sources(hourmill PRIVATE ${CMAKE_BINARY_DIR}/hourmill.rc)
 set_source_files_properties(${CMAKE_BINARY_DIR}/hourmill.rc PROPERTIES OBJECT_DEPENDS
-                            ${HOURMILL_ICON})
+                            "${HOURMILL_ICON};${HOURMILL_MANIFEST}")
+# The same manifest for the test executables (hourmill_test), which meet the DPI as the program.
+set(HOURMILL_MANIFEST_RC ${CMAKE_BINARY_DIR}/manifest.rc)
+file(WRITE ${HOURMILL_MANIFEST_RC} "1 24 \"${HOURMILL_MANIFEST}\"\n")
 
 # The help pages and zone lists, as src/resources copies them beside the executable.
 get_property(HOURMILL_HELP_PAGES GLOBAL PROPERTY HOURMILL_HELP_PAGES)

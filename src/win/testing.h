@@ -94,8 +94,8 @@ bool HoldMouseUntil(HWND hwnd, int x, int y, const std::function<bool()>& done,
 // What the window's client area shows now, as 0x00RRGGBB: on a scaled screen, the screen's
 // pixel under the centre of the client pixel.
 DWORD PixelAt(HWND hwnd, int x, int y);
-// The screen's pixels to a client pixel of the window (QT_SCALE_FACTOR), and one of those
-// pixels, counted from the client area's top-left corner.
+// The screen's pixels to a client pixel of the window (Qt's scale factor; on Windows the
+// window's DPI / 96), and one of those pixels, counted from the client area's top-left corner.
 double DevicePixelRatio(HWND hwnd);
 DWORD DevicePixelAt(HWND hwnd, int x, int y);
 // A picture of a top-level window (or dialog) with its children and menu bar, as PNG.

@@ -2,6 +2,7 @@
 // real windows, no control overlaps another or leaves its window, and every text fits its
 // control.
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/keypad_table.h"
 #include "shell_fixture.h"
 #include "support/case_name.h"
+#include "tape/print.h"
 
 namespace {
 
@@ -75,10 +77,18 @@ class LayoutTest : public ShellTest, public ::testing::WithParamInterface<UnitsC
         checkTexts = c.bx == 0 || kForcedFontDraws;
         Start();
     }
+    // The pictures' names, with the screen's scale where a run has one (HOURMILL_SCALE).
     std::string Name() const {
         const UnitsCase& c = GetParam();
-        return c.bx ? std::to_string(c.bx) + "x" + std::to_string(c.by) : "system";
+        std::string name = c.bx ? std::to_string(c.bx) + "x" + std::to_string(c.by) : "system";
+        const char* scale = std::getenv("HOURMILL_SCALE");
+        if (scale && *scale && std::string(scale) != "1") {
+            name += "_scale";
+            for (const char* ch = scale; *ch; ++ch) name += *ch == '.' ? '_' : *ch;
+        }
+        return name;
     }
+    void CheckDialog(HWND dialog, const win::DialogTemplate& tmpl, const char* name);
     bool checkTexts = false;
 };
 
@@ -165,6 +175,50 @@ std::vector<wt::ChildWindow> Matched(const win::DialogTemplate& tmpl, HWND dialo
     return missing ? std::vector<wt::ChildWindow>{} : matched;
 }
 
+// The dialog's controls, read from the real window: none is cut by the dialog or overlaps
+// another the template keeps apart, every text fits its control; a picture of it.
+void LayoutTest::CheckDialog(HWND dialog, const win::DialogTemplate& tmpl, const char* name) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    const std::vector<wt::ChildWindow> children = Matched(tmpl, dialog);
+    ASSERT_EQ(children.size(), static_cast<std::size_t>(tmpl.count));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const win::DialogControl& c = tmpl.controls[i];
+        const RECT& r = children[i].rect;
+        const std::string text = TextOf(children[i].hwnd);
+        SCOPED_TRACE("control " + std::to_string(i) + " '" + text + "' " + Show(r));
+        // A control the template runs to the dialog's edge may pass it by the pixel the
+        // system rounds the two apart (a scaled screen's dialog units).
+        RECT within = client;
+        if (c.x + c.cx >= tmpl.cx) ++within.right;
+        if (c.y + c.cy >= tmpl.cy) ++within.bottom;
+        EXPECT_TRUE(Inside(r, within)) << "cut by the dialog " << Show(client);
+        // Only what the template lays over each other may overlap: a group box and
+        // its contents, a clock's text across its arrows. Controls that touch in the
+        // template may share a pixel, as the system rounds each edge of theirs apart.
+        const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+            const win::DialogControl& o = tmpl.controls[j];
+            const RECT a{c.x, c.y, c.x + c.cx, c.y + c.cy};
+            const RECT b{o.x, o.y, o.x + o.cx, o.y + o.cy};
+            if (Overlap(a, b)) continue;
+            EXPECT_FALSE(Overlap(inner, children[j].rect))
+                << "overlaps control " << j << " " << Show(children[j].rect);
+        }
+        if (!checkTexts || text.empty() || c.kind == win::ControlKind::Icon) continue;
+        int room = Width(r);
+        if (c.kind == win::ControlKind::CheckBox) room -= r.bottom - r.top + 2;
+        if (c.kind == win::ControlKind::GroupBox) room -= 8;
+        if (c.kind == win::ControlKind::PushButton || c.kind == win::ControlKind::DefPushButton)
+            room -= 4;
+        EXPECT_LE(wt::ControlTextWidth(children[i].hwnd, text), room);
+    }
+    if (kForcedFontDraws || GetParam().bx == 0) {
+        wt::SaveScreenshot(dialog, std::string(HOURMILL_SCREENSHOT_DIR) + "/layout_" + Name() +
+                                       "_" + name + ".png");
+    }
+}
+
 struct DialogCase {
     const char* name;
     UINT command;
@@ -184,41 +238,7 @@ TEST_P(LayoutTest, DialogsHoldTheirControlsAndTheirTexts) {
         bool shown = false;
         wt::WhenDialogShown([&](HWND dialog) {
             shown = true;
-            RECT client;
-            GetClientRect(dialog, &client);
-            const std::vector<wt::ChildWindow> children = Matched(*tmpl, dialog);
-            ASSERT_EQ(children.size(), static_cast<std::size_t>(tmpl->count));
-            for (std::size_t i = 0; i < children.size(); ++i) {
-                const win::DialogControl& c = tmpl->controls[i];
-                const RECT& r = children[i].rect;
-                const std::string text = TextOf(children[i].hwnd);
-                SCOPED_TRACE("control " + std::to_string(i) + " '" + text + "' " + Show(r));
-                EXPECT_TRUE(Inside(r, client)) << "cut by the dialog " << Show(client);
-                // Only what the template lays over each other may overlap: a group box and
-                // its contents, a clock's text across its arrows. Controls that touch in the
-                // template may share a pixel, as the system rounds each edge of theirs apart.
-                const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-                for (std::size_t j = i + 1; j < children.size(); ++j) {
-                    const win::DialogControl& o = tmpl->controls[j];
-                    const RECT a{c.x, c.y, c.x + c.cx, c.y + c.cy};
-                    const RECT b{o.x, o.y, o.x + o.cx, o.y + o.cy};
-                    if (Overlap(a, b)) continue;
-                    EXPECT_FALSE(Overlap(inner, children[j].rect))
-                        << "overlaps control " << j << " " << Show(children[j].rect);
-                }
-                if (!checkTexts || text.empty() || c.kind == win::ControlKind::Icon) continue;
-                int room = Width(r);
-                if (c.kind == win::ControlKind::CheckBox) room -= r.bottom - r.top + 2;
-                if (c.kind == win::ControlKind::GroupBox) room -= 8;
-                if (c.kind == win::ControlKind::PushButton ||
-                    c.kind == win::ControlKind::DefPushButton)
-                    room -= 4;
-                EXPECT_LE(wt::ControlTextWidth(children[i].hwnd, text), room);
-            }
-            if (kForcedFontDraws || GetParam().bx == 0) {
-                wt::SaveScreenshot(dialog, std::string(HOURMILL_SCREENSHOT_DIR) + "/layout_" +
-                                               Name() + "_" + d.name + ".png");
-            }
+            CheckDialog(dialog, *tmpl, d.name);
             PostMessage(dialog, WM_COMMAND, IDOK, 0);
         });
         PostMessage(shell.mainWindow, WM_COMMAND, d.command, 0);
@@ -227,6 +247,18 @@ TEST_P(LayoutTest, DialogsHoldTheirControlsAndTheirTexts) {
         if (wt::ActiveDialog() != HWND{}) EndDialog(wt::ActiveDialog(), IDOK);
         Run();
     }
+}
+
+// The printing dialog, as Print Tape makes it, without a printer.
+TEST_P(LayoutTest, PrintingDialogHoldsItsControlsAndTheirTexts) {
+    const win::DialogTemplate* tmpl = resources::Table().FindDialog("ABORTDLG");
+    ASSERT_NE(tmpl, nullptr);
+    const HWND dialog = CreateDialog(HINSTANCE{1}, "AbortDlg", shell.mainWindow, tape::ABORTDLG);
+    ASSERT_NE(dialog, HWND{});
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    Run();
+    CheckDialog(dialog, *tmpl, "ABORTDLG");
+    DestroyWindow(dialog);
 }
 
 TEST_P(LayoutTest, Screenshot) {

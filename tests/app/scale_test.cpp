@@ -1,6 +1,7 @@
-// The main window on a scaled screen (QT_SCALE_FACTOR, one run per scale): the Keypad is drawn
-// in the screen's own pixels, not drawn at client pixels and doubled. Writes screenshots of the
-// main window and the About box at that scale.
+// The main window on a scaled screen (HOURMILL_SCALE says which, one run per scale: on Linux
+// Qt's scale factor, under Wine the DPI / 96): the Keypad is drawn in the screen's own pixels,
+// not drawn at client pixels and doubled. Writes screenshots of the main window and the About
+// box at that scale.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -17,12 +18,12 @@ constexpr DWORD kBlue = 0x0000FF;
 constexpr DWORD kRed = 0xFF0000;
 
 double Scale() {
-    const char* s = std::getenv("QT_SCALE_FACTOR");
+    const char* s = std::getenv("HOURMILL_SCALE");
     return s && *s ? std::atof(s) : 1.0;
 }
 
 std::string ScaleName() {
-    const char* s = std::getenv("QT_SCALE_FACTOR");
+    const char* s = std::getenv("HOURMILL_SCALE");
     std::string name = s && *s ? s : "1";
     for (char& c : name) c = c == '.' ? '_' : c;
     return name;

@@ -266,12 +266,15 @@ class ClientProxy : public Proxy {
         const Part part = PartOf(ChildOf(child));
         if (!part.area) return part.self ? system_->accLocation(x, y, w, h, child) : E_INVALIDARG;
         if (!x || !y || !w || !h) return E_POINTER;
-        ::POINT origin{part.area->rect.left, part.area->rect.top};
+        const AccessibleArea& a = *part.area;
+        const ::RECT r =
+            ToDevice(RECT{a.rect.left, a.rect.top, a.rect.right, a.rect.bottom}, DpiOf(hwnd_));
+        ::POINT origin{r.left, r.top};
         ClientToScreen(hwnd_, &origin);
         *x = origin.x;
         *y = origin.y;
-        *w = part.area->rect.right - part.area->rect.left;
-        *h = part.area->rect.bottom - part.area->rect.top;
+        *w = r.right - r.left;
+        *h = r.bottom - r.top;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accHitTest(::LONG x, ::LONG y, VARIANT* out) override {
@@ -279,6 +282,8 @@ class ClientProxy : public Proxy {
         if (!out) return E_POINTER;
         ::POINT at{x, y};
         ScreenToClient(hwnd_, &at);
+        const UINT dpi = DpiOf(hwnd_);
+        at = ::POINT{ToClient(at.x, dpi), ToClient(at.y, dpi)};
         const std::vector<AccessibleArea>& areas = Areas();
         for (std::size_t i = 0; i < areas.size(); ++i) {
             if (PtInRect(&areas[i].rect, at)) {

@@ -41,20 +41,21 @@ int RunProgram(int, char**, const char* cmdLine, const ResourceTable& resources,
 
 // ---- Metrics -------------------------------------------------------------------------------
 
+// In the program's pixels, at the system's DPI.
 int GetSystemMetrics(int index) {
-    return ::GetSystemMetrics(index);
+    return ToClient(::GetSystemMetrics(index), SystemDpi());
 }
 
 LONG GetDialogBaseUnits() {
     if (seam::StandIn* standIn = P().standIn()) {
         if (const std::optional<LONG> units = standIn->DialogBaseUnits()) return *units;
     }
-    return static_cast<LONG>(::GetDialogBaseUnits());
+    return BaseUnitsAt(SystemDpi());
 }
 
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
     if (!rect) return HMONITOR{};
-    const ::RECT r{rect->left, rect->top, rect->right, rect->bottom};
+    const ::RECT r = ToDevice(*rect, SystemDpi());
     return static_cast<HMONITOR>(P().monitors.Add(::MonitorFromRect(&r, flags)));
 }
 

@@ -36,6 +36,35 @@ Platform* Running();
 // Makes the platform the one the calls act on (nullptr: none).
 void Install(Platform* platform);
 
+// ---- The screen's scale (dpi.cpp) ---------------------------------------------------------
+
+// The program sees every window in pixels of a 96-DPI screen, as on every platform of ours;
+// the backend draws and places in the screen's own pixels, the window's DPI / 96 of those to
+// one of the program's, so that at any DPI the picture is the same, only sharper. At 96 DPI
+// every conversion is the identity.
+constexpr UINT kPlainDpi = 96;
+
+// The DPI of the system (the primary screen's), and of the screen a window is on: the system's
+// where the system cannot tell a window's own.
+UINT SystemDpi();
+UINT DpiOf(::HWND real);
+// The program's pixels to the screen's and back, rounded to the nearest (each way the inverse
+// of the other).
+int ToDevice(int v, UINT dpi);
+int ToClient(int v, UINT dpi);
+::RECT ToDevice(const RECT& r, UINT dpi);
+RECT ToClient(const ::RECT& r, UINT dpi);
+// A length the screen's pixels measure (a text's), as the program's pixels that cover it.
+int ToClientCovering(int v, UINT dpi);
+// The frame the system draws around a window's client area and menu bar at a DPI (see
+// AdjustWindowRectEx).
+void AdjustForDpi(::RECT* r, DWORD style, bool menu, DWORD exStyle, UINT dpi);
+// The system font as the program draws and measures in it at a DPI: the system's own at 96,
+// elsewhere the 96-DPI one enlarged. nullptr: the system's own, left as it is.
+::HFONT SystemFontAt(UINT dpi);
+// That font's base units at a DPI, in the program's pixels.
+LONG BaseUnitsAt(UINT dpi);
+
 // ---- Text (text.cpp) -----------------------------------------------------------------------
 
 // UTF-8 and the system's UTF-16; what is malformed becomes U+FFFD.
@@ -135,6 +164,11 @@ struct WindowInfo {
     // A drop-down list's selection as the program last knew it, and whether its list is open.
     int comboSelection = -1;
     bool comboDropped = false;
+    // A window the program made: where it last placed it (x, y, width, height as it gave them),
+    // placed again in the new DPI's pixels when the window moves to a screen of another DPI.
+    std::optional<RECT> placed;
+    // A dialog: its template, laid out again at a new DPI.
+    const DialogTemplate* tmpl = nullptr;
 };
 
 struct ClassInfo {
@@ -316,6 +350,25 @@ void BeforeDrawing(HDC hdc);
 // The system's default printer; empty for none.
 std::string DefaultPrinter();
 
+// ---- Regions and fonts at each DPI (gdi.cpp, dpi.cpp) ---------------------------------------
+
+// A rounded rectangle as the program asked for it, in its pixels.
+struct RoundRect {
+    int left = 0, top = 0, right = 0, bottom = 0, ellipseWidth = 0, ellipseHeight = 0;
+};
+
+// The fonts made for each DPI other than 96, the platform's to delete.
+struct DpiFonts {
+    std::map<UINT, ::HFONT> byDpi;
+    DpiFonts() = default;
+    DpiFonts(const DpiFonts&) = delete;
+    DpiFonts& operator=(const DpiFonts&) = delete;
+    ~DpiFonts() {
+        for (const auto& [dpi, font] : byDpi)
+            if (font) ::DeleteObject(font);
+    }
+};
+
 // ---- The platform's state (platform.cpp) ---------------------------------------------------
 
 // The whole state of the backend, made by start-up.
@@ -348,10 +401,16 @@ struct Platform {
     std::map<::HWND, int> listboxEdits;
 
     HandleMap<::HDC> dcs;
+    // The DPI of a window's context; a printer's has none (it draws in the printer's units).
+    std::map<WORD, UINT> dcDpi;
     std::map<WORD, ::PAINTSTRUCT> paints;
     std::map<WORD, ::HWND> dcWindows;
     HandleMap<::HBRUSH> brushes;
-    HandleMap<::HRGN> regions;
+    HandleMap<::HRGN> regions;  // in the program's pixels
+    std::map<WORD, RoundRect> regionShapes;
+    // Each region in the pixels of each DPI it was drawn at, made when first drawn.
+    std::map<std::pair<WORD, UINT>, ::HRGN> scaledRegions;
+    DpiFonts fonts;
     HandleMap<::HMENU> menus;
     HandleMap<::HACCEL> accelerators;
     HandleMap<::HICON> icons;

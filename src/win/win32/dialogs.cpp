@@ -265,6 +265,53 @@ void RaiseTextsOverScrollBars(::HWND dialog) {
     }
 }
 
+// A template with a font of its own is the system's to scale: the font's points are the
+// screen's pixels at its DPI, and the dialog units the font's. One without, at a DPI other than
+// 96, the system would map with the system font's own units: the dialog is laid out again as it
+// is at 96 DPI, in the base units of the program's pixels, scaled to the screen's, and its
+// controls draw in the system font of that DPI. The system made one control for each of the
+// template's, in its order.
+bool LaidOutByUs(const DialogTemplate& t, UINT dpi) {
+    return t.font == nullptr && dpi != kPlainDpi;
+}
+
+void LayOutDialog(::HWND dialog, const DialogTemplate& t, UINT dpi) {
+    const LONG units = BaseUnitsAt(dpi);
+    const int bx = LOWORD(units);
+    const int by = HIWORD(units);
+    // A rectangle in dialog units, in the screen's pixels.
+    const auto place = [&](int x, int y, int cx, int cy) {
+        const int left = ::MulDiv(x, bx, 4);
+        const int top = ::MulDiv(y, by, 8);
+        return ToDevice(RECT{left, top, left + ::MulDiv(cx, bx, 4), top + ::MulDiv(cy, by, 8)},
+                        dpi);
+    };
+    ::HFONT font = SystemFontAt(dpi);
+    const auto wfont = reinterpret_cast<::WPARAM>(font);
+    if (font) ::SendMessageA(dialog, WM_SETFONT, wfont, FALSE);
+    int i = 0;
+    for (::HWND c = ::GetWindow(dialog, GW_CHILD); c && i < t.count;
+         c = ::GetWindow(c, GW_HWNDNEXT), ++i) {
+        const DialogControl& control = t.controls[i];
+        if (font) ::SendMessageA(c, WM_SETFONT, wfont, FALSE);
+        const ::RECT r = place(control.x, control.y, control.cx, control.cy);
+        // An icon keeps the size the system gives its icon at this DPI.
+        const UINT keep = control.kind == ControlKind::Icon ? SWP_NOSIZE : 0;
+        ::SetWindowPos(c, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                       keep | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ::RECT frame = place(0, 0, t.cx, t.cy);
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrA(dialog, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrA(dialog, GWL_EXSTYLE));
+    AdjustForDpi(&frame, style, false, exStyle, dpi);
+    // Where the template puts it, from its owner's client area.
+    const ::RECT at = place(t.x, t.y, 0, 0);
+    ::POINT origin{at.left, at.top};
+    if (::HWND owner = ::GetWindow(dialog, GW_OWNER)) ::ClientToScreen(owner, &origin);
+    ::SetWindowPos(dialog, nullptr, origin.x, origin.y, frame.right - frame.left,
+                   frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Where a dialog's focus starts: its default push button, else the first tab stop.
 ::HWND FirstFocus(::HWND dialog, ::HWND firstTabStop) {
     for (::HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
@@ -295,6 +342,9 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
         info.kind = Kind::Dialog;
         const auto* start = reinterpret_cast<const DialogStart*>(lParam);
         info.dialogProc = start->proc;
+        info.tmpl = start->tmpl;
+        if (const UINT dpi = DpiOf(dialog); LaidOutByUs(*start->tmpl, dpi))
+            LayOutDialog(dialog, *start->tmpl, dpi);
         ShowTemplateIcons(dialog, *start->tmpl);
         RaiseTextsOverScrollBars(dialog);
         DescribeDialogControls(dialog);
@@ -308,6 +358,15 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
     const auto it = p.windowInfo.find(handle);
     if (!handle || it == p.windowInfo.end() || it->second.dialogProc == nullptr) return FALSE;
     DialogProc proc = it->second.dialogProc;
+    // Moved to a screen of another DPI: the place the system suggests, laid out for that DPI.
+    if (msg == WM_DPICHANGED && it->second.tmpl && LaidOutByUs(*it->second.tmpl, HIWORD(wParam))) {
+        const ::RECT suggested = *reinterpret_cast<const ::RECT*>(lParam);
+        LayOutDialog(dialog, *it->second.tmpl, HIWORD(wParam));
+        ::SetWindowPos(dialog, nullptr, suggested.left, suggested.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::InvalidateRect(dialog, nullptr, TRUE);
+        return TRUE;
+    }
     if (IsColourMessage(msg)) {
         const auto known = it->second.colours.find(reinterpret_cast<::HWND>(lParam));
         if (known != it->second.colours.end()) {

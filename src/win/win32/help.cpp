@@ -310,10 +310,12 @@ void TakeKeys(::HWND part) {
 void Layout(::HWND hwnd, Viewer& v) {
     ::RECT client;
     ::GetClientRect(hwnd, &client);
-    const int base = HIWORD(::GetDialogBaseUnits());
-    const int margin = 6;
-    const int height = base * 7 / 4;
-    const int width = std::max(75, base * 5);
+    // In the program's pixels, as the screen's at the viewer's DPI.
+    const UINT dpi = DpiOf(hwnd);
+    const int base = HIWORD(BaseUnitsAt(dpi));
+    const int margin = ToDevice(6, dpi);
+    const int height = ToDevice(base * 7 / 4, dpi);
+    const int width = ToDevice(std::max(75, base * 5), dpi);
     ::MoveWindow(v.back, margin, margin, width, height, TRUE);
     ::MoveWindow(v.contents, margin * 2 + width, margin, width, height, TRUE);
     ::MoveWindow(v.close, std::max<int>(margin * 3 + width * 2, client.right - margin - width),
@@ -323,7 +325,7 @@ void Layout(::HWND hwnd, Viewer& v) {
     // The page keeps a margin from the control's edges.
     ::RECT page;
     ::GetClientRect(v.text, &page);
-    ::InflateRect(&page, -10, -6);
+    ::InflateRect(&page, -ToDevice(10, dpi), -ToDevice(6, dpi));
     ::SendMessageW(v.text, EM_SETRECT, 0, reinterpret_cast<::LPARAM>(&page));
 }
 
@@ -373,6 +375,13 @@ bool Create(::HWND hwnd, Viewer& v) {
         case WM_SIZE:
             if (v && v->text) Layout(hwnd, *v);
             return 0;
+        // On a screen of another DPI, the place the system suggests, laid out again as it sizes.
+        case WM_DPICHANGED: {
+            const auto* r = reinterpret_cast<const ::RECT*>(lParam);
+            ::SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_SETFOCUS:
             if (v && v->text) ::SetFocus(v->text);
             return 0;
@@ -491,12 +500,12 @@ BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
         screen.cbSize = sizeof screen;
         ::GetMonitorInfoA(::MonitorFromWindow(RealWindow(hwnd), MONITOR_DEFAULTTOPRIMARY), &screen);
         const ::RECT& s = screen.rcMonitor;
-        constexpr int kWidth = 560;
-        constexpr int kHeight = 480;
-        viewer =
-            ::CreateWindowExA(0, kViewerClass, "HourMill Help", WS_OVERLAPPEDWINDOW,
-                              (s.left + s.right - kWidth) / 2, (s.top + s.bottom - kHeight) / 2,
-                              kWidth, kHeight, nullptr, nullptr, ::GetModuleHandleA(nullptr), v);
+        const UINT dpi = DpiOf(RealWindow(hwnd));
+        const int width = ToDevice(560, dpi);
+        const int height = ToDevice(480, dpi);
+        viewer = ::CreateWindowExA(0, kViewerClass, "HourMill Help", WS_OVERLAPPEDWINDOW,
+                                   (s.left + s.right - width) / 2, (s.top + s.bottom - height) / 2,
+                                   width, height, nullptr, nullptr, ::GetModuleHandleA(nullptr), v);
         // A window that failed to be made has freed its state as it went.
         if (!viewer) return missing();
     }

@@ -87,9 +87,16 @@ bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam
         case WM_CREATE:
             *lParam = 0;
             return true;
-        case WM_DESTROY:
+        // Places and sizes in the program's pixels.
         case WM_MOVE:
         case WM_SIZE:
+        case WM_LBUTTONDOWN: {
+            const UINT dpi = DpiOf(real.hwnd);
+            *lParam = Long(static_cast<WORD>(ToClient(static_cast<std::int16_t>(Lo(l)), dpi)),
+                           static_cast<WORD>(ToClient(static_cast<std::int16_t>(Hi(l)), dpi)));
+            return true;
+        }
+        case WM_DESTROY:
         case WM_PAINT:
         case WM_CLOSE:
         case WM_KEYDOWN:
@@ -97,7 +104,6 @@ bool FromReal(const RealMessage& real, UINT* msg, WPARAM* wParam, LPARAM* lParam
         case WM_SYSKEYDOWN:
         case WM_SYSCHAR:
         case WM_TIMER:
-        case WM_LBUTTONDOWN:
             return true;
         // A key's release is the system's, but for Alt alone, which opens the menu bar.
         case WM_SYSKEYUP:

@@ -48,12 +48,12 @@ namespace {
 // place the program gives a window of a class of ours is its frame's top-left corner, as the
 // system places every window and as a person's drag leaves it. A list box of ours is its
 // lines, as many font lines tall as the program made it, with its border around them. The
-// frame's edges are offsets from that area (left and top at or below 0); other windows have
-// none.
-::RECT FrameOf(DWORD style, DWORD exStyle, Kind kind) {
+// frame's edges are offsets from that area (left and top at or below 0), in the screen's
+// pixels at the window's DPI; other windows have none.
+::RECT FrameOf(DWORD style, DWORD exStyle, Kind kind, UINT dpi) {
     ::RECT r{0, 0, 0, 0};
     if ((style & WS_CHILD) == 0 || kind == Kind::Listbox)
-        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+        AdjustForDpi(&r, style, false, exStyle, dpi);
     if ((style & WS_CHILD) == 0 && kind == Kind::Program) {
         r.right -= r.left;
         r.bottom -= r.top;
@@ -63,7 +63,8 @@ namespace {
 }
 ::RECT FrameOf(::HWND real) {
     return FrameOf(static_cast<DWORD>(GetWindowLongPtrA(real, GWL_STYLE)),
-                   static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE)), KindOf(real));
+                   static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE)), KindOf(real),
+                   DpiOf(real));
 }
 // Ours to the real window's rectangle (x, y, width, height) and back.
 void AddFrame(const ::RECT& frame, int* x, int* y, int* width, int* height) {
@@ -77,6 +78,46 @@ void RemoveFrame(const ::RECT& frame, ::RECT* r) {
     r->top -= frame.top;
     r->right -= frame.right;
     r->bottom -= frame.bottom;
+}
+
+// A place the program gives (x, y, width, height, in its pixels) as the real window's, frame
+// and all, at a DPI: each edge is scaled, so that windows side by side stay so.
+::RECT RealPlace(const RECT& placed, const ::RECT& frame, UINT dpi) {
+    const int left = ToDevice(placed.left, dpi);
+    const int top = ToDevice(placed.top, dpi);
+    int x = left;
+    int y = top;
+    int width = ToDevice(placed.left + placed.right, dpi) - left;
+    int height = ToDevice(placed.top + placed.bottom, dpi) - top;
+    AddFrame(frame, &x, &y, &width, &height);
+    return ::RECT{x, y, width, height};
+}
+
+BOOL Place(::HWND real, const RECT& placed, BOOL repaint) {
+    const ::RECT r = RealPlace(placed, FrameOf(real), DpiOf(real));
+    return ::MoveWindow(real, r.left, r.top, r.right, r.bottom, repaint);
+}
+
+// The controls the program made draw in the system font of their DPI.
+void SetControlFont(::HWND real, Kind kind, UINT dpi, BOOL redraw) {
+    if (kind != Kind::Static && kind != Kind::Listbox) return;
+    if (::HFONT font = SystemFontAt(dpi))
+        ::SendMessageA(real, WM_SETFONT, reinterpret_cast<::WPARAM>(font), redraw);
+}
+
+// A window of ours moved to a screen of another DPI: it takes the place the system suggests,
+// its controls are placed again and drawn in that DPI's pixels. The program's pixels do not
+// change, so the program has nothing to lay out again.
+void FollowDpi(::HWND real, UINT dpi, const ::RECT& suggested) {
+    ::SetWindowPos(real, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (::HWND c = ::GetWindow(real, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        const WindowInfo* info = InfoOf(OurWindow(c));
+        if (!info || !info->placed) continue;
+        SetControlFont(c, info->kind, dpi, FALSE);
+        Place(c, *info->placed, FALSE);
+    }
+    ::InvalidateRect(real, nullptr, TRUE);
 }
 
 }  // namespace
@@ -93,8 +134,9 @@ int MenuBand(::HWND real) {
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(real, GWL_EXSTYLE));
     ::RECT with{0, 0, 0, 0};
     ::RECT without{0, 0, 0, 0};
-    AdjustWindowRectEx(&with, style, TRUE, exStyle);
-    AdjustWindowRectEx(&without, style, FALSE, exStyle);
+    const UINT dpi = DpiOf(real);
+    AdjustForDpi(&with, style, true, exStyle, dpi);
+    AdjustForDpi(&without, style, false, exStyle, dpi);
     return without.top - with.top;
 }
 bool KeepsMenuBand(::HWND real) {
@@ -201,6 +243,10 @@ WindowInfo* InfoOf(HWND hwnd) {
         msg == WM_GETOBJECT && AnswerGetObject(hwnd, wParam, lParam, &object)) {
         return object;
     }
+    if (msg == WM_DPICHANGED && IsTopLevelReal(hwnd)) {
+        FollowDpi(hwnd, HIWORD(wParam), *reinterpret_cast<const ::RECT*>(lParam));
+        return 0;
+    }
     const ::LRESULT answer =
         Deliver(it->second.proc, handle, RealMessage{hwnd, msg, wParam, lParam});
     if (msg == WM_NCDESTROY) {
@@ -270,22 +316,26 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
         kind = Kind::Program;
         if (!child && !cls->second.menuName.empty()) menu = BuildMenu(cls->second.menuName);
     }
-    int realX = x;
-    int realY = y;
-    int realWidth = width;
-    int realHeight = height;
     // A list box keeps the height it is given, whole lines or not.
     if (kind == Kind::Listbox) style |= LBS_NOINTEGRALHEIGHT;
-    AddFrame(FrameOf(style, 0, kind), &realX, &realY, &realWidth, &realHeight);
+    // A window's DPI is its screen's: a child's its parent's, a new top-level window's the
+    // system's until it is shown where it goes.
+    const UINT dpi = realParent ? DpiOf(realParent) : SystemDpi();
+    const RECT placed{x, y, width, height};
+    const ::RECT at = RealPlace(placed, FrameOf(style, 0, kind, dpi), dpi);
     // The handle is kept for the window before it exists: its first messages carry it.
     if (kind == Kind::Program) {
         const WORD reserved = p.windows.Reserve();
         if (!reserved) return HWND{};
-        p.windowInfo[reserved] = WindowInfo{Kind::Program, cls->second.proc, nullptr, {}};
+        WindowInfo& info = p.windowInfo[reserved];
+        info = WindowInfo{};
+        info.kind = Kind::Program;
+        info.proc = cls->second.proc;
         p.creating.push_back(reserved);
     }
-    ::HWND real = CreateWindowExA(0, realClass, windowName ? windowName : "", style, realX, realY,
-                                  realWidth, realHeight, realParent, menu, p.instance, nullptr);
+    ::HWND real =
+        CreateWindowExA(0, realClass, windowName ? windowName : "", style, at.left, at.top,
+                        at.right, at.bottom, realParent, menu, p.instance, nullptr);
     WORD handle = 0;
     if (kind == Kind::Program) {
         handle = p.creating.back();
@@ -302,8 +352,11 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
         if (!real) return HWND{};
         handle = WindowHandle(real);
         p.windowInfo[handle].kind = kind;
+        SetControlFont(real, kind, DpiOf(real), FALSE);
         DescribeControl(real, kind);
     }
+    p.windowInfo[handle].placed = placed;
+    if (DpiOf(real) != dpi) Place(real, placed, FALSE);
     return static_cast<HWND>(handle);
 }
 
@@ -338,8 +391,9 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return FALSE;
-    AddFrame(FrameOf(real), &x, &y, &width, &height);
-    if (!::MoveWindow(real, x, y, width, height, repaint)) return FALSE;
+    const RECT placed{x, y, width, height};
+    if (!Place(real, placed, repaint)) return FALSE;
+    if (WindowInfo* info = InfoOf(hwnd)) info->placed = placed;
     // Repainted means all of it, not only what the move uncovered.
     if (repaint) ::InvalidateRect(real, nullptr, TRUE);
     return TRUE;
@@ -349,7 +403,10 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
     ::HWND real = RealWindow(hwnd);
     ::RECT r{};
     if (!real || !rect || !::GetClientRect(real, &r)) return FALSE;
-    *rect = RECT{r.left, r.top, r.right, r.bottom};
+    // The program's pixels the area holds whole.
+    const auto dpi = static_cast<int>(DpiOf(real));
+    *rect = RECT{0, 0, r.right * static_cast<int>(kPlainDpi) / dpi,
+                 r.bottom * static_cast<int>(kPlainDpi) / dpi};
     return TRUE;
 }
 
@@ -358,7 +415,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     ::RECT r{};
     if (!real || !rect || !::GetWindowRect(real, &r)) return FALSE;
     RemoveFrame(FrameOf(real), &r);
-    *rect = RECT{r.left, r.top, r.right, r.bottom};
+    *rect = ToClient(r, DpiOf(real));
     return TRUE;
 }
 
@@ -391,7 +448,7 @@ BOOL win32::InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     ::HWND real = RealWindow(hwnd);
     if (!real) return FALSE;
     if (!rect) return ::InvalidateRect(real, nullptr, erase);
-    const ::RECT r{rect->left, rect->top, rect->right, rect->bottom};
+    const ::RECT r = ToDevice(*rect, DpiOf(real));
     return ::InvalidateRect(real, &r, erase);
 }
 

@@ -89,10 +89,21 @@ void TypeText(const char* text) {
     }
 }
 
+namespace {
+
+// The screen's pixel at the centre of the program's.
+::POINT InDevicePixels(::HWND real, int x, int y) {
+    const int dpi = static_cast<int>(win32::DpiOf(real));
+    return ::POINT{(2 * x + 1) * dpi / (2 * static_cast<int>(win32::kPlainDpi)),
+                   (2 * y + 1) * dpi / (2 * static_cast<int>(win32::kPlainDpi))};
+}
+
+}  // namespace
+
 void Click(HWND hwnd, int x, int y) {
     ::HWND real = win32::RealWindow(hwnd);
     if (!real) return;
-    ::POINT at{x, y};
+    ::POINT at = InDevicePixels(real, x, y);
     ::HWND target = WindowAt(real, &at);
     PostButton(target, at, true);
     PostButton(target, at, false);
@@ -131,7 +142,7 @@ void CALLBACK LetGo(::HWND, UINT, UINT_PTR timer, unsigned long) {
 bool HoldMouseUntil(HWND hwnd, int x, int y, const std::function<bool()>& done, int ms) {
     ::HWND real = win32::RealWindow(hwnd);
     if (!real) return false;
-    ::POINT at{x, y};
+    ::POINT at = InDevicePixels(real, x, y);
     ::HWND target = WindowAt(real, &at);
     held = Held{target, at, true, done,
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)};
@@ -144,20 +155,6 @@ bool HoldMouseUntil(HWND hwnd, int x, int y, const std::function<bool()>& done, 
         if (::IsWindow(target)) PostButton(target, at, false);
     }
     return came;
-}
-
-DWORD PixelAt(HWND hwnd, int x, int y) {
-    ::HWND real = win32::RealWindow(hwnd);
-    ::RECT client{};
-    if (!real || !::GetClientRect(real, &client) || x < 0 || y < 0 || x >= client.right ||
-        y >= client.bottom)
-        return 0;
-    ::HDC dc = ::GetDC(real);
-    const COLORREF pixel = ::GetPixel(dc, x, y);
-    ::ReleaseDC(real, dc);
-    if (pixel == CLR_INVALID) return 0;
-    return (static_cast<DWORD>(GetRValue(pixel)) << 16) | (GetGValue(pixel) << 8) |
-           GetBValue(pixel);
 }
 
 std::string ListboxLine(HWND listbox, int index) {

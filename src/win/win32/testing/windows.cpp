@@ -24,14 +24,18 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 }
 
 POINT WindowPlace(HWND window) {
+    ::HWND real = win32::RealWindow(window);
     ::RECT r{};
-    ::GetWindowRect(win32::RealWindow(window), &r);
-    return POINT{r.left, r.top};
+    ::GetWindowRect(real, &r);
+    const UINT dpi = win32::DpiOf(real);
+    return POINT{win32::ToClient(r.left, dpi), win32::ToClient(r.top, dpi)};
 }
 
 void MoveLikeAPerson(HWND window, int x, int y) {
     // What a drag of the caption ends with: the system moves the window, the program hears of it.
-    ::SetWindowPos(win32::RealWindow(window), nullptr, x, y, 0, 0,
+    ::HWND real = win32::RealWindow(window);
+    const UINT dpi = win32::DpiOf(real);
+    ::SetWindowPos(real, nullptr, win32::ToDevice(x, dpi), win32::ToDevice(y, dpi), 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -42,6 +46,17 @@ struct Children {
     std::vector<ChildWindow> found;
 };
 
+// The program's pixels a rectangle of the screen's falls in, as GetClientRect counts the
+// parent's: the same rounding on both keeps what lies inside the client area inside it.
+RECT HeldPixels(const ::RECT& r, UINT dpi) {
+    const auto d = static_cast<int>(dpi);
+    const auto down = [d](int v) {
+        const int scaled = v * static_cast<int>(win32::kPlainDpi);
+        return scaled >= 0 ? scaled / d : -((-scaled + d - 1) / d);
+    };
+    return RECT{down(r.left), down(r.top), down(r.right), down(r.bottom)};
+}
+
 BOOL CALLBACK NoteChild(::HWND child, ::LPARAM context) {
     auto& children = *reinterpret_cast<Children*>(context);
     if (::GetParent(child) != children.parent) return TRUE;
@@ -49,7 +64,7 @@ BOOL CALLBACK NoteChild(::HWND child, ::LPARAM context) {
     ::GetWindowRect(child, &r);
     ::MapWindowPoints(nullptr, children.parent, reinterpret_cast<::POINT*>(&r), 2);
     children.found.push_back({win32::OurWindow(child), static_cast<WORD>(::GetDlgCtrlID(child)),
-                              RECT{r.left, r.top, r.right, r.bottom}});
+                              HeldPixels(r, win32::DpiOf(child))});
     return TRUE;
 }
 
@@ -72,7 +87,7 @@ int ControlTextWidth(HWND control, const std::string& text) {
     ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
     if (before) ::SelectObject(dc, before);
     ::ReleaseDC(real, dc);
-    return size.cx;
+    return win32::ToClient(size.cx, win32::DpiOf(real));
 }
 
 void ForceBaseUnits(int bx, int by) {
