@@ -3,7 +3,6 @@
 // with the list box's redraw off, its room grown in doubling steps (the system's own growth
 // goes a few lines at a time). It uses no code of HourMill.
 // Usage: fill_floor FILE   prints "open_ms", "bytes" (what the filled list keeps) and "lines".
-#include <psapi.h>
 #include <windows.h>
 
 #include <cstdio>
