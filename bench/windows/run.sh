@@ -31,7 +31,7 @@ done
 ((${#sizes[@]})) || sizes=(1000 10000 100000 1000000)
 
 for exe in bench/windows/open_bench.exe bench/windows/fill_floor.exe bench/windows/min_window.exe \
-           hourmill.exe; do
+           zip/hourmill/hourmill.exe; do
   [ -f "$build/$exe" ] || { echo "no $build/$exe: build with scripts/windows.sh first" >&2; exit 2; }
 done
 [ -f "$build/wineprefix/system.reg" ] || { echo "no prefix: run scripts/windows.sh first" >&2; exit 2; }
@@ -137,7 +137,7 @@ echo
 echo "start: $start_rounds interleaved rounds; load average $(load)"
 times=""; peaks=""; ours=""; theirs=""
 for ((r = 0; r < start_rounds; r++)); do
-  a=$(start_once "$build/hourmill.exe" HourMill) || { echo "round $r: no HourMill window" >&2; continue; }
+  a=$(start_once "$build/zip/hourmill/hourmill.exe" HourMill) || { echo "round $r: no HourMill window" >&2; continue; }
   b=$(start_once "$build/bench/windows/min_window.exe" MinWindow) || { echo "round $r: no MinWindow window" >&2; continue; }
   read -r ta ma <<<"$a"; read -r tb mb <<<"$b"
   ours+="$ta $ma"$'\n'; theirs+="$tb $mb"$'\n'
