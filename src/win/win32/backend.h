@@ -159,6 +159,9 @@ struct WindowInfo {
     // A list box being filled (from LB_INITSTORAGE to the next message that is no new line):
     // it is drawn once at the end, not again for every line.
     bool filling = false;
+    // The lines it holds while it is filled with new ones, which are all it is sent meanwhile
+    // (-1: to be asked): a long fill asks the system once, not for every line.
+    std::int64_t fillingCount = -1;
     // A dialog's colours, asked once as it starts, for itself and each control.
     std::map<::HWND, PartColours> colours;
     // A drop-down list's selection as the program last knew it, and whether its list is open.

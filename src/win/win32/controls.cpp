@@ -10,6 +10,7 @@ namespace {
 
 void EndFilling(::HWND real, WindowInfo& info) {
     info.filling = false;
+    info.fillingCount = -1;
     ::SendMessageA(real, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(real, nullptr, TRUE);
 }
@@ -28,6 +29,8 @@ void NoteFilling(HWND hwnd, ::HWND real, UINT message) {
     } else if (info->filling && message != LB_INSERTSTRING && message != LB_ADDSTRING &&
                message != LB_DELETESTRING) {
         EndFilling(real, *info);
+    } else if (message == LB_DELETESTRING) {
+        info->fillingCount = -1;
     }
 }
 
@@ -48,6 +51,7 @@ void EndAllFilling() {
             EndFilling(real, info);
         } else {
             info.filling = false;
+            info.fillingCount = -1;
         }
     }
 }

@@ -557,7 +557,10 @@ LRESULT SendToReal(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             const ::LRESULT room =
                 SendMessageA(real, r.message, static_cast<::WPARAM>(asked), r.lParam);
             if (room < 0) return static_cast<LRESULT>(room);
-            P().listboxRoom[real] = room;
+            // Wine's list box gives back the room it does not use yet at the next line put in,
+            // and then grows a few lines at a time: its answer is not kept as the room, so that
+            // the doubling below goes on growing it from the lines there are.
+            P().listboxRoom[real] = count;
             return static_cast<LRESULT>(
                 std::min<std::int64_t>({count + lines, capacity, static_cast<std::int64_t>(room)}));
         }
@@ -578,10 +581,14 @@ LRESULT SendTextToReal(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
         return CB_ERRSPACE;
     }
     const WindowInfo* info = InfoOf(hwnd);
-    if (info && info->kind == Kind::Listbox &&
-        (r.message == LB_ADDSTRING || r.message == LB_INSERTSTRING)) {
+    const bool line = info && info->kind == Kind::Listbox &&
+                      (r.message == LB_ADDSTRING || r.message == LB_INSERTSTRING);
+    std::int64_t count = 0;
+    if (line) {
         Platform& p = P();
-        const auto count = static_cast<std::int64_t>(SendMessageA(real, LB_GETCOUNT, 0, 0));
+        count = info->filling && info->fillingCount >= 0
+                    ? info->fillingCount
+                    : static_cast<std::int64_t>(SendMessageA(real, LB_GETCOUNT, 0, 0));
         const auto index = static_cast<std::int64_t>(static_cast<std::int32_t>(wParam));
         // An index past the end is refused as such, with no report of room.
         const bool placeable = r.message == LB_ADDSTRING || (index >= -1 && index <= count);
@@ -596,16 +603,22 @@ LRESULT SendTextToReal(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
         }
         if (placeable) NoteListboxEdit(hwnd, real);
         // The room grows in doubling steps, so that a long fill moves the lines a few times
-        // rather than every few lines.
+        // rather than every few lines. Room answered beyond what was asked may be given back
+        // at the next line (Wine's is), so the next step comes when the asked room is used.
         std::int64_t& room = p.listboxRoom[real];
         if (placeable && count >= room) {
-            const ::LRESULT grown = SendMessageA(
-                real, LB_INITSTORAGE, static_cast<::WPARAM>(std::max<std::int64_t>(count, 64)), 0);
-            room = grown > count ? grown : count + 1;
+            const std::int64_t asked = std::max<std::int64_t>(count, 64);
+            const ::LRESULT grown =
+                SendMessageA(real, LB_INITSTORAGE, static_cast<::WPARAM>(asked), 0);
+            room = grown > count ? std::min<std::int64_t>(grown, count + asked) : count + 1;
         }
     }
-    return static_cast<LRESULT>(
-        SendMessageA(real, r.message, r.wParam, reinterpret_cast<::LPARAM>(text)));
+    const ::LRESULT answer =
+        SendMessageA(real, r.message, r.wParam, reinterpret_cast<::LPARAM>(text));
+    // Asked again after the line went in: the list box's parent may have been told of it.
+    if (WindowInfo* now = line ? InfoOf(hwnd) : nullptr; now && now->filling)
+        now->fillingCount = answer >= 0 ? count + 1 : -1;
+    return static_cast<LRESULT>(answer);
 }
 
 }  // namespace
