@@ -117,6 +117,10 @@ std::size_t Tape::CopyLine(int index, char* room) const {
     return static_cast<std::size_t>(length);
 }
 
+int Tape::CopyLines(int first, int end, char* room, std::size_t size, std::size_t& used) const {
+    return CopyListboxLines(list_, first, end, room, size, '\n', &used);
+}
+
 LRESULT Tape::Insert(int index, const char* text) {
     const std::size_t length = strnlen(text, kTapeLineSize);
     if (length == kTapeLineSize) {
