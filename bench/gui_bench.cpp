@@ -176,7 +176,8 @@ void BM_SaveFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);
 
-// A digit and then Backspace, in turn: the Display changes with every key.
+// A digit and then Backspace, in turn: the Display changes with every key, and the key on the
+// Keypad flashes.
 void BM_KeyToRepainted(benchmark::State& state) {
     const TapeFile file;
     Program program;
@@ -189,6 +190,12 @@ void BM_KeyToRepainted(benchmark::State& state) {
     bool digit = true;
     int unpainted = 0;
     for (auto _ : state) {
+        // The flash of the key before goes, as the program's timer takes it away, untimed:
+        // every key flashes its own.
+        state.PauseTiming();
+        SendMessage(program.shell.mainWindow, WM_TIMER, 0, 0);
+        wt::RunUntilIdle(app::DeliverMessage);
+        state.ResumeTiming();
         const int before = paints.Paints();
         wt::TypeText(std::exchange(digit, !digit) ? "5" : "\b");
         wt::RunUntilIdle(app::DeliverMessage);
