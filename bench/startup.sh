@@ -52,7 +52,7 @@ time_to_answer() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     if [ "$answered" -ne 0 ]; then
-        echo "no answering window named $name from $* within 20 s" >&2
+        echo "no answering window named $name from $* within 20 s (status $answered)" >&2
         return 1
     fi
     echo $(((end - start) / 1000))

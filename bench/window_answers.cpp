@@ -2,14 +2,17 @@
 // (_NET_WM_PING): the moment the program has done what it does before its first turn of the
 // event loop, and paints. Exit status 0 once answered, 1 when not within the time given, 2 with
 // no display.
+// Windows of that name shown before it starts are not the one it waits for.
 // Usage: window_answers NAME [TIMEOUT_MS]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -19,8 +22,13 @@ long long NowMs() {
     return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// The viewable child of the root window named `name`, or None.
-Window Shown(Display* display, const char* name) {
+// A window can go between the question and the answer: a question about it is no error.
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The viewable child of the root window named `name` that is not `old`, or None.
+Window Shown(Display* display, const char* name, const std::vector<Window>& old) {
     Window root = DefaultRootWindow(display);
     Window parent = None;
     Window* children = nullptr;
@@ -30,7 +38,8 @@ Window Shown(Display* display, const char* name) {
     for (unsigned i = 0; i < count && found == None; ++i) {
         XWindowAttributes attributes;
         char* title = nullptr;
-        if (!XGetWindowAttributes(display, children[i], &attributes) ||
+        if (std::find(old.begin(), old.end(), children[i]) != old.end() ||
+            !XGetWindowAttributes(display, children[i], &attributes) ||
             attributes.map_state != IsViewable)
             continue;
         if (XFetchName(display, children[i], &title) && title && strcmp(title, name) == 0)
@@ -46,8 +55,18 @@ Window Shown(Display* display, const char* name) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const long long deadline = NowMs() + (argc > 2 ? std::atoi(argv[2]) : 20000);
+    // A server that many clients come and go on may turn one away for a moment.
     Display* display = XOpenDisplay(nullptr);
+    for (int tries = 0; !display && tries < 200 && NowMs() < deadline; ++tries) {
+        const timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
+        display = XOpenDisplay(nullptr);
+    }
     if (!display) return 2;
+    XSetErrorHandler(IgnoreErrors);
+    // Windows of that name already there are another program's, or one on its way out.
+    std::vector<Window> old;
+    for (Window w; (w = Shown(display, argv[1], old)) != None;) old.push_back(w);
     const Window root = DefaultRootWindow(display);
     // The answer goes to the root window, for whoever watches its children.
     XSelectInput(display, root, StructureNotifyMask | SubstructureNotifyMask);
@@ -56,7 +75,7 @@ int main(int argc, char** argv) {
     Window window = None;
     while (window == None) {
         if (NowMs() > deadline) return 1;
-        window = Shown(display, argv[1]);
+        window = Shown(display, argv[1], old);
         if (window == None) {
             const timespec pause{0, 500000};
             nanosleep(&pause, nullptr);
