@@ -25,7 +25,7 @@ run() {  # name, command...
 
 for binary in hourmill_bench hourmill_tape_bench hourmill_files_bench hourmill_files_memory_bench \
     hourmill_gui_bench hourmill_print_bench hourmill_zones_bench hourmill_zones_dialog_bench \
-    hourmill_settings_bench; do
+    hourmill_settings_bench hourmill_cli_bench; do
     if [ ! -x "$build/bench/$binary" ]; then
         failed+=("$binary (not built)")
         continue
