@@ -2,8 +2,8 @@
 //
 // Goals, each stated against a floor measured in the same run:
 // - BM_PrintTape/10000: a Tape of 10,000 lines (164 pages) costs at most three times what the
-//   same printed lines cost drawn straight onto a Qt PDF printer (vs_floor <= 3); the floor
-//   is well under a second, so the job stays under 2 seconds.
+//   same lines cost drawn straight into a Qt PDF writer (BM_PrintFloor); the floor is well
+//   under a second, so the job stays under 2 seconds.
 // - BM_PrintPeakMemory: the memory a job adds at its peak does not grow with its pages: at
 //   100,000 lines it is at most one and a half times that at 10,000 (peak_ratio <= 1.5).
 #include <benchmark/benchmark.h>
@@ -13,17 +13,19 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ratios.h"
 #include "resources/resources.h"
 #include "tape/print.h"
-#include "tape/print_layout.h"
 #include "win/testing.h"
 
 using namespace win;
@@ -38,6 +40,18 @@ LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 std::string StepText(int i) {
     return std::to_string(i % 24) + ":" + std::to_string(10 + i % 50) + ":00 +";
+}
+
+// The texts the Tape of `lines` lines holds, side by side, each terminated.
+std::string TapeTexts(int lines) {
+    std::string texts;
+    for (int i = 0; i < lines; ++i) {
+        texts += i < tape::kTitleIndex    ? std::string(" ")
+                 : i == tape::kTitleIndex ? std::string("BENCH.TAP")
+                                          : std::string(30, ' ') + StepText(i);
+        texts += '\0';
+    }
+    return texts;
 }
 
 // A main window with a Tape of `lines` lines, a printer and a folder for the PDF.
@@ -57,13 +71,7 @@ struct Bench {
                             parent, tape::kTapeId, HINSTANCE{1});
         ShowWindow(parent, SW_SHOW);
         state.Attach(list);
-        std::string texts;
-        for (int i = 0; i < lines; ++i) {
-            texts += i < tape::kTitleIndex    ? std::string(" ")
-                     : i == tape::kTitleIndex ? std::string("BENCH.TAP")
-                                              : std::string(30, ' ') + StepText(i);
-            texts += '\0';
-        }
+        const std::string texts = TapeTexts(lines);
         state.Load(texts.data(), static_cast<std::size_t>(lines));
         printer.Prepare(parent);
         std::string name = fs::temp_directory_path().string() + "/print-bench-XXXXXX";
@@ -92,53 +100,67 @@ struct Bench {
     std::string pdf;
 };
 
-// The floor: the same printed lines drawn straight onto a Qt PDF printer in the printer's
-// font, with no list box, no context and no spool.
-double FloorSeconds(const Bench& bench, int lines) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(bench.dir + "/floor.pdf"));
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(10);
-    QElapsedTimer clock;
-    clock.start();
-    QPainter painter(&printer);
-    painter.setFont(font);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int height = metrics.height() + std::max(0, metrics.leading());
-    tape::PrintPager pager(tape::PrintLinesPerPage(printer.height(), height));
-    bool ended = false;
-    std::string line;
-    for (int i = 0; i < lines; ++i) {
-        bench.state.ReadLine(i, line);
-        if (std::exchange(ended, false)) printer.newPage();
-        painter.drawText(QPoint(0, pager.Row() * height + metrics.ascent()),
-                         QString::fromLatin1(tape::PrintedTapeLine(line).c_str()));
-        ended = pager.LineDrawn();
-    }
-    painter.end();
-    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
-}
-
 void BM_PrintTape(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     Bench bench(lines);
-    double floor = 1e9;
-    for (int i = 0; i < 3; ++i) floor = std::min(floor, FloorSeconds(bench, lines));
-    double best = 1e9;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         bench.Print();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
         state.SetIterationTime(took.count());
     }
     if (!bench.Printed(lines)) state.SkipWithError("the Tape was not printed whole");
-    state.counters["floor_s"] = floor;
-    state.counters["vs_floor"] = best / floor;
     wt::RunUntilIdle();
 }
 BENCHMARK(BM_PrintTape)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor: the same lines drawn straight into a Qt PDF writer with a high-resolution
+// printer's page, in a fixed-pitch font of the printer's size, a page's worth of lines to a
+// page, with none of the program's code.
+void BM_PrintFloor(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const std::string texts = TapeTexts(lines);
+    std::string name = fs::temp_directory_path().string() + "/print-floor-XXXXXX";
+    if (!mkdtemp(name.data())) {
+        state.SkipWithError("no folder");
+        return;
+    }
+    // A high-resolution printer's page and resolution, as the program's printer has them.
+    const QPrinter printer(QPrinter::HighResolution);
+    const QString path = QString::fromStdString(name + "/floor.pdf");
+    int drawn = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QPdfWriter writer(path);
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(10);
+        QPainter painter(&writer);
+        painter.setFont(font);
+        const QFontMetrics metrics = painter.fontMetrics();
+        const int height = metrics.height() + std::max(0, metrics.leading());
+        const int perPage = std::max(1, writer.height() / height);
+        drawn = 0;
+        for (const char* text = texts.data(); drawn < lines; text += std::strlen(text) + 1) {
+            const int row = drawn % perPage;
+            if (drawn > 0 && row == 0) writer.newPage();
+            painter.drawText(QPoint(0, row * height + metrics.ascent()), QString::fromLatin1(text));
+            ++drawn;
+        }
+        painter.end();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    }
+    if (drawn != lines) state.SkipWithError("the floor did not draw every line");
+    std::error_code ignored;
+    fs::remove_all(name, ignored);
+}
+BENCHMARK(BM_PrintFloor)
+    ->Arg(10'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Kilobytes of VmRSS or VmHWM (the peak) of this process.
 long StatusKb(const char* field) {
@@ -190,8 +212,8 @@ BENCHMARK(BM_PrintPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter({{"BM_PrintTape/10000/iterations:3/manual_time",
+                                    "BM_PrintFloor/10000/iterations:3/manual_time", 3.0}},
+                                  {{"BM_PrintPeakMemory/iterations:1", "peak_ratio", 1.5}});
+    return bench::RunWithRatios(argc, argv, reporter, 3);
 }

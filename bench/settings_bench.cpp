@@ -61,6 +61,8 @@ SettingsFile& File() {
 
 void BM_KeyFromALargeSettingsFile(benchmark::State& state) {
     File();
+    // The first key reads the file; every later one is what is timed.
+    win::GetPrivateProfileInt("hourMill", "ShowTape", 1, "hourMill.ini");
     for (auto _ : state) {
         const win::UINT value =
             win::GetPrivateProfileInt("hourMill", "ShowTape", 1, "hourMill.ini");

@@ -1,12 +1,12 @@
 // Reading a zone list of 10,000 lines, against the floor of splitting the same bytes into
-// lines and nothing more. Prints the ratio of the two at the end of the run.
+// lines and nothing more, and the ratio of the two held to its goal (bench/ratios.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <string_view>
 
+#include "ratios.h"
 #include "zones/zone_list.h"
 
 namespace {
@@ -65,30 +65,10 @@ void BM_SplitLinesFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLinesFloor);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio() const {
-        const auto reader = times_.find("BM_ReadZoneFile");
-        const auto floor = times_.find("BM_SplitLinesFloor");
-        if (reader == times_.end() || floor == times_.end() || floor->second <= 0) return;
-        std::printf("zone file reading / line split floor: %.2f\n", reader->second / floor->second);
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio();
-    benchmark::Shutdown();
-    return 0;
+    // The reader does a line split's work, within a fixed buffer.
+    bench::RatioReporter reporter({{"BM_ReadZoneFile", "BM_SplitLinesFloor", 1.5}});
+    return bench::RunWithRatios(argc, argv, reporter);
 }

@@ -1,20 +1,21 @@
 // Opening the time-zone dialog from the menu on a zone list of 10,000 lines, against the floor
 // of opening it on an empty one: what the lines cost beyond making and showing the dialog.
-// The goal is 100 ms for the 10,000 lines; the ratio to the floor says whether the lists are
-// filled at a cost per entry rather than re-laid out at each one. Runs on the offscreen
-// platform.
+// The goals: 100 ms for the 10,000 lines, and at most twice the floor, which says
+// that the lists are filled at a cost per entry rather than re-laid out at each one. Runs on
+// the offscreen platform.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "app/main_window.h"
 #include "app/testing/shell_view.h"
 #include "ids/commands.h"
+#include "ratios.h"
 #include "resources/resources.h"
 #include "win/testing.h"
 
@@ -47,6 +48,7 @@ void BM_OpenTimeZoneDialog(benchmark::State& state) {
             const HWND main = app::CurrentShell().mainWindow;
             wt::RunUntilIdle(app::DeliverMessage);
             int entries = -1;
+            const auto start = std::chrono::steady_clock::now();
             for (auto _ : state) {
                 // Shown, filled and idle: the dialog as a person first sees it.
                 wt::WhenDialogShown([&](HWND dialog) {
@@ -57,6 +59,9 @@ void BM_OpenTimeZoneDialog(benchmark::State& state) {
                 PostMessage(main, WM_COMMAND, ids::kCmdTimeZones, 0);
                 wt::RunUntilIdle(app::DeliverMessage);
             }
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            state.counters["ms"] = took.count() / static_cast<double>(state.iterations());
             if (entries != state.range(0)) state.SkipWithError("the lists were not filled");
             SendMessage(main, WM_CLOSE, 0, 0);
             wt::RunUntilIdle(app::DeliverMessage);
@@ -68,37 +73,11 @@ void BM_OpenTimeZoneDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTimeZoneDialog)->Arg(0)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            if (run.benchmark_name() == "BM_OpenTimeZoneDialog/10000")
-                ms_ = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio() const {
-        const auto full = times_.find("BM_OpenTimeZoneDialog/10000");
-        const auto floor = times_.find("BM_OpenTimeZoneDialog/0");
-        if (full == times_.end() || floor == times_.end() || floor->second <= 0) return;
-        std::printf("opening on 10,000 zones / on none: %.2f (%.1f ms; the goal is under 100 ms)\n",
-                    full->second / floor->second, ms_);
-    }
-
-  private:
-    std::map<std::string, double> times_;
-    double ms_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio();
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter({{"BM_OpenTimeZoneDialog/10000", "BM_OpenTimeZoneDialog/0", 2.0}},
+                                  {{"BM_OpenTimeZoneDialog/10000", "ms", 100.0}});
+    return bench::RunWithRatios(argc, argv, reporter);
 }

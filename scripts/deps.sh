@@ -16,7 +16,8 @@ set -euo pipefail
 group() {
   case "$1" in
     # `file`: CPack reads the program's dependencies with it.
-    linux) echo g++ cmake make qt6-base-dev libqt6printsupport6 libgtest-dev libbenchmark-dev \
+    # libx11-dev: the start-up benchmark pings the window it times.
+    linux) echo g++ cmake make qt6-base-dev libqt6printsupport6 libgtest-dev libbenchmark-dev libx11-dev \
       fonts-dejavu-core fonts-urw-base35 poppler-utils xvfb xauth xdotool x11-utils openbox \
       librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db \
       dpkg-dev file tzdata ;;

@@ -236,14 +236,29 @@ void SaveTapeCommand(HWND mainWindow, Tape& tape, bool saveAs) {
         const auto title = [&](char* room) {
             return text::CopyText(room, kTapeLineSize, tape.TapeTitle());
         };
-        for (int i = 0; i < count && file.Ok(); ++i) {
-            if (i == kTitleIndex) {
-                writeLine(title);
-            } else {
-                writeLine([&](char* room) { return tape.CopyLine(i, room); });
+        // The Tape's lines from `from` to `to` - 1, a buffer's worth in each call.
+        const auto writeLines = [&](int from, int to) {
+            while (from < to && file.Ok()) {
+                std::size_t added = 0;
+                const int copied =
+                    tape.CopyLines(from, to, buffer.get() + used, kChunkBytes - used, added);
+                used += added;
+                if (copied > 0) {
+                    from += copied;
+                } else if (used == 0) {
+                    // A line that does not come in bulk goes as a read of it alone gives it.
+                    writeLine([&](char* room) { return tape.CopyLine(from, room); });
+                    ++from;
+                }
+                if (from < to) {
+                    file.Write({buffer.get(), used});
+                    used = 0;
+                }
             }
-        }
-        if (count == kTitleIndex) writeLine(title);
+        };
+        writeLines(0, std::min(count, kTitleIndex));
+        if (count >= kTitleIndex && file.Ok()) writeLine(title);
+        writeLines(kTitleIndex + 1, count);
         file.Write({buffer.get(), used});
         saved = file.Commit();
     }

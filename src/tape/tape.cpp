@@ -84,6 +84,15 @@ void Tape::EndLoad() {
 }
 
 void Tape::WriteTitleLine() {
+    // A title line that is the title already stays: on a long Tape its delete and insert move
+    // every line after it twice. It loses its selection all the same, as a new line would.
+    std::string line;
+    if (LineCount() > kTitleIndex && ReadLine(kTitleIndex, line) && line == title_) {
+        if (SendMessage(list_, LB_GETCURSEL, 0, 0) == kTitleIndex)
+            SendMessage(list_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        ScrollToLine(LineCount());
+        return;
+    }
     if (LineCount() >= kTitleIndex) {
         // The old title line goes first, so that a full Tape still has room for the new one.
         SendMessage(list_, LB_DELETESTRING, kTitleIndex, 0);
@@ -115,6 +124,10 @@ std::size_t Tape::CopyLine(int index, char* room) const {
         return 0;
     }
     return static_cast<std::size_t>(length);
+}
+
+int Tape::CopyLines(int first, int end, char* room, std::size_t size, std::size_t& used) const {
+    return CopyListboxLines(list_, first, end, room, size, '\n', &used);
 }
 
 LRESULT Tape::Insert(int index, const char* text) {

@@ -76,6 +76,10 @@ class Tape {
     // The line's bytes and a terminator into `room` (kTapeLineSize bytes), with one message;
     // returns the length, 0 for an index with no line. For reading every line in turn.
     std::size_t CopyLine(int index, char* room) const;
+    // Lines `first` to `end` - 1, each with a line feed, into `room` of `size` bytes: as many
+    // whole lines as fit, in one call. Returns the lines copied (0 when none fit, -1 when the
+    // lines are not all there) and sets `used` to the bytes written.
+    int CopyLines(int first, int end, char* room, std::size_t size, std::size_t& used) const;
 
     // The keys that browse the Tape (WM_KEYDOWN of the main window). Returns true for a key
     // that is the Tape's; VK_DELETE is not and is left to the calculator.

@@ -164,6 +164,10 @@ struct Picture {
 };
 // The popup that SaveMenuScreenshot saves, as its pixels; empty when it does not open.
 Picture MenuPicture(HWND window, int popupIndex);
+// The window's client area as the screen shows it now, a pixel to a client pixel (on a scaled
+// screen, the screen's pixel under each client pixel's centre): what reached the screen, where
+// PixelAt reads what was drawn.
+Picture ShownClientArea(HWND hwnd);
 // Chooses the item as a person would with the mouse: WM_INITMENU first, then the item's
 // command if it is enabled.
 void ChooseMenuItem(HWND window, UINT id);

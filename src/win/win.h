@@ -301,6 +301,13 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // CB_GETLBTEXT (written; the buffer must hold LB_GETTEXTLEN + 1 or CB_GETLBTEXTLEN + 1 bytes).
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text);
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, char* buffer);
+// Lines `first` to `end` - 1 of a list box into `room` of `size` bytes, as many whole lines as
+// fit, each followed by `separator` in place of its terminator: the bytes LB_GETTEXT would give
+// line by line, for reading a long list at the cost of one call rather than a message a line.
+// Returns the lines copied (-1 when hwnd is no list box or first is no line of it, 0 when the
+// first line does not fit) and sets *used to the bytes written.
+int CopyListboxLines(HWND hwnd, int first, int end, char* room, std::size_t size, char separator,
+                     std::size_t* used);
 // Appends to the program's queue; FALSE only if the queue is full.
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);

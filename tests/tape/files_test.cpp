@@ -556,6 +556,25 @@ TEST_F(TapeFiles, SaveDoesNotAskForAFileOnlyThisTapeWrote) {
     EXPECT_EQ(ReadBytes(At("SUMS.TAP")), ours);
 }
 
+// A Save whose title line is the title already: the line stays, and the selected title line
+// loses its selection as when a new title line is written; a line selected below it keeps its.
+TEST_F(TapeFiles, SaveUnderTheSameTitleKeepsTheLinesAndTheSelectionBelow) {
+    SaveSums();
+    Write("45", '=');
+    const Lines before = TapeLines();
+    for (const int selected : {tape::kTitleIndex, tape::kTitleIndex + 1}) {
+        SCOPED_TRACE(selected);
+        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+        Save(false);
+        EXPECT_EQ(TapeLines(), before);
+        EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0),
+                  selected == tape::kTitleIndex ? LB_ERR : selected);
+    }
+    std::string ours;
+    for (const std::string& line : before) ours += line + "\n";
+    EXPECT_EQ(ReadBytes(At("SUMS.TAP")), ours);
+}
+
 TEST_F(TapeFiles, SaveAsAnotherNameDoesNotAskAboutTheFileOpened) {
     SaveSums();
     state.NewTapeCommand(parent);

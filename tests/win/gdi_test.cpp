@@ -185,5 +185,61 @@ TEST_F(WinGdiTest, DrawingFromGetDCStaysUntilTheNextPaint) {
     EXPECT_EQ(Pixel(105, 105), kWhite);
 }
 
+// Each row draws once, from GetDC, outside any paint.
+struct OutOfPaintCase {
+    const char* name;
+    void (*draw)(HDC dc, HRGN key);
+};
+
+const OutOfPaintCase kOutOfPaint[] = {
+    {"FillRect",
+     [](HDC dc, HRGN) {
+         const RECT r{10, 10, 40, 30};
+         FillRect(dc, &r, GetStockObject(BLACK_BRUSH));
+     }},
+    {"FrameRect",
+     [](HDC dc, HRGN) {
+         const RECT r{50, 10, 90, 40};
+         FrameRect(dc, &r, GetStockObject(BLACK_BRUSH));
+     }},
+    {"TextOut", [](HDC dc, HRGN) { TextOut(dc, 120, 12, "12:30:45 W", 10); }},
+    {"DrawText",
+     [](HDC dc, HRGN) {
+         RECT r{20, 200, 280, 240};
+         SetBkColor(dc, RGB(0, 255, 0));
+         DrawText(dc, "Minutes", -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+     }},
+    {"InvertRgn", [](HDC dc, HRGN key) { InvertRgn(dc, key); }},
+    {"FrameRgn",
+     [](HDC dc, HRGN key) {
+         HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+         FrameRgn(dc, key, red, 2, 2);
+         DeleteObject(red);
+     }},
+};
+
+// What a context draws outside a paint reaches the screen, all of it, and nothing else on the
+// screen is lost: after each drawing the screen shows every pixel the window holds.
+TEST_F(WinGdiTest, DrawingOutsideAPaintReachesTheScreen) {
+    win::testing::RunUntilIdle();
+    HRGN key = CreateRoundRectRgn(kKey.left, kKey.top, kKey.right, kKey.bottom, 12, 12);
+    for (const OutOfPaintCase& c : kOutOfPaint) {
+        SCOPED_TRACE(c.name);
+        HDC dc = GetDC(hwnd_);
+        c.draw(dc, key);
+        ReleaseDC(hwnd_, dc);
+        win::testing::RunUntilIdle();
+        const win::testing::Picture shown = win::testing::ShownClientArea(hwnd_);
+        ASSERT_EQ(shown.width, 300);
+        ASSERT_GT(shown.height, 0);
+        int differing = 0;
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) differing += shown.At(x, y) != Pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    DeleteObject(key);
+}
+
 }  // namespace
 }  // namespace wintest

@@ -109,6 +109,48 @@ TEST_F(WinListboxTest, TextComesBackAsTheBytesThatWentIn) {
     EXPECT_EQ(SendMessage(list_, LB_GETTEXT, 1, buffer), LB_ERR);
 }
 
+// Each row reads from the lines "0", "10", "200", "" and "\xF7x" (a division sign).
+struct BulkCase {
+    const char* name;
+    int first;
+    int end;
+    std::size_t room;
+    int copied;
+    std::string bytes;
+};
+
+const BulkCase kBulkReads[] = {
+    {"every line", 0, 5, 64, 5, std::string("0\n10\n200\n\n\xF7x\n")},
+    {"lines in the middle", 1, 3, 64, 2, "10\n200\n"},
+    {"only whole lines fit", 0, 5, 9, 3, "0\n10\n200\n"},
+    {"a room one short of the next line", 1, 5, 6, 1, "10\n"},
+    {"no room for the first line", 2, 5, 3, 0, ""},
+    {"an empty line takes its separator", 3, 4, 1, 1, "\n"},
+    {"none asked", 2, 2, 64, 0, ""},
+    {"a first line below 0", -1, 3, 64, -1, ""},
+    {"an end past the last line", 0, 6, 64, -1, ""},
+    {"an end before the first line", 3, 2, 64, -1, ""},
+};
+
+TEST_F(WinListboxTest, LinesComeInBulkAsLineByLine) {
+    for (const char* line : {"0", "10", "200", "", "\xF7x"})
+        SendMessage(list_, LB_ADDSTRING, 0, line);
+    for (const BulkCase& c : kBulkReads) {
+        SCOPED_TRACE(c.name);
+        std::string room(c.room + 1, '#');
+        std::size_t used = 99;
+        EXPECT_EQ(CopyListboxLines(list_, c.first, c.end, room.data(), c.room, '\n', &used),
+                  c.copied);
+        EXPECT_EQ(room.substr(0, used), c.bytes);
+        // Nothing is written past the bytes it says.
+        EXPECT_EQ(room[c.room], '#');
+    }
+    std::size_t used = 99;
+    char room[8];
+    EXPECT_EQ(CopyListboxLines(main_, 0, 1, room, sizeof room, '\n', &used), -1);
+    EXPECT_EQ(used, 0u);
+}
+
 // Lines put in and taken out anywhere, short, empty and longer than a length byte counts, and
 // often enough that the room of the lines taken out is packed away again and again: every line
 // stays what it was, where it was.

@@ -316,6 +316,23 @@ LRESULT ListBox::CopyText(int index, char* buffer) const {
     return static_cast<LRESULT>(length);
 }
 
+int ListBox::CopyLines(int first, int end, char* room, std::size_t size, char separator,
+                       std::size_t& used) const {
+    used = 0;
+    if (first < 0 || end < first || end > Count() || !room) return -1;
+    int copied = 0;
+    for (auto line = static_cast<std::size_t>(first); line < static_cast<std::size_t>(end);
+         ++line) {
+        const std::size_t length = lines_.Length(line);
+        if (size - used < length + 1) break;
+        std::memcpy(room + used, lines_.Text(line), length);
+        used += length;
+        room[used++] = separator;
+        ++copied;
+    }
+    return copied;
+}
+
 std::optional<std::string_view> ListBox::Line(int index) const {
     if (index < 0 || index >= static_cast<int>(lines_.Size())) return std::nullopt;
     return lines_.Line(static_cast<std::size_t>(index));
@@ -469,3 +486,18 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 void ListBox::scrollContentsBy(int, int) {}
 
 }  // namespace win::qt
+
+namespace win {
+
+int CopyListboxLines(HWND hwnd, int first, int end, char* room, std::size_t size, char separator,
+                     std::size_t* used) {
+    std::size_t written = 0;
+    const qt::Window* window = qt::LookupWindow(hwnd);
+    const int copied = window && window->kind == qt::Kind::Listbox
+                           ? window->listbox->CopyLines(first, end, room, size, separator, written)
+                           : -1;
+    if (used) *used = written;
+    return copied;
+}
+
+}  // namespace win

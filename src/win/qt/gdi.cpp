@@ -28,6 +28,9 @@ struct DeviceContext {
     HWND hwnd{};
     bool paint = false;  // from BeginPaint: drawing stays inside the update area
     QRect clip;
+    // The client pixels drawn outside a paint, shown again at ReleaseDC: a key's flash or a
+    // mark redraws its own place, not the whole window.
+    QRect drawn;
     COLORREF textColour = RGB(0, 0, 0);
     COLORREF bkColour = RGB(255, 255, 255);
     int bkMode = OPAQUE;
@@ -172,10 +175,12 @@ QRect DrawableArea(const DeviceContext& dc, const QImage& image) {
     return clip.toAlignedRect() & all;
 }
 
+// `area` holds every client pixel that `draw` may change.
 template <typename F>
-bool Draw(const DeviceContext& dc, F&& draw) {
+bool Draw(DeviceContext& dc, QRect area, F&& draw) {
     QImage* image = Target(dc);
     if (!image) return false;
+    dc.drawn |= area;
     QPainter painter(image);
     if (dc.paint) painter.setClipRect(dc.clip);
     draw(painter);
@@ -185,9 +190,10 @@ bool Draw(const DeviceContext& dc, F&& draw) {
 // Visits the image's pixels in the region, at the image's resolution; `visit` gets the
 // pixel, its place in the image and the region's mask at that resolution.
 template <typename F>
-void ForEachPixel(const DeviceContext& dc, Region& rgn, F&& visit) {
+void ForEachPixel(DeviceContext& dc, Region& rgn, F&& visit) {
     QImage* image = Target(dc);
     if (!image) return;
+    dc.drawn |= rgn.shape;
     const Mask& mask = rgn.At(image->devicePixelRatio());
     const QRect area = DrawableArea(dc, *image) & mask.box;
     for (int y = area.top(); y < area.top() + area.height(); ++y) {
@@ -228,9 +234,16 @@ QFontMetrics MetricsOf(DeviceContext& dc) {
     return dc.printer ? QFontMetrics(dc.font, dc.printer->Device()) : ScreenMetrics(dc.font);
 }
 
-void Repaint(HWND hwnd) {
+void Repaint(HWND hwnd, QRect area) {
     Window* window = LookupWindow(hwnd);
-    if (window && window->client) window->client->update();
+    if (window && window->client && !area.isEmpty()) window->client->update(area);
+}
+
+// A text drawn at topLeft, with room for glyphs that reach past their advance.
+QRect TextArea(QPoint topLeft, const QString& text, const QFontMetrics& metrics) {
+    const int overhang = metrics.height();
+    return QRect(topLeft.x() - overhang, topLeft.y(),
+                 metrics.horizontalAdvance(text) + 2 * overhang, metrics.height());
 }
 
 std::string_view Bytes(const char* text, int count) {
@@ -367,8 +380,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     if (!ps) return FALSE;
-    gdi().dcs.Take(HandleWord(ps->hdc));
-    Repaint(hwnd);
+    const std::unique_ptr<DeviceContext> dc = gdi().dcs.Take(HandleWord(ps->hdc));
+    // A paint draws within the area it erased.
+    if (dc) Repaint(hwnd, dc->clip);
     return TRUE;
 }
 
@@ -391,8 +405,9 @@ int GetDeviceCaps(HDC hdc, int index) {
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
-    if (!gdi().dcs.Take(HandleWord(hdc))) return 0;
-    Repaint(hwnd);
+    const std::unique_ptr<DeviceContext> dc = gdi().dcs.Take(HandleWord(hdc));
+    if (!dc) return 0;
+    Repaint(hwnd, dc->drawn);
     return 1;
 }
 
@@ -433,7 +448,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
     int y = box.top();
     if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
         y = box.top() + (box.height() - height) / 2;
-    Draw(*dc, [&](QPainter& painter) {
+    Draw(*dc, box, [&](QPainter& painter) {
         painter.setClipRect(box, Qt::IntersectClip);
         DrawTextAt(*dc, painter, QPoint(x, y), s, metrics);
     });
@@ -449,7 +464,8 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
         dc->printer->Text(x, y, metrics.ascent(), s);
         return TRUE;
     }
-    Draw(*dc, [&](QPainter& painter) { DrawTextAt(*dc, painter, QPoint(x, y), s, metrics); });
+    Draw(*dc, TextArea(QPoint(x, y), s, metrics),
+         [&](QPainter& painter) { DrawTextAt(*dc, painter, QPoint(x, y), s, metrics); });
     return TRUE;
 }
 
@@ -522,7 +538,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = Dc(hdc);
     const Brush* b = BrushOf(brush);
     if (!dc || !rect || !b) return 0;
-    Draw(*dc, [&](QPainter& painter) { painter.fillRect(ToQRect(*rect), b->ToQBrush()); });
+    Draw(*dc, ToQRect(*rect),
+         [&](QPainter& painter) { painter.fillRect(ToQRect(*rect), b->ToQBrush()); });
     return 1;
 }
 
@@ -532,7 +549,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (!dc || !rect || !b) return 0;
     const QRect r = ToQRect(*rect);
     if (r.isEmpty()) return 1;
-    Draw(*dc, [&](QPainter& painter) {
+    Draw(*dc, r, [&](QPainter& painter) {
         const QBrush c = b->ToQBrush();
         painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
         painter.fillRect(QRect(r.left(), r.top() + r.height() - 1, r.width(), 1), c);

@@ -29,6 +29,9 @@ class ListBox : public QAbstractScrollArea {
     LRESULT Selection() const { return selection_ < 0 ? LB_ERR : selection_; }
     LRESULT TextLength(int index) const;
     LRESULT CopyText(int index, char* buffer) const;
+    // As win::CopyListboxLines.
+    int CopyLines(int first, int end, char* room, std::size_t size, char separator,
+                  std::size_t& used) const;
     LRESULT Count() const { return static_cast<LRESULT>(lines_.Size()); }
     std::optional<std::string_view> Line(int index) const;
     LRESULT InitStorage(int lines, LPARAM bytes);

@@ -62,3 +62,36 @@ void NoteComboSelection(::HWND combo) {
 }
 
 }  // namespace win::win32
+
+namespace win {
+
+// The system's list box keeps its lines out of reach: they come a line at a time, by the
+// system's own messages, which skips at least the program's translation of each.
+int CopyListboxLines(HWND hwnd, int first, int end, char* room, std::size_t size, char separator,
+                     std::size_t* used) {
+    std::size_t written = 0;
+    int copied = -1;
+    ::HWND real = win32::RealWindow(hwnd);
+    if (real && room && win32::KindOf(real) == win32::Kind::Listbox) {
+        // Reading ends a filling, as LB_GETTEXT does.
+        win32::NoteFilling(hwnd, real, LB_GETCOUNT);
+        const auto count = static_cast<int>(::SendMessageA(real, LB_GETCOUNT, 0, 0));
+        if (first >= 0 && first <= end && end <= count) {
+            copied = 0;
+            for (int line = first; line < end; ++line) {
+                const ::LRESULT length =
+                    ::SendMessageA(real, LB_GETTEXTLEN, static_cast<::WPARAM>(line), 0);
+                if (length < 0 || size - written < static_cast<std::size_t>(length) + 1) break;
+                ::SendMessageA(real, LB_GETTEXT, static_cast<::WPARAM>(line),
+                               reinterpret_cast<::LPARAM>(room + written));
+                written += static_cast<std::size_t>(length);
+                room[written++] = separator;
+                ++copied;
+            }
+        }
+    }
+    if (used) *used = written;
+    return copied;
+}
+
+}  // namespace win

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cctype>
@@ -187,6 +188,32 @@ double DevicePixelRatio(HWND hwnd) {
     return window->client->Image().devicePixelRatio();
 }
 
+Picture ShownClientArea(HWND hwnd) {
+    Picture picture;
+    const Window* window = LookupWindow(hwnd);
+    if (!window || !window->client) return picture;
+    // The screen holds what was last flushed to it: the window's own picture on the offscreen
+    // platform, the X server's on a display.
+    QWidget* top = window->client->window();
+    QScreen* screen = top->screen();
+    if (!screen) return picture;
+    const QImage shown =
+        screen->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = shown.devicePixelRatio();
+    const QPoint origin = window->client->mapTo(top, QPoint(0, 0));
+    const QSize size = window->client->ClientSize();
+    picture.width = size.width();
+    picture.height = size.height();
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int dx = static_cast<int>((origin.x() + x + 0.5) * scale);
+            const int dy = static_cast<int>((origin.y() + y + 0.5) * scale);
+            picture.pixels.push_back(shown.valid(dx, dy) ? shown.pixel(dx, dy) & 0xFFFFFFu : 0);
+        }
+    }
+    return picture;
+}
+
 DWORD DevicePixelAt(HWND hwnd, int x, int y) {
     const Window* window = LookupWindow(hwnd);
     if (!window || !window->client || !window->client->Image().valid(x, y)) return 0;
@@ -268,8 +295,7 @@ POINT WindowPlace(HWND window) {
 void MoveLikeAPerson(HWND window, int x, int y) {
     const Window* w = LookupWindow(window);
     // Past the widget, as the window system moves it: the widget hears of it only afterwards.
-    if (w && w->widget && w->widget->windowHandle())
-        w->widget->windowHandle()->setPosition(x, y);
+    if (w && w->widget && w->widget->windowHandle()) w->widget->windowHandle()->setPosition(x, y);
 }
 
 }  // namespace win::testing
