@@ -261,6 +261,15 @@ void MoveFocus(HWND dialog, bool back) {
         next = back ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
     }
     SetFocus(stops[next]);
+    // From the first Tab on, the style draws the focus on every control it reaches, as it
+    // does once a person moves it with the keyboard.
+    if (const Window* focused = LookupWindow(stops[next]); focused && focused->widget) {
+        QWidget* window = focused->widget->window();
+        if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            window->setAttribute(Qt::WA_KeyboardFocusChange);
+            window->update();
+        }
+    }
 }
 
 // Enter: a focused push button is the default for the moment, as a dialog always had it;

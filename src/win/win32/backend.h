@@ -135,6 +135,8 @@ struct WindowInfo {
     // A drop-down list's selection as the program last knew it, and whether its list is open.
     int comboSelection = -1;
     bool comboDropped = false;
+    // A control's value as a reader says it (SetAccessibleValue).
+    std::string accessibleValue;
 };
 
 struct ClassInfo {
