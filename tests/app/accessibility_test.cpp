@@ -3,6 +3,7 @@
 // dialog controls.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -179,6 +180,38 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesFromTheTitleWithTheSelectedOne
     }
 }
 
+TEST_F(AccessibilityTest, TheMainWindowIsAFrameNamedByItsCaption) {
+    const wt::AccessibleNode top = wt::AccessibleTree(shell.mainWindow);
+#ifdef _WIN32
+    // A reader starts on the client of the system's frame, which names and frames it itself.
+    EXPECT_EQ(top.role, "Client");
+#else
+    EXPECT_EQ(top.role, "Window");
+    EXPECT_EQ(top.name, "HourMill");
+#endif
+}
+
+#ifndef _WIN32
+// (Under Wine the system gives a menu bar no objects a reader could walk: its accessibility
+// knows only windows and their clients.)
+TEST_F(AccessibilityTest, AMenuItemIsNamedByItsTextWithItsKeyAsKeyBinding) {
+    struct Item {
+        const char* name;
+        const char* key;
+    };
+    for (const Item& item : {Item{"New Tape", "Ctrl+N"}, Item{"Open Tape...", "Ctrl+O"},
+                             Item{"Exit", "Alt+F4"}, Item{"Copy", "Ctrl+C"}}) {
+        const wt::AccessibleNode* node = Node("MenuItem", item.name);
+        ASSERT_NE(node, nullptr) << item.name;
+        EXPECT_EQ(node->keyBinding, item.key) << item.name;
+    }
+    for (const wt::AccessibleNode* n : Nodes("MenuItem")) {
+        EXPECT_EQ(n->name.find('\t'), std::string::npos) << n->name;
+        EXPECT_EQ(n->name.find('&'), std::string::npos) << n->name;
+    }
+}
+#endif
+
 BOOL EndOnCommand(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message == WM_COMMAND || message == WM_CLOSE) {
         EndDialog(dialog, 0);
@@ -237,6 +270,8 @@ const wt::AccessibleNode* Child(const wt::AccessibleNode& dialog, const std::str
 struct DialogCase {
     const char* name;
     UINT command;  // the menu command that opens it; 0: opened by itself
+    // Pictures of each Tab stop for a person to look at, in the current folder.
+    bool screenshots = std::getenv("HOURMILL_FOCUS_SHOTS") != nullptr;
     friend void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -374,6 +409,50 @@ INSTANTIATE_TEST_SUITE_P(Spins, ClockSpinTest,
                                                     "12 : 00 : 00  AM", clocks::kClock1Text},
                                            SpinCase{"Clock 2 AM/PM", "Decrease", "AM", "PM",
                                                     "06 : 00 : 00  PM", clocks::kClock2Text}),
+                         test_support::PrintedName());
+
+// Each Tab stop of a dialog, reached with Tab from the one before it, shows the focus: its
+// pixels differ from its pixels once the focus has gone on.
+class FocusTest : public DialogReaderTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(FocusTest, TheFocusShowsAtEveryTabStop) {
+    const DialogCase& c = GetParam();
+    const win::DialogTemplate* tmpl = resources::Table().FindDialog(c.name);
+    ASSERT_NE(tmpl, nullptr);
+    Open(c, [&](HWND d) {
+        std::vector<HWND> stops;
+        for (int i = 0; i < tmpl->count; ++i) {
+            if (tmpl->controls[i].style & win::WS_TABSTOP) {
+                stops.push_back(GetDlgItem(d, tmpl->controls[i].id));
+            }
+        }
+        ASSERT_FALSE(stops.empty());
+        const std::size_t n = stops.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            SetFocus(stops[(i + n - 1) % n]);
+            RunDialog(d);
+            wt::PressKey(VK_TAB);
+            RunDialog(d);
+            ASSERT_EQ(GetFocus(), stops[i]) << "Tab stop " << i;
+            const wt::Picture focused = wt::WindowPicture(stops[i]);
+            if (c.screenshots) {
+                wt::SaveScreenshot(d, std::string(c.name) + "_focus_" + std::to_string(i) + ".png");
+            }
+            SetFocus(n > 1 ? stops[(i + 1) % n] : HWND{});
+            RunDialog(d);
+            const wt::Picture unfocused = wt::WindowPicture(stops[i]);
+            ASSERT_GT(focused.width, 0);
+            EXPECT_EQ(focused.width, unfocused.width);
+            EXPECT_NE(focused.pixels, unfocused.pixels) << "Tab stop " << i;
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, FocusTest,
+                         ::testing::Values(DialogCase{"ABOUTBOX", ids::kCmdAbout},
+                                           DialogCase{"TZTIME", ids::kCmdTimeZones},
+                                           DialogCase{"CLOCK", ids::kCmdClockCalculator},
+                                           DialogCase{"ABORTDLG", 0}),
                          test_support::PrintedName());
 
 std::string NextHour(const std::string& hour) {
