@@ -143,13 +143,14 @@ TEST_F(AccessibilityTest, TheDisplayTellsItsNewText) {
 }
 
 // The blank lead-in lines of a new Tape say nothing: the list starts at the title line.
-TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesFromTheTitleWithTheSelectedOneReported) {
+constexpr int kLeadIn = 14;
+
+TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesFromTheTitleLine) {
     Type("1+2=");
     const std::vector<const wt::AccessibleNode*> lists = Nodes("List");
     ASSERT_EQ(lists.size(), 1u);
     const wt::AccessibleNode& list = *lists[0];
     EXPECT_EQ(list.name, "Tape");
-    constexpr int kLeadIn = 14;
     const int count = SendMessage(shell.tape, LB_GETCOUNT, 0, 0);
     ASSERT_EQ(Trimmed(kLeadIn - 1), "");
     ASSERT_EQ(static_cast<int>(list.children.size()), count - kLeadIn);
@@ -159,18 +160,12 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesFromTheTitleWithTheSelectedOne
         names.push_back(item.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"UNTITLED", "1 +", "2 =", ":03 T", ""}));
-
-    wt::ListenAsScreenReader();
-    Type(" ");  // browsing starts on the last line
+    // Browsing, the selected line is the selected item.
+    Type(" ");
     wt::PressKey(VK_UP);
     Run();
     const int selected = SendMessage(shell.tape, LB_GETCURSEL, 0, 0);
     ASSERT_EQ(selected, 17);
-    std::vector<std::string> reported;
-    for (const wt::AccessibleEventRecord& e : wt::AccessibleEvents()) {
-        if (e.type == "Selection" && e.role == "ListItem") reported.push_back(e.name);
-    }
-    EXPECT_EQ(reported, (std::vector<std::string>{Trimmed(18), Trimmed(17)}));
     const std::vector<const wt::AccessibleNode*> now = Nodes("List");
     ASSERT_EQ(now.size(), 1u);
     ASSERT_EQ(now[0]->children.size(), list.children.size());
@@ -178,6 +173,20 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesFromTheTitleWithTheSelectedOne
         EXPECT_EQ(now[0]->children[static_cast<std::size_t>(i)].selected, i + kLeadIn == selected)
             << i;
     }
+}
+
+TEST_F(AccessibilityTest, TheSelectedTapeLineIsReportedWhileBrowsing) {
+    Type("1+2=");
+    wt::ListenAsScreenReader();
+    Type(" ");  // browsing starts on the last line
+    wt::PressKey(VK_UP);
+    Run();
+    ASSERT_EQ(SendMessage(shell.tape, LB_GETCURSEL, 0, 0), 17);
+    std::vector<std::string> reported;
+    for (const wt::AccessibleEventRecord& e : wt::AccessibleEvents()) {
+        if (e.type == "Selection" && e.role == "ListItem") reported.push_back(e.name);
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{Trimmed(18), Trimmed(17)}));
 }
 
 TEST_F(AccessibilityTest, TheMainWindowIsAFrameNamedByItsCaption) {

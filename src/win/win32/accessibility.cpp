@@ -748,7 +748,7 @@ class DialogControlProxy : public Proxy {
 
     // A control with a text of its own (a button, a group box's title) is named by it; an
     // icon's text is its resource's name, which says nothing to a person unless nothing else
-    // names it.
+    // names it; a rule is named by nothing.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
         if (Gone()) return CO_E_OBJNOTCONNECTED;
         if (ChildOf(child) != CHILDID_SELF) return system_->get_accName(child, out);
@@ -756,7 +756,8 @@ class DialogControlProxy : public Proxy {
         GetClassNameA(hwnd_, name, sizeof name);
         const auto style = static_cast<::DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
         const bool icon = lstrcmpiA(name, "static") == 0 && (style & SS_TYPEMASK) == SS_ICON;
-        std::string text = icon ? "" : ControlText(hwnd_);
+        // A drop-down list's text is the entry it shows, its value: its label names it.
+        std::string text = icon || Sort() == Role::Combo ? "" : ControlText(hwnd_);
         if (Sort() == Role::Rule) return Text(out, "");
         if (text.empty()) text = NamingText(hwnd_);
         if (text.empty()) text = WindowTextOf(hwnd_);
