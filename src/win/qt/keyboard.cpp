@@ -2,8 +2,8 @@
 // becomes virtual keys; a test's key press becomes Qt's), and the filter that turns Qt's input
 // into queued messages.
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 

@@ -1158,6 +1158,13 @@ ProxyKind KindOfControl(::HWND hwnd) {
         if (Answer(hwnd, KindOfControl(hwnd), wParam, &object)) return object;
     }
     const ::LRESULT answer = CallWindowProcA(system, hwnd, msg, wParam, lParam);
+    if (KindOfControl(hwnd) == ProxyKind::Spin) {
+        if (msg == WM_PAINT) DrawSpinFocus(hwnd);
+        // A press redraws the arrow without the focus: it is drawn again once let go.
+        if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_LBUTTONUP || msg == WM_KEYUP) {
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+        }
+    }
     if (msg == WM_SETTEXT && answer && KindOfControl(hwnd) == ProxyKind::Static) {
         NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     }

@@ -260,6 +260,8 @@ bool InHelpViewer(::HWND real);
 void EndAllFilling();
 // After the program changed a drop-down list: the selection it now knows.
 void NoteComboSelection(::HWND combo);
+// Draws a focused spin scroll bar's focus on its two arrows, after the system has drawn it.
+void DrawSpinFocus(::HWND bar);
 
 // Before a message goes to a list box: LB_INITSTORAGE begins a filling, and the first message
 // that is no new line ends it.
