@@ -475,8 +475,8 @@ std::string NextHour(const std::string& hour) {
 TEST_F(DialogReaderTest, TheZoneSpinsAndTheDaylightBoxReachTheCalculatedTime) {
     Open({"TZTIME", ids::kCmdTimeZones}, [&](HWND d) {
         const auto hours = [&] {
-            const wt::AccessibleNode tree = wt::AccessibleTree(d);
-            const wt::AccessibleNode* spin = Child(tree, "SpinBox", "Zone 1 hours");
+            const wt::AccessibleNode seen = wt::AccessibleTree(d);
+            const wt::AccessibleNode* spin = Child(seen, "SpinBox", "Zone 1 hours");
             return spin ? spin->value : std::string("none");
         };
         const auto shown = [&] {
