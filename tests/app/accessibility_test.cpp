@@ -400,10 +400,13 @@ TEST_P(ClockSpinTest, AnActionOfTheSpinReachesTheClock) {
         ASSERT_NE(spin, nullptr);
         EXPECT_EQ(spin->value, c.after);
         bool heard = false;
+        bool clockHeard = false;
         for (const wt::AccessibleEventRecord& e : wt::AccessibleEvents()) {
             heard |= e.type == "ValueChanged" && e.role == "SpinBox" && e.value == c.after;
+            clockHeard |= e.type == "ValueChanged" && e.role == "StaticText" && e.name == c.clock;
         }
         EXPECT_TRUE(heard);
+        EXPECT_TRUE(clockHeard);
     });
 }
 

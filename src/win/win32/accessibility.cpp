@@ -1165,7 +1165,9 @@ ProxyKind KindOfControl(::HWND hwnd) {
             ::InvalidateRect(hwnd, nullptr, FALSE);
         }
     }
-    if (msg == WM_SETTEXT && answer && KindOfControl(hwnd) == ProxyKind::Static) {
+    // A text the program writes is told, a dialog's as the main window's.
+    if (msg == WM_SETTEXT && answer &&
+        (KindOfControl(hwnd) == ProxyKind::Static || IsStaticText(hwnd))) {
         NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     }
     if (msg == WM_NCDESTROY) {
