@@ -45,13 +45,19 @@ std::int32_t WrapIntoDay(std::int32_t seconds) {
 }
 
 std::string FormatClockText(std::int32_t seconds) {
+    const ClockFields f = FormatClockFields(seconds);
+    return f.hours + " : " + f.minutes + " : " + f.seconds + "  " + f.halfDay;
+}
+
+ClockFields FormatClockFields(std::int32_t seconds) {
     std::int32_t hour = (seconds / 3600) % 12;
     if (hour == 0) hour = 12;
-    const char* suffix = seconds >= 43200 ? "PM" : "AM";
-    char text[64];
-    std::snprintf(text, sizeof text, "%02ld : %02ld : %02ld  %s", static_cast<long>(hour),
-                  static_cast<long>((seconds / 60) % 60), static_cast<long>(seconds % 60), suffix);
-    return text;
+    const auto two = [](std::int32_t n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02ld", static_cast<long>(n));
+        return std::string(text);
+    };
+    return {two(hour), two((seconds / 60) % 60), two(seconds % 60), seconds >= 43200 ? "PM" : "AM"};
 }
 
 std::string FormatDifferenceText(std::int64_t difference) {

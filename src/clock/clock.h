@@ -52,6 +52,15 @@ std::int32_t WrapIntoDay(std::int32_t seconds);
 // ‹12 : 00 : 00  PM› for 43200; midnight reads ‹12 : 00 : 00  AM›.
 std::string FormatClockText(std::int32_t seconds);
 
+// The fields of a clock's text, each as its spin sets it: ‹12›, ‹00›, ‹00›, ‹PM› for 43200.
+struct ClockFields {
+    std::string hours;
+    std::string minutes;
+    std::string seconds;
+    std::string halfDay;
+};
+ClockFields FormatClockFields(std::int32_t seconds);
+
 // ‹-1 hours, -1 minutes, -1 seconds› for -3661: every non-zero part carries the sign.
 std::string FormatDifferenceText(std::int64_t difference);
 

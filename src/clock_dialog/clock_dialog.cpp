@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "clock/clock.h"
 #include "frame/clipboard_text.h"
 #include "frame/dialog_frame.h"
 #include "frame/names.h"
-#include "clock/clock.h"
 #include "text/rules.h"
 
 namespace clocks {
@@ -31,11 +31,24 @@ void WriteClock(const char* key, std::int32_t seconds) {
                               app::kSettingsFile);
 }
 
+// A reader hears each spin as the field of its clock that it sets.
+void TellSpinValues(HWND dialog, std::int32_t seconds, const int (&spins)[4]) {
+    const ClockFields fields = FormatClockFields(seconds);
+    const std::string* values[] = {&fields.hours, &fields.minutes, &fields.seconds,
+                                   &fields.halfDay};
+    for (int i = 0; i < 4; ++i)
+        SetAccessibleValue(GetDlgItem(dialog, spins[i]), values[i]->c_str());
+}
+
 void Update(HWND dialog) {
     const ClockTexts texts = UpdateClockTexts(state);
     SetDlgItemText(dialog, kClock1Text, texts.clock1.c_str());
     SetDlgItemText(dialog, kClock2Text, texts.clock2.c_str());
     SetDlgItemText(dialog, kDifferenceText, texts.difference.c_str());
+    TellSpinValues(dialog, state.clock1Seconds,
+                   {kClock1HoursSpin, kClock1MinutesSpin, kClock1SecondsSpin, kClock1HalfDaySpin});
+    TellSpinValues(dialog, state.clock2Seconds,
+                   {kClock2HoursSpin, kClock2MinutesSpin, kClock2SecondsSpin, kClock2HalfDaySpin});
 }
 
 BOOL OnInitDialog(HWND dialog) {

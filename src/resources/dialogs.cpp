@@ -43,18 +43,19 @@ constexpr DialogControl kAbortDlg[] = {
 };
 
 // Each clock's text lies across the middle of its four spin arrows, between their upper and
-// lower arrows; the arrows are tab stops, so the clocks can be set from the keyboard.
+// lower arrows; the arrows are tab stops, so the clocks can be set from the keyboard. A scroll
+// bar shows no text: its text is the name a screen reader gives the spin.
 constexpr unsigned kSpin = kChild | WS_TABSTOP;
 constexpr DialogControl kClock[] = {
-    {302, ControlKind::ScrollBarVert, nullptr, 54, 8, 10, 29, kSpin | WS_GROUP},
-    {303, ControlKind::ScrollBarVert, nullptr, 67, 8, 10, 29, kSpin},
-    {304, ControlKind::ScrollBarVert, nullptr, 80, 8, 10, 29, kSpin},
-    {305, ControlKind::ScrollBarVert, nullptr, 93, 8, 10, 29, kSpin},
+    {302, ControlKind::ScrollBarVert, "Clock 1 hours", 54, 8, 10, 29, kSpin | WS_GROUP},
+    {303, ControlKind::ScrollBarVert, "Clock 1 minutes", 67, 8, 10, 29, kSpin},
+    {304, ControlKind::ScrollBarVert, "Clock 1 seconds", 80, 8, 10, 29, kSpin},
+    {305, ControlKind::ScrollBarVert, "Clock 1 AM/PM", 93, 8, 10, 29, kSpin},
     {301, ControlKind::StaticLeft, "", 54, 19, 51, 8, kChild | WS_GROUP},
-    {307, ControlKind::ScrollBarVert, nullptr, 54, 41, 10, 29, kSpin | WS_GROUP},
-    {308, ControlKind::ScrollBarVert, nullptr, 67, 41, 10, 29, kSpin},
-    {309, ControlKind::ScrollBarVert, nullptr, 80, 41, 10, 29, kSpin},
-    {310, ControlKind::ScrollBarVert, nullptr, 93, 41, 10, 29, kSpin},
+    {307, ControlKind::ScrollBarVert, "Clock 2 hours", 54, 41, 10, 29, kSpin | WS_GROUP},
+    {308, ControlKind::ScrollBarVert, "Clock 2 minutes", 67, 41, 10, 29, kSpin},
+    {309, ControlKind::ScrollBarVert, "Clock 2 seconds", 80, 41, 10, 29, kSpin},
+    {310, ControlKind::ScrollBarVert, "Clock 2 AM/PM", 93, 41, 10, 29, kSpin},
     {306, ControlKind::StaticLeft, "", 54, 52, 51, 8, kChild | WS_GROUP},
     {-1, ControlKind::Frame, nullptr, 35, 77, 86, 1, kChild},
     {311, ControlKind::StaticCentred, " ", 22, 86, 112, 8, kChild | WS_GROUP},
@@ -78,9 +79,9 @@ constexpr DialogControl kTimeZones[] = {
     {203, ControlKind::StaticLeft, nullptr, 40, 47, 20, 10, kChild},
     {-1, ControlKind::GroupBox, "Change Time", 91, 27, 91, 52, kChild},
     {-1, ControlKind::StaticLeft, "Hours", 94, 48, 20, 8, kChild},
-    {204, ControlKind::ScrollBarVert, nullptr, 118, 39, 10, 27, kChild | WS_TABSTOP},
+    {204, ControlKind::ScrollBarVert, "Zone 1 hours", 118, 39, 10, 27, kChild | WS_TABSTOP},
     {-1, ControlKind::StaticLeft, "Minutes", 137, 48, 27, 8, kChild},
-    {205, ControlKind::ScrollBarVert, nullptr, 167, 39, 10, 27, kChild | WS_TABSTOP},
+    {205, ControlKind::ScrollBarVert, "Zone 1 minutes", 167, 39, 10, 27, kChild | WS_TABSTOP},
     {206, ControlKind::CheckBox, "Daylight Savings Time", 94, 66, 85, 10, kChild | WS_TABSTOP},
     {108, ControlKind::GreyRect, nullptr, 0, 88, 278, 1, kChild},
     {-1, ControlKind::StaticLeft, "Zone 2:", 3, 96, 26, 8, kChild},
@@ -94,8 +95,8 @@ constexpr DialogControl kTimeZones[] = {
     {-1, ControlKind::GroupBox, "Change Time", 91, 115, 91, 50, kChild},
     {-1, ControlKind::StaticLeft, "Hours", 94, 136, 20, 8, kChild},
     {-1, ControlKind::StaticLeft, "Minutes", 137, 136, 27, 8, kChild},
-    {210, ControlKind::ScrollBarVert, nullptr, 118, 127, 10, 27, kChild | WS_TABSTOP},
-    {211, ControlKind::ScrollBarVert, nullptr, 167, 127, 10, 27, kChild | WS_TABSTOP},
+    {210, ControlKind::ScrollBarVert, "Zone 2 hours", 118, 127, 10, 27, kChild | WS_TABSTOP},
+    {211, ControlKind::ScrollBarVert, "Zone 2 minutes", 167, 127, 10, 27, kChild | WS_TABSTOP},
     {208, ControlKind::CheckBox, "Daylight Savings Time", 94, 153, 85, 10, kChild | WS_TABSTOP},
     {-1, ControlKind::StaticLeft, "Day:", 12, 59, 20, 8, kChild},
     {213, ControlKind::StaticLeft, nullptr, 35, 59, 16, 8, kChild},

@@ -168,6 +168,8 @@ Picture MenuPicture(HWND window, int popupIndex);
 // screen, the screen's pixel under each client pixel's centre): what reached the screen, where
 // PixelAt reads what was drawn.
 Picture ShownClientArea(HWND hwnd);
+// A window or control as the screen shows it, its frame included; empty when it is not shown.
+Picture WindowPicture(HWND hwnd);
 // Chooses the item as a person would with the mouse: WM_INITMENU first, then the item's
 // command if it is enabled.
 void ChooseMenuItem(HWND window, UINT id);
@@ -220,6 +222,7 @@ struct AccessibleNode {
     bool focused = false;
     bool checked = false;
     std::vector<std::string> actions;  // "Press" ...
+    std::string keyBinding;            // the key that does its first action ("Ctrl+N")
     std::vector<AccessibleNode> children;
 };
 // The tree below a top-level window or dialog.

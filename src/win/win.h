@@ -567,6 +567,9 @@ struct ACCESSIBLEAREA {
 };
 // The areas of a window are read row by row, after its child controls.
 BOOL SetAccessibleArea(HWND hwnd, const ACCESSIBLEAREA* area);
+// A control's value as a reader says it, where the control cannot show it itself: a dialog's
+// scroll bar used as a spin button is read as the number it sets. Its name is its text.
+BOOL SetAccessibleValue(HWND control, const char* value);
 
 // ---- File dialogs, the busy cursor ----------------------------------------------------------
 

@@ -101,9 +101,27 @@ void ShowCurrentTimes(HWND dialog) {
     ShowZone(dialog, kZone2, now, kZone2.current);
 }
 
+// A reader hears a zone's spins as the hour and minute of its calculated time.
+void TellSpinValues(HWND dialog, const Zone& zone, int hoursSpin, int minutesSpin) {
+    std::string hours;
+    std::string minutes;
+    if (SendMessage(GetDlgItem(dialog, zone.list), CB_GETCURSEL, 0, 0) != CB_ERR) {
+        const std::tm time = ZoneTime(state.baseTime, MinutesOf(zone));
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d", time.tm_hour);
+        hours = text;
+        std::snprintf(text, sizeof text, "%02d", time.tm_min);
+        minutes = text;
+    }
+    SetAccessibleValue(GetDlgItem(dialog, hoursSpin), hours.c_str());
+    SetAccessibleValue(GetDlgItem(dialog, minutesSpin), minutes.c_str());
+}
+
 void ShowCalculatedTimes(HWND dialog) {
     ShowZone(dialog, kZone1, state.baseTime, kZone1.calculated);
     ShowZone(dialog, kZone2, state.baseTime, kZone2.calculated);
+    TellSpinValues(dialog, kZone1, kZone1HoursSpin, kZone1MinutesSpin);
+    TellSpinValues(dialog, kZone2, kZone2HoursSpin, kZone2MinutesSpin);
 }
 
 // The entry's minutes, its box's hour added when checked; 0 with no entry selected.

@@ -205,7 +205,11 @@ void LayoutTest::CheckDialog(HWND dialog, const win::DialogTemplate& tmpl, const
             EXPECT_FALSE(Overlap(inner, children[j].rect))
                 << "overlaps control " << j << " " << Show(children[j].rect);
         }
-        if (!checkTexts || text.empty() || c.kind == win::ControlKind::Icon) continue;
+        // An icon's text names its resource; a scroll bar's is the name a screen reader gives
+        // it: neither is shown.
+        if (!checkTexts || text.empty() || c.kind == win::ControlKind::Icon ||
+            c.kind == win::ControlKind::ScrollBarVert)
+            continue;
         int room = Width(r);
         if (c.kind == win::ControlKind::CheckBox) room -= r.bottom - r.top + 2;
         if (c.kind == win::ControlKind::GroupBox) room -= 8;

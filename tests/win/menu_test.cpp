@@ -204,6 +204,9 @@ TEST_F(WinMenuTest, MenuKeysOpenThePopupAndItsOwnKeysChoose) {
         {"alt+E from the list", true, {{'E', 'e'}, {'C', 'c'}}, {}, 2050},
         {"F10, down, return", false, {{VK_F1 + 9, 0}, {VK_DOWN, 0}, {VK_RETURN, '\r'}}, {}, 1050},
         {"alt alone, N", false, {{VK_MENU, 0}, {'N', 'n'}}, {}, 1050},
+        // In an open menu Left and Right go to the neighbouring menu.
+        {"alt+F, right, C", false, {{'F', 'f'}, {VK_RIGHT, 0}, {'C', 'c'}}, {}, 2050},
+        {"alt+E, left, N", false, {{'E', 'e'}, {VK_LEFT, 0}, {'N', 'n'}}, {}, 1050},
     };
     for (const KeyPath& path : kPaths) {
         SCOPED_TRACE(path.name);
@@ -230,7 +233,10 @@ TEST_F(WinMenuTest, MenuKeysOpenThePopupAndItsOwnKeysChoose) {
         }
         std::vector<std::pair<UINT, LPARAM>> expected{{0, 0}};
         if (path.command != 0) expected.emplace_back(path.command, 0);
-        EXPECT_EQ(MenuTraffic(), expected);
+        // Each popup that opens may have its items' states decided anew.
+        std::vector<std::pair<UINT, LPARAM>> traffic = MenuTraffic();
+        traffic.erase(std::unique(traffic.begin(), traffic.end()), traffic.end());
+        EXPECT_EQ(traffic, expected);
     }
 }
 

@@ -8,11 +8,14 @@
 // The objects of areas and lines are made when a reader first asks for them and dropped when
 // their window goes or their line does; nothing here runs while no reader listens.
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWindow>
@@ -309,6 +312,19 @@ class ItemAccessible : public LeafAccessible<ListBox> {
     int index_;
 };
 
+// Blank lines before the first line with a text are padding (a new Tape's lead-in, which puts
+// its newest line at the bottom): a reader is not given them, and the list starts at the first
+// line that says something.
+int LeadIn(const ListBox& list) {
+    const int count = list.Count();
+    int blank = 0;
+    for (; blank < count; ++blank) {
+        const std::optional<std::string_view> line = list.Line(blank);
+        if (line && line->find_first_not_of(' ') != std::string_view::npos) break;
+    }
+    return blank;
+}
+
 class ListAccessible : public QAccessibleWidget {
   public:
     explicit ListAccessible(ListBox* list)
@@ -322,33 +338,38 @@ class ListAccessible : public QAccessibleWidget {
         }
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return static_cast<int>(List()->Count()); }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) return nullptr;
-        ListBox* list = List();
-        return items_.Get(index, [&] { return new ItemAccessible(list, index); });
-    }
+    int childCount() const override { return static_cast<int>(List()->Count()) - LeadIn(*List()); }
+    QAccessibleInterface* child(int index) const override { return Line(index + LeadIn(*List())); }
     int indexOfChild(const QAccessibleInterface* child) const override {
         const auto* item = dynamic_cast<const ItemAccessible*>(child);
-        return item && item->isValid() ? item->Index() : -1;
+        if (!item || !item->isValid()) return -1;
+        const int at = item->Index() - LeadIn(*List());
+        return at >= 0 ? at : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         ListBox* list = List();
         const QPoint local = list->viewport()->mapFromGlobal(QPoint(x, y));
         if (!list->viewport()->rect().contains(local)) return nullptr;
         for (int i = list->Top(); i < list->Top() + list->VisibleLines(); ++i) {
-            if (list->RowRect(i).contains(local)) return child(i);
+            if (list->RowRect(i).contains(local)) return Line(i);
         }
         return nullptr;
     }
     QAccessibleInterface* focusChild() const override {
         const int selected = static_cast<int>(List()->Selection());
-        return selected >= 0 && List()->hasFocus() ? child(selected) : nullptr;
+        return selected >= 0 && List()->hasFocus() ? Line(selected) : nullptr;
+    }
+
+    // The object of the line at that index of the list box; none for a blank lead-in line.
+    QAccessibleInterface* Line(int index) const {
+        ListBox* list = List();
+        if (index < LeadIn(*list) || index >= list->Count()) return nullptr;
+        return items_.Get(index, [&] { return new ItemAccessible(list, index); });
     }
 
     // Objects of lines no longer there go.
     void DropGoneLines() {
-        const int count = childCount();
+        const int count = List()->Count();
         items_.DropIf([count](int index) { return index >= count; });
     }
 
@@ -357,6 +378,252 @@ class ListAccessible : public QAccessibleWidget {
 
     mutable ChildIds<int> items_;
 };
+
+// ---- Windows and dialogs, group boxes -------------------------------------------------------
+
+// The main window is a frame and a dialog a dialog, each named by its caption.
+class TopAccessible : public QAccessibleWidget {
+  public:
+    TopAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// ---- A dialog's scroll bar: a spin button ----------------------------------------------------
+
+// Named by its text, its value what the program says it sets; increasing it is a press on its
+// upper arrow, decreasing one on its lower arrow.
+class SpinAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit SpinAccessible(QWidget* bar) : QAccessibleWidget(bar, QAccessible::SpinBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            const Window* window = Record();
+            return window ? NameOf(window->accessibleValue) : QString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QStringList actionNames() const override {
+        return {increaseAction(), decreaseAction(), setFocusAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name == increaseAction()) {
+            Step(SB_LINEUP);
+        } else if (name == decreaseAction()) {
+            Step(SB_LINEDOWN);
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name == increaseAction()) return {QStringLiteral("Up")};
+        if (name == decreaseAction()) return {QStringLiteral("Down")};
+        return {};
+    }
+
+    // The value is a number where the text is one.
+    QVariant currentValue() const override {
+        const QString value = text(QAccessible::Value).trimmed();
+        bool number = false;
+        const int n = value.toInt(&number);
+        return number ? QVariant(n) : QVariant(value);
+    }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return {}; }
+    QVariant minimumValue() const override { return {}; }
+    QVariant minimumStepSize() const override { return 1; }
+
+  private:
+    const Window* Record() const {
+        return runningPlatform ? LookupWindow(HwndOfObject(widget())) : nullptr;
+    }
+    // As a click on the arrow: the step, then the end of the scroll.
+    void Step(WPARAM code) {
+        const Window* window = Record();
+        if (!window || !AcceptsInput(window->handle)) return;
+        const LPARAM from = MAKELONG(0, HandleWord(window->handle));
+        PostMessage(window->parent, WM_VSCROLL, code, from);
+        PostMessage(window->parent, WM_VSCROLL, SB_ENDSCROLL, from);
+    }
+};
+
+// ---- Drop-down lists, rules ------------------------------------------------------------------
+
+// Named by its label, its value the entry it shows; its child is the list it drops.
+class ComboAccessible : public QAccessibleWidget {
+  public:
+    explicit ComboAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == Box()->view() ? 0 : -1;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = Box()->view()->isVisible();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return {showMenuAction(), pressAction(), setFocusAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name == showMenuAction() || name == pressAction()) {
+            if (Box()->view()->isVisible()) {
+                Box()->hidePopup();
+            } else {
+                Box()->showPopup();
+            }
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+  private:
+    QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// A rule between parts of a dialog: a separator, with nothing to say.
+class RuleAccessible : public QAccessibleWidget {
+  public:
+    explicit RuleAccessible(QWidget* rule) : QAccessibleWidget(rule, QAccessible::Separator) {}
+
+    QString text(QAccessible::Text) const override { return QString(); }
+};
+
+class GroupAccessible : public QAccessibleWidget {
+  public:
+    explicit GroupAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
+};
+
+// ---- Menu items ------------------------------------------------------------------------------
+
+// A menu item's text is its name, "&" marks and all taken out, up to the tab; what follows the
+// tab is the key that chooses it, which is its key binding rather than part of its name.
+QString MenuItemName(const QString& text) {
+    QString name = text.section(QLatin1Char('\t'), 0, 0);
+    QString out;
+    for (int i = 0; i < name.size(); ++i) {
+        if (name[i] == QLatin1Char('&') && i + 1 < name.size()) ++i;
+        out += name[i];
+    }
+    return out;
+}
+
+QString MenuItemKey(const QString& text) {
+    return text.contains(QLatin1Char('\t')) ? text.section(QLatin1Char('\t'), 1) : QString();
+}
+
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    MenuItemAccessible(QAction* action, QWidget* owner) : action_(action), owner_(owner) {}
+
+    bool isValid() const override { return action_ && owner_; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation) const override {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return owner_ ? QAccessible::queryAccessibleInterface(owner_.data()) : nullptr;
+    }
+    int childCount() const override { return action_ && action_->menu() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        if (index != 0 || !action_ || !action_->menu()) return nullptr;
+        return QAccessible::queryAccessibleInterface(action_->menu());
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && action_ && child->object() == action_->menu() ? 0 : -1;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (!action_) return QString();
+        if (t == QAccessible::Name) return MenuItemName(action_->text());
+        if (t == QAccessible::Accelerator) return MenuItemKey(action_->text());
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        auto* menu = qobject_cast<QMenu*>(owner_.data());
+        if (!menu || !action_) return QRect();
+        const QRect at = menu->actionGeometry(action_);
+        return QRect(menu->mapToGlobal(at.topLeft()), at.size());
+    }
+    QAccessible::Role role() const override {
+        return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!action_ || !owner_) return s;
+        if (!action_->isEnabled()) s.disabled = true;
+        if (action_->isCheckable()) s.checkable = true;
+        if (action_->isChecked()) s.checked = true;
+        if (action_->menu()) s.hasPopup = true;
+        s.focusable = true;
+        if (!owner_->isVisible()) s.invisible = true;
+        if (auto* menu = qobject_cast<QMenu*>(owner_.data());
+            menu && menu->activeAction() == action_) {
+            s.focused = true;
+            s.hotTracked = true;
+        }
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        if (!action_ || action_->isSeparator() || !action_->isEnabled()) return {};
+        return {action_->menu() ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (!action_ || !action_->isEnabled()) return;
+        auto* menu = qobject_cast<QMenu*>(owner_.data());
+        if (name == pressAction() && !action_->menu()) {
+            action_->trigger();
+            if (menu) menu->hide();
+        } else if (name == showMenuAction() && menu) {
+            menu->setActiveAction(action_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (!action_ || name != pressAction()) return {};
+        const QString key = MenuItemKey(action_->text());
+        return key.isEmpty() ? QStringList{} : QStringList{key};
+    }
+
+  private:
+    QPointer<QAction> action_;
+    QPointer<QWidget> owner_;
+};
+
+// The menu an item of the program's menus lies in.
+QMenu* MenuOf(QAction* action) {
+    for (QObject* o : action->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(o)) return menu;
+    }
+    return nullptr;
+}
 
 // ---- The factory ---------------------------------------------------------------------------
 
@@ -369,12 +636,34 @@ bool IsProgramStatic(QLabel* label) {
 }
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
-    if (!runningPlatform || !object || !object->isWidgetType()) return nullptr;
+    if (!runningPlatform || !object) return nullptr;
+    // An item whose text carries its key.
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        QMenu* menu = MenuOf(action);
+        if (!menu || !action->text().contains(QLatin1Char('\t'))) return nullptr;
+        return new MenuItemAccessible(action, menu);
+    }
+    if (!object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (auto* client = dynamic_cast<ClientWidget*>(widget)) return new ClientAccessible(client);
     if (auto* list = dynamic_cast<ListBox*>(widget)) return new ListAccessible(list);
     if (auto* label = qobject_cast<QLabel*>(widget); label && IsProgramStatic(label)) {
         return new StaticAccessible(label);
+    }
+    if (IsGroupBox(widget)) return new GroupAccessible(widget);
+    const Window* window = LookupWindow(HwndOfObject(widget));
+    if (!window || window->widget != widget) return nullptr;
+    if (window->kind == Kind::ScrollBar) return new SpinAccessible(widget);
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && window->kind == Kind::ComboBox) {
+        return new ComboAccessible(box);
+    }
+    if (window->kind == Kind::Control && qobject_cast<QFrame*>(widget) &&
+        !qobject_cast<QLabel*>(widget)) {
+        return new RuleAccessible(widget);
+    }
+    if (window->kind == Kind::Dialog) return new TopAccessible(widget, QAccessible::Dialog);
+    if (window->kind == Kind::Custom && window->IsTopLevel()) {
+        return new TopAccessible(widget, QAccessible::Window);
     }
     return nullptr;
 }
@@ -434,9 +723,10 @@ void ListLinesChanged(ListBox& list) {
 }
 
 void ListSelectionMoved(ListBox& list, int index) {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&list);
+    auto* iface = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(&list));
     if (!iface || index < 0) return;
-    QAccessibleInterface* item = iface->child(index);
+    QAccessibleInterface* item = iface->Line(index);
+    if (!item) return;
     Tell(item, QAccessible::Selection);
     if (list.window()->isActiveWindow()) Tell(item, QAccessible::Focus);
 }
@@ -444,6 +734,12 @@ void ListSelectionMoved(ListBox& list, int index) {
 void StaticTextChanged(QLabel& label) {
     if (!ReaderListens()) return;
     QAccessibleValueChangeEvent event(&label, label.text());
+    Send(event);
+}
+
+void ControlValueChanged(QWidget& control, const std::string& value) {
+    if (!ReaderListens()) return;
+    QAccessibleValueChangeEvent event(&control, NameOf(value));
     Send(event);
 }
 
@@ -476,6 +772,16 @@ void NameDialogControls(HWND dialog) {
 }  // namespace qt
 
 using namespace qt;
+
+BOOL SetAccessibleValue(HWND control, const char* value) {
+    Window* window = LookupWindow(control);
+    if (!window || !window->widget) return FALSE;
+    const std::string next = value ? value : "";
+    if (next == window->accessibleValue) return TRUE;
+    window->accessibleValue = next;
+    ControlValueChanged(*window->widget, next);
+    return TRUE;
+}
 
 BOOL SetAccessibleArea(HWND hwnd, const ACCESSIBLEAREA* area) {
     Window* window = LookupWindow(hwnd);

@@ -248,6 +248,7 @@ struct Window {
     HWND focusWhenDisabled{};           // top-level: its window that had the focus then
     bool transparent = false;           // draws only its lines and title: what lies beneath shows
     std::vector<AccessibleArea> areas;  // Custom: in reading order, row by row
+    std::string accessibleValue;  // a control's value as a reader says it (SetAccessibleValue)
 
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
 };
@@ -457,6 +458,7 @@ LRESULT ScrollBarProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
 // ---- The group box (groupbox.cpp) ---------------------------------------------------------
 
 QWidget* CreateGroupBoxControl(Window& window, const QString& title, QWidget* parent);
+bool IsGroupBox(const QWidget* widget);
 
 // ---- Drop-down lists (combobox.cpp) --------------------------------------------------------
 
@@ -490,6 +492,8 @@ void ListLinesChanged(ListBox& list);
 void ListSelectionMoved(ListBox& list, int index);
 // A Static's text changed.
 void StaticTextChanged(QLabel& label);
+// A control's value as a reader says it changed.
+void ControlValueChanged(QWidget& control, const std::string& value);
 // Names a dialog's controls that have no text of their own after the static text before them.
 void NameDialogControls(HWND dialog);
 

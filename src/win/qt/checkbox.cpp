@@ -25,7 +25,9 @@ QWidget* CreateCheckBox(Window& window, const QString& text, QWidget* dialog, HW
     window.widget = box;
     const HWND self = window.handle;
     const WORD id = window.id;
-    QObject::connect(box, &QAbstractButton::clicked, box, [dialogHwnd, self, id] {
+    // Told of every toggle but BM_SETCHECK's: a click, Space, and a screen reader's toggle,
+    // which changes the state without a click.
+    QObject::connect(box, &QAbstractButton::toggled, box, [dialogHwnd, self, id] {
         SendMessage(dialogHwnd, WM_COMMAND, id,
                     MAKELONG(HandleWord(self), static_cast<WORD>(BN_CLICKED)));
     });

@@ -10,6 +10,8 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QPushButton>
 #include <cmath>
@@ -41,6 +43,25 @@ class DialogWidget : public QWidget {
 
   private:
     HWND hwnd_;
+};
+
+// A dialog's push button. The style marks the default button as it marks the focused one, so
+// once the keyboard moves the focus a dotted rectangle inside shows which button has it, as on
+// the spin arrows.
+class DialogButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        constexpr int kInset = 4;
+        painter.drawRect(rect().adjusted(kInset, kInset, -kInset - 1, -kInset - 1));
+    }
 };
 
 struct Running {
@@ -151,7 +172,7 @@ QWidget* MakeControl(Window& control, const DialogControl& c, QWidget* dialog, H
             return CreateCheckBox(control, text, dialog, dialogHwnd);
         case ControlKind::PushButton:
         case ControlKind::DefPushButton: {
-            auto* button = new QPushButton(text, dialog);
+            auto* button = new DialogButton(text, dialog);
             button->setAutoDefault(false);
             control.defaultButton = c.kind == ControlKind::DefPushButton;
             button->setDefault(control.defaultButton);
@@ -261,6 +282,15 @@ void MoveFocus(HWND dialog, bool back) {
         next = back ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
     }
     SetFocus(stops[next]);
+    // From the first Tab on, the style draws the focus on every control it reaches, as it
+    // does once a person moves it with the keyboard.
+    if (const Window* focused = LookupWindow(stops[next]); focused && focused->widget) {
+        QWidget* window = focused->widget->window();
+        if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            window->setAttribute(Qt::WA_KeyboardFocusChange);
+            window->update();
+        }
+    }
 }
 
 // Enter: a focused push button is the default for the moment, as a dialog always had it;

@@ -53,6 +53,10 @@ class GroupBox : public QWidget {
 
 }  // namespace
 
+bool IsGroupBox(const QWidget* widget) {
+    return dynamic_cast<const GroupBox*>(widget) != nullptr;
+}
+
 QWidget* CreateGroupBoxControl(Window& window, const QString& title, QWidget* parent) {
     window.kind = Kind::Control;
     window.ctlColour = CTLCOLOR_BTN;

@@ -2,6 +2,7 @@
 // becomes virtual keys; a test's key press becomes Qt's), and the filter that turns Qt's input
 // into queued messages.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -162,6 +163,9 @@ class InputFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::ShortcutOverride:
+                // An open menu has the keyboard: it hands Left and Right on to its menu bar,
+                // which moves to the neighbouring menu.
+                if (QApplication::activePopupWidget()) return false;
                 // Our windows' keys are the program's: no Qt shortcut (such as the menu bar's
                 // Alt+letter) may take one before it is queued.
                 if (!watched->isWidgetType() || HwndOfObject(watched) == HWND{}) return false;
@@ -169,7 +173,7 @@ class InputFilter : public QObject {
                 return true;
             case QEvent::KeyPress:
             case QEvent::KeyRelease: {
-                if (!watched->isWidgetType()) return false;
+                if (!watched->isWidgetType() || QApplication::activePopupWidget()) return false;
                 const HWND hwnd = HwndOfObject(watched);
                 if (hwnd == HWND{}) return false;
                 // A disabled window hears no keys.

@@ -434,16 +434,85 @@ class StaticProxy : public Proxy {
 
 // ---- The program's list boxes: a list of its lines ----------------------------------------
 
+// The ids first..last, in turn: the elements a reader is given of an object.
+class IdEnumerator : public IEnumVARIANT {
+  public:
+    IdEnumerator(::LONG first, ::LONG last, ::LONG at = 0) : first_(first), last_(last), at_(at) {}
+    virtual ~IdEnumerator() = default;
+    IdEnumerator(const IdEnumerator&) = delete;
+    IdEnumerator& operator=(const IdEnumerator&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IEnumVARIANT)) {
+            return E_NOINTERFACE;
+        }
+        *out = static_cast<IEnumVARIANT*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
+        if (!out) return E_POINTER;
+        ULONG n = 0;
+        for (; n < count && first_ + at_ <= last_; ++n, ++at_) {
+            VariantInit(&out[n]);
+            out[n].vt = VT_I4;
+            out[n].lVal = first_ + at_;
+        }
+        if (fetched) *fetched = n;
+        return n == count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
+        const ::LONG room = std::max<::LONG>(0, last_ - first_ + 1 - at_);
+        const ::LONG step = std::min<::LONG>(room, static_cast<::LONG>(count));
+        at_ += step;
+        return step == static_cast<::LONG>(count) ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override {
+        at_ = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override {
+        if (!out) return E_POINTER;
+        *out = new IdEnumerator(first_, last_, at_);
+        return S_OK;
+    }
+
+  private:
+    ::LONG first_;
+    ::LONG last_;
+    ::LONG at_;
+    std::atomic<ULONG> refs_{1};
+};
+
 // A Tape line is blanks, the text and its symbol: the reader is given the text. The lines are
-// elements of the list, numbered from 1 as the system numbers a list box's items.
+// elements of the list, numbered from 1 as the system numbers a list box's items (and tells
+// of their selection). Blank lines before the first line with a text are padding (a new
+// Tape's lead-in, which puts its newest line at the bottom): a reader is not given them.
 class ListProxy : public Proxy {
   public:
     using Proxy::Proxy;
 
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (!IsEqualIID(riid, IID_IEnumVARIANT)) return Proxy::QueryInterface(riid, out);
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        *out = static_cast<IEnumVARIANT*>(new IdEnumerator(LeadIn() + 1, Count()));
+        return S_OK;
+    }
+
     HRESULT STDMETHODCALLTYPE get_accChildCount(::LONG* out) override {
         if (Gone()) return CO_E_OBJNOTCONNECTED;
         if (!out) return E_POINTER;
-        *out = Count();
+        *out = Count() - LeadIn();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
@@ -564,7 +633,7 @@ class ListProxy : public Proxy {
         if (::PtInRect(&client, at)) {
             const auto hit = static_cast<::DWORD>(
                 SendMessageA(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y)));
-            if (HIWORD(hit) == 0) {
+            if (HIWORD(hit) == 0 && IsLine(static_cast<::LONG>(LOWORD(hit)) + 1)) {
                 out->vt = VT_I4;
                 out->lVal = static_cast<::LONG>(LOWORD(hit)) + 1;
                 return S_OK;
@@ -589,13 +658,13 @@ class ListProxy : public Proxy {
         const ::LONG id = ChildOf(start);
         ::LONG to = 0;
         if (id == CHILDID_SELF && dir == NAVDIR_FIRSTCHILD) {
-            to = Count() > 0 ? 1 : 0;
+            to = Count() > LeadIn() ? LeadIn() + 1 : 0;
         } else if (id == CHILDID_SELF && dir == NAVDIR_LASTCHILD) {
-            to = Count();
+            to = Count() > LeadIn() ? Count() : 0;
         } else if (IsLine(id) && (dir == NAVDIR_NEXT || dir == NAVDIR_DOWN)) {
             to = id < Count() ? id + 1 : 0;
         } else if (IsLine(id) && (dir == NAVDIR_PREVIOUS || dir == NAVDIR_UP)) {
-            to = id - 1;
+            to = IsLine(id - 1) ? id - 1 : 0;
         } else if (id == CHILDID_SELF) {
             return system_->accNavigate(dir, start, out);
         }
@@ -609,11 +678,27 @@ class ListProxy : public Proxy {
         const auto n = SendMessageA(hwnd_, LB_GETCOUNT, 0, 0);
         return n < 0 ? 0 : static_cast<::LONG>(n);
     }
-    bool IsLine(::LONG id) const { return id >= 1 && id <= Count(); }
+    bool IsLine(::LONG id) const { return id > LeadIn() && id <= Count(); }
     // The selected line's id; 0 for none.
     ::LONG Selected() const {
         const auto index = SendMessageA(hwnd_, LB_GETCURSEL, 0, 0);
-        return index < 0 ? 0 : static_cast<::LONG>(index) + 1;
+        const ::LONG id = index < 0 ? 0 : static_cast<::LONG>(index) + 1;
+        return IsLine(id) ? id : 0;
+    }
+    ::LONG LeadIn() const {
+        const ::LONG count = Count();
+        ::LONG blank = 0;
+        for (; blank < count; ++blank) {
+            const auto index = static_cast<::WPARAM>(blank);
+            const auto length = SendMessageA(hwnd_, LB_GETTEXTLEN, index, 0);
+            if (length <= 0) continue;
+            std::string line(static_cast<std::size_t>(length) + 1, '\0');
+            const auto got =
+                SendMessageA(hwnd_, LB_GETTEXT, index, reinterpret_cast<::LPARAM>(line.data()));
+            line.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+            if (!Trimmed(line).empty()) break;
+        }
+        return blank;
     }
 };
 
@@ -668,7 +753,7 @@ class DialogControlProxy : public Proxy {
 
     // A control with a text of its own (a button, a group box's title) is named by it; an
     // icon's text is its resource's name, which says nothing to a person unless nothing else
-    // names it.
+    // names it; a rule is named by nothing.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
         if (Gone()) return CO_E_OBJNOTCONNECTED;
         if (ChildOf(child) != CHILDID_SELF) return system_->get_accName(child, out);
@@ -676,14 +761,342 @@ class DialogControlProxy : public Proxy {
         GetClassNameA(hwnd_, name, sizeof name);
         const auto style = static_cast<::DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
         const bool icon = lstrcmpiA(name, "static") == 0 && (style & SS_TYPEMASK) == SS_ICON;
-        std::string text = icon ? "" : ControlText(hwnd_);
+        // A drop-down list's text is the entry it shows, its value: its label names it.
+        std::string text = icon || Sort() == Role::Combo ? "" : ControlText(hwnd_);
+        if (Sort() == Role::Rule) return Text(out, "");
         if (text.empty()) text = NamingText(hwnd_);
         if (text.empty()) text = WindowTextOf(hwnd_);
         return Text(out, text);
     }
+    // A drop-down list's value is the entry it shows.
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (ChildOf(child) != CHILDID_SELF || Sort() != Role::Combo) {
+            return system_->get_accValue(child, out);
+        }
+        const auto index = SendMessageA(hwnd_, CB_GETCURSEL, 0, 0);
+        std::string entry;
+        if (index >= 0) {
+            const auto length =
+                SendMessageA(hwnd_, CB_GETLBTEXTLEN, static_cast<::WPARAM>(index), 0);
+            entry.assign(length > 0 ? static_cast<std::size_t>(length) + 1 : 1, '\0');
+            const auto got = SendMessageA(hwnd_, CB_GETLBTEXT, static_cast<::WPARAM>(index),
+                                          reinterpret_cast<::LPARAM>(entry.data()));
+            entry.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        }
+        return Text(out, entry);
+    }
+    // The roles the system gives these controls, where its own objects do not tell them.
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        const Role sort = Sort();
+        if (ChildOf(child) != CHILDID_SELF || sort == Role::Other) {
+            return system_->get_accRole(child, out);
+        }
+        if (!out) return E_POINTER;
+        out->vt = VT_I4;
+        switch (sort) {
+            case Role::Button:
+                out->lVal = ROLE_SYSTEM_PUSHBUTTON;
+                break;
+            case Role::Check:
+                out->lVal = ROLE_SYSTEM_CHECKBUTTON;
+                break;
+            case Role::Group:
+                out->lVal = ROLE_SYSTEM_GROUPING;
+                break;
+            case Role::Combo:
+                out->lVal = ROLE_SYSTEM_COMBOBOX;
+                break;
+            case Role::Text:
+                out->lVal = ROLE_SYSTEM_STATICTEXT;
+                break;
+            case Role::Graphic:
+                out->lVal = ROLE_SYSTEM_GRAPHIC;
+                break;
+            case Role::Rule:
+                out->lVal = ROLE_SYSTEM_SEPARATOR;
+                break;
+            case Role::Other:
+                break;
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        const HRESULT hr = system_->get_accState(child, out);
+        if (hr != S_OK || ChildOf(child) != CHILDID_SELF || !out || out->vt != VT_I4) return hr;
+        const Role sort = Sort();
+        if (sort == Role::Check && SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            out->lVal |= STATE_SYSTEM_CHECKED;
+        }
+        if (sort == Role::Button &&
+            (SendMessageA(hwnd_, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+            out->lVal |= STATE_SYSTEM_DEFAULT;
+        }
+        if (sort == Role::Text || sort == Role::Graphic) out->lVal |= STATE_SYSTEM_READONLY;
+        if (sort == Role::Combo && SendMessageA(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) {
+            out->lVal |= STATE_SYSTEM_EXPANDED;
+        } else if (sort == Role::Combo) {
+            out->lVal |= STATE_SYSTEM_COLLAPSED;
+        }
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (ChildOf(child) != CHILDID_SELF) return system_->get_accDefaultAction(child, out);
+        switch (Sort()) {
+            case Role::Button:
+                return Text(out, "Press");
+            case Role::Check:
+                return Text(out, SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED ? "Uncheck"
+                                                                                       : "Check");
+            case Role::Combo:
+                return Text(out, SendMessageA(hwnd_, CB_GETDROPPEDSTATE, 0, 0) ? "Close" : "Open");
+            default:
+                return system_->get_accDefaultAction(child, out);
+        }
+    }
+    // As a click on it: posted, so that the reader is answered before the dialog acts.
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        const Role sort = Sort();
+        if (ChildOf(child) != CHILDID_SELF) return system_->accDoDefaultAction(child);
+        if ((sort == Role::Button || sort == Role::Check || sort == Role::Combo) &&
+            !::IsWindowEnabled(hwnd_)) {
+            return E_FAIL;
+        }
+        switch (sort) {
+            case Role::Button:
+            case Role::Check:
+                return ::PostMessageA(hwnd_, BM_CLICK, 0, 0) ? S_OK : E_FAIL;
+            case Role::Combo: {
+                const bool open = SendMessageA(hwnd_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+                return ::PostMessageA(hwnd_, CB_SHOWDROPDOWN, open ? FALSE : TRUE, 0) ? S_OK
+                                                                                      : E_FAIL;
+            }
+            default:
+                return system_->accDoDefaultAction(child);
+        }
+    }
+
+  private:
+    enum class Role { Button, Check, Group, Combo, Text, Graphic, Rule, Other };
+    Role Sort() const {
+        char name[16] = "";
+        GetClassNameA(hwnd_, name, sizeof name);
+        const auto style = static_cast<::DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
+        if (lstrcmpiA(name, "button") == 0) {
+            switch (style & 0x0F) {
+                case BS_PUSHBUTTON:
+                case BS_DEFPUSHBUTTON:
+                    return Role::Button;
+                case BS_CHECKBOX:
+                case BS_AUTOCHECKBOX:
+                    return Role::Check;
+                case BS_GROUPBOX:
+                    return Role::Group;
+                default:
+                    return Role::Other;
+            }
+        }
+        if (lstrcmpiA(name, "combobox") == 0) return Role::Combo;
+        if (lstrcmpiA(name, "static") != 0) return Role::Other;
+        switch (style & SS_TYPEMASK) {
+            case SS_ICON:
+            case SS_BITMAP:
+                return Role::Graphic;
+            case SS_BLACKRECT:
+            case SS_GRAYRECT:
+            case SS_WHITERECT:
+            case SS_BLACKFRAME:
+            case SS_GRAYFRAME:
+            case SS_WHITEFRAME:
+            case SS_ETCHEDHORZ:
+            case SS_ETCHEDVERT:
+            case SS_ETCHEDFRAME:
+                return Role::Rule;
+            default:
+                return Role::Text;
+        }
+    }
 };
 
-enum class ProxyKind { Client, Static, List, DialogControl };
+// ---- A dialog's scroll bar: a spin button -------------------------------------------------
+
+// Named by its text, its value what the program says it sets. Its two arrows are its elements
+// (1 the upper, 2 the lower), each pressed as a click on it is.
+class SpinProxy : public Proxy {
+  public:
+    using Proxy::Proxy;
+
+    HRESULT STDMETHODCALLTYPE get_accChildCount(::LONG* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (!out) return E_POINTER;
+        *out = 2;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        return IsArrow(ChildOf(child)) ? S_FALSE : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        const ::LONG id = ChildOf(child);
+        if (id == CHILDID_SELF) return Text(out, ControlText(hwnd_));
+        if (!IsArrow(id)) return E_INVALIDARG;
+        return Text(out, Action(id));
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (ChildOf(child) != CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
+        const WindowInfo* info = InfoOf(OurWindow(hwnd_));
+        return Text(out, info ? info->accessibleValue : std::string());
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (!out) return E_POINTER;
+        const ::LONG id = ChildOf(child);
+        if (id != CHILDID_SELF && !IsArrow(id)) return E_INVALIDARG;
+        out->vt = VT_I4;
+        out->lVal = id == CHILDID_SELF ? ROLE_SYSTEM_SPINBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        const ::LONG id = ChildOf(child);
+        if (id == CHILDID_SELF) return system_->get_accState(child, out);
+        if (!out) return E_POINTER;
+        if (!IsArrow(id)) return E_INVALIDARG;
+        out->vt = VT_I4;
+        out->lVal = ::IsWindowEnabled(hwnd_) ? 0 : STATE_SYSTEM_UNAVAILABLE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        const ::LONG id = ChildOf(child);
+        if (id == CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
+        if (!IsArrow(id)) return E_INVALIDARG;
+        return Text(out, Action(id));
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        const ::LONG id = ChildOf(child);
+        if (id == CHILDID_SELF) return system_->get_accKeyboardShortcut(child, out);
+        if (!IsArrow(id)) return E_INVALIDARG;
+        return Text(out, id == kUpper ? "Up" : "Down");
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        const ::LONG id = ChildOf(child);
+        if (id == CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
+        if (!IsArrow(id)) return E_INVALIDARG;
+        if (!::IsWindowEnabled(hwnd_)) return E_FAIL;
+        // As a click on the arrow: the step, then the end of the scroll.
+        const ::HWND dialog = ::GetParent(hwnd_);
+        const auto from = reinterpret_cast<::LPARAM>(hwnd_);
+        const ::WPARAM code = id == kUpper ? SB_LINEUP : SB_LINEDOWN;
+        const bool posted = ::PostMessageA(dialog, WM_VSCROLL, code, from) &&
+                            ::PostMessageA(dialog, WM_VSCROLL, SB_ENDSCROLL, from);
+        return posted ? S_OK : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(::LONG* x, ::LONG* y, ::LONG* w, ::LONG* h,
+                                          VARIANT child) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        const ::LONG id = ChildOf(child);
+        if (id == CHILDID_SELF) return system_->accLocation(x, y, w, h, child);
+        if (!x || !y || !w || !h) return E_POINTER;
+        if (!IsArrow(id)) return E_INVALIDARG;
+        ::RECT r{};
+        ::GetWindowRect(hwnd_, &r);
+        const ::LONG arrow = std::min<::LONG>(r.right - r.left, (r.bottom - r.top) / 2);
+        *x = r.left;
+        *y = id == kUpper ? r.top : r.bottom - arrow;
+        *w = r.right - r.left;
+        *h = arrow;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(::LONG dir, VARIANT start, VARIANT* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (!out) return E_POINTER;
+        const ::LONG id = ChildOf(start);
+        ::LONG to = 0;
+        if (id == CHILDID_SELF && dir == NAVDIR_FIRSTCHILD) {
+            to = kUpper;
+        } else if (id == CHILDID_SELF && dir == NAVDIR_LASTCHILD) {
+            to = kLower;
+        } else if (id == kUpper && (dir == NAVDIR_NEXT || dir == NAVDIR_DOWN)) {
+            to = kLower;
+        } else if (id == kLower && (dir == NAVDIR_PREVIOUS || dir == NAVDIR_UP)) {
+            to = kUpper;
+        } else if (id == CHILDID_SELF) {
+            return system_->accNavigate(dir, start, out);
+        }
+        out->vt = to > 0 ? VT_I4 : VT_EMPTY;
+        out->lVal = to;
+        return to > 0 ? S_OK : S_FALSE;
+    }
+
+  private:
+    static constexpr ::LONG kUpper = 1;
+    static constexpr ::LONG kLower = 2;
+    static bool IsArrow(::LONG id) { return id == kUpper || id == kLower; }
+    // The action's name is the arrow's: a reader says what pressing it does.
+    static std::string Action(::LONG id) { return id == kUpper ? "Increase" : "Decrease"; }
+};
+
+// ---- A dialog: named by its caption --------------------------------------------------------
+
+class DialogProxy : public Proxy {
+  public:
+    using Proxy::Proxy;
+
+    // Its children are its controls, in the dialog's order.
+    HRESULT STDMETHODCALLTYPE get_accChildCount(::LONG* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (!out) return E_POINTER;
+        *out = static_cast<::LONG>(Controls().size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        const std::vector<::HWND> controls = Controls();
+        const ::LONG id = ChildOf(child);
+        if (id < 1 || id > static_cast<::LONG>(controls.size())) return E_INVALIDARG;
+        return AccessibleObjectFromWindow(controls[static_cast<std::size_t>(id - 1)],
+                                          static_cast<::DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                          reinterpret_cast<void**>(out));
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (ChildOf(child) != CHILDID_SELF) return system_->get_accName(child, out);
+        return Text(out, WindowTextOf(hwnd_));
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
+        if (Gone()) return CO_E_OBJNOTCONNECTED;
+        if (ChildOf(child) != CHILDID_SELF) return system_->get_accRole(child, out);
+        if (!out) return E_POINTER;
+        out->vt = VT_I4;
+        out->lVal = ROLE_SYSTEM_DIALOG;
+        return S_OK;
+    }
+
+  private:
+    std::vector<::HWND> Controls() const {
+        std::vector<::HWND> out;
+        for (::HWND c = ::GetWindow(hwnd_, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+            out.push_back(c);
+        }
+        return out;
+    }
+};
+
+enum class ProxyKind { Client, Static, List, DialogControl, Spin, Dialog };
 
 // The object answering WM_GETOBJECT for a window's client, made afresh for each question.
 bool Answer(::HWND real, ProxyKind kind, ::WPARAM wParam, ::LRESULT* answer) {
@@ -708,6 +1121,12 @@ bool Answer(::HWND real, ProxyKind kind, ::WPARAM wParam, ::LRESULT* answer) {
         case ProxyKind::DialogControl:
             proxy = new DialogControlProxy(real, system);
             break;
+        case ProxyKind::Spin:
+            proxy = new SpinProxy(real, system);
+            break;
+        case ProxyKind::Dialog:
+            proxy = new DialogProxy(real, system);
+            break;
     }
     *answer = LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(proxy));
     proxy->Release();
@@ -715,6 +1134,7 @@ bool Answer(::HWND real, ProxyKind kind, ::WPARAM wParam, ::LRESULT* answer) {
 }
 
 constexpr const char* kDialogControl = "hourMillDialogControl";
+constexpr const char* kDialog = "hourMillDialog";
 
 // The system's procedure of each control we subclassed, kept here rather than in a property of
 // the window: every message a control gets looks it up, and a property costs the system more
@@ -725,9 +1145,12 @@ std::unordered_map<::HWND, WNDPROC>& SystemProcs() {
 }
 
 ProxyKind KindOfControl(::HWND hwnd) {
-    if (GetPropA(hwnd, kDialogControl)) return ProxyKind::DialogControl;
     char name[16] = "";
     GetClassNameA(hwnd, name, sizeof name);
+    if (GetPropA(hwnd, kDialog)) return ProxyKind::Dialog;
+    if (GetPropA(hwnd, kDialogControl)) {
+        return lstrcmpiA(name, "scrollbar") == 0 ? ProxyKind::Spin : ProxyKind::DialogControl;
+    }
     return lstrcmpiA(name, "static") == 0 ? ProxyKind::Static : ProxyKind::List;
 }
 
@@ -740,13 +1163,31 @@ ProxyKind KindOfControl(::HWND hwnd) {
         if (Answer(hwnd, KindOfControl(hwnd), wParam, &object)) return object;
     }
     const ::LRESULT answer = CallWindowProcA(system, hwnd, msg, wParam, lParam);
-    if (msg == WM_SETTEXT && answer && KindOfControl(hwnd) == ProxyKind::Static) {
+    if (KindOfControl(hwnd) == ProxyKind::Spin) {
+        if (msg == WM_PAINT) DrawSpinFocus(hwnd);
+        // A press redraws the arrow without the focus: it is drawn again once let go.
+        if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_LBUTTONUP || msg == WM_KEYUP) {
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+        }
+    }
+    // A text the program writes is told, a dialog's as the main window's.
+    if (msg == WM_SETTEXT && answer &&
+        (KindOfControl(hwnd) == ProxyKind::Static || IsStaticText(hwnd))) {
         NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     }
     if (msg == WM_NCDESTROY) {
+        // A value said of a window that has gone is not said of the next one given its handle.
+        if (Platform* p = Running()) {
+            if (const WORD h = p->windows.Find(hwnd)) {
+                if (const auto it = p->windowInfo.find(h); it != p->windowInfo.end()) {
+                    it->second.accessibleValue.clear();
+                }
+            }
+        }
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
         SystemProcs().erase(hwnd);
         RemovePropA(hwnd, kDialogControl);
+        RemovePropA(hwnd, kDialog);
     }
     return answer;
 }
@@ -786,6 +1227,8 @@ void DescribeControl(::HWND real, Kind kind) {
 }
 
 void DescribeDialogControls(::HWND dialog) {
+    SetPropA(dialog, kDialog, reinterpret_cast<HANDLE>(1));
+    Subclass(dialog);
     for (::HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
         SetPropA(c, kDialogControl, reinterpret_cast<HANDLE>(1));
         Subclass(c);
@@ -797,6 +1240,17 @@ void DescribeDialogControls(::HWND dialog) {
 namespace win {
 
 using namespace win32;
+
+BOOL SetAccessibleValue(HWND control, const char* value) {
+    ::HWND real = RealWindow(control);
+    if (!real) return FALSE;
+    WindowInfo& info = P().windowInfo[WindowHandle(real)];
+    const std::string next = value ? value : "";
+    if (next == info.accessibleValue) return TRUE;
+    info.accessibleValue = next;
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, real, OBJID_CLIENT, CHILDID_SELF);
+    return TRUE;
+}
 
 BOOL SetAccessibleArea(HWND hwnd, const ACCESSIBLEAREA* area) {
     ::HWND real = RealWindow(hwnd);

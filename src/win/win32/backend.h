@@ -172,6 +172,8 @@ struct WindowInfo {
     std::optional<RECT> placed;
     // A dialog: its template, laid out again at a new DPI.
     const DialogTemplate* tmpl = nullptr;
+    // A control's value as a reader says it (SetAccessibleValue).
+    std::string accessibleValue;
 };
 
 struct ClassInfo {
@@ -295,6 +297,8 @@ bool InHelpViewer(::HWND real);
 void EndAllFilling();
 // After the program changed a drop-down list: the selection it now knows.
 void NoteComboSelection(::HWND combo);
+// Draws a focused spin scroll bar's focus on its two arrows, after the system has drawn it.
+void DrawSpinFocus(::HWND bar);
 
 // Before a message goes to a list box: LB_INITSTORAGE begins a filling, and the first message
 // that is no new line ends it.

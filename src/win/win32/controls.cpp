@@ -1,5 +1,8 @@
 // The system's list boxes and drop-down lists as the program drives them: a list box being filled
 // is drawn once the filling ends, and a drop-down list's selection is the one the program knows.
+// A dialog's scroll bar, a spin whose middle lies under a text, shows its focus on its arrows.
+
+#include <algorithm>
 
 #include "win/win.h"
 #include "win/win32/backend.h"
@@ -59,6 +62,22 @@ void EndAllFilling() {
 void NoteComboSelection(::HWND combo) {
     if (WindowInfo* info = InfoOf(OurWindow(combo)); info && info->kind == Kind::Combo)
         info->comboSelection = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+}
+
+void DrawSpinFocus(::HWND bar) {
+    if (::GetFocus() != bar) return;
+    ::RECT r{};
+    ::GetClientRect(bar, &r);
+    const int arrow = std::min<int>({static_cast<int>(r.right), static_cast<int>(r.bottom) / 2,
+                                     ::GetSystemMetrics(SM_CYVSCROLL)});
+    if (arrow < 8) return;
+    ::HDC dc = ::GetDC(bar);
+    constexpr int kInset = 3;
+    for (const int top : {0, static_cast<int>(r.bottom) - arrow}) {
+        const ::RECT ring{kInset, top + kInset, r.right - kInset, top + arrow - kInset};
+        ::DrawFocusRect(dc, &ring);
+    }
+    ::ReleaseDC(bar, dc);
 }
 
 }  // namespace win::win32

@@ -41,6 +41,14 @@ std::string RoleName(int role) {
             return "Window";
         case QAccessible::MenuBar:
             return "MenuBar";
+        case QAccessible::MenuItem:
+            return "MenuItem";
+        case QAccessible::PopupMenu:
+            return "PopupMenu";
+        case QAccessible::SpinBox:
+            return "SpinBox";
+        case QAccessible::Separator:
+            return "Separator";
         default: {
             const char* key = QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
             return key ? key : std::to_string(role);
@@ -72,6 +80,10 @@ AccessibleNode Walk(QAccessibleInterface* iface, int depth) {
     node.checked = state.checked;
     if (QAccessibleActionInterface* actions = iface->actionInterface()) {
         for (const QString& a : actions->actionNames()) node.actions.push_back(a.toStdString());
+        if (!actions->actionNames().isEmpty()) {
+            const QStringList keys = actions->keyBindingsForAction(actions->actionNames().first());
+            if (!keys.isEmpty()) node.keyBinding = keys.first().toStdString();
+        }
     }
     if (depth > 16) return node;
     for (int i = 0; i < iface->childCount(); ++i) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -224,6 +225,20 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     const Window* window = LookupWindow(hwnd);
     if (!window) return false;
     return window->widget->window()->grab().save(QString::fromStdString(path), "PNG");
+}
+
+Picture WindowPicture(HWND hwnd) {
+    Picture shot;
+    const Window* window = LookupWindow(hwnd);
+    if (!window || !window->widget || !window->widget->isVisible()) return shot;
+    const QImage image = window->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shot.width = image.width();
+    shot.height = image.height();
+    shot.pixels.reserve(static_cast<std::size_t>(shot.width) * shot.height);
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) shot.pixels.push_back(image.pixel(x, y) & 0xFFFFFFu);
+    }
+    return shot;
 }
 
 DWORD WindowIconPixel(HWND window, int x, int y) {

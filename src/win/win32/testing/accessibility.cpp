@@ -46,6 +46,7 @@ std::string RoleName(::LONG role) {
         {ROLE_SYSTEM_MENUITEM, "MenuItem"},
         {ROLE_SYSTEM_MENUPOPUP, "PopupMenu"},
         {ROLE_SYSTEM_BUTTONDROPDOWN, "ButtonDropDown"},
+        {ROLE_SYSTEM_SEPARATOR, "Separator"},
     };
     for (const Named& r : kRoles) {
         if (r.role == role) return r.name;
@@ -215,8 +216,15 @@ AccessibleNode Walk(const Element& e, int depth) {
     if (std::string action = e.DefaultAction(); !action.empty()) {
         node.actions.push_back(std::move(action));
     }
+    node.keyBinding = e.Text(&IAccessible::get_accKeyboardShortcut);
     if (depth > 16) return node;
-    for (const Element& child : ChildrenOf(e)) node.children.push_back(Walk(child, depth + 1));
+    const std::vector<Element> children = ChildrenOf(e);
+    // A spin button's arrows are how a reader increases and decreases it: its actions.
+    if (node.role == "SpinBox") {
+        for (const Element& arrow : children) node.actions.push_back(arrow.DefaultAction());
+        return node;
+    }
+    for (const Element& child : children) node.children.push_back(Walk(child, depth + 1));
     return node;
 }
 
@@ -295,7 +303,15 @@ bool DoAccessibleAction(HWND window, const std::string& role, const std::string&
     const auto match = [&](const Element& e) {
         return RoleName(e.Role()) == role && e.Name() == name;
     };
-    if (!Find(top, match, 0, &found) || found.DefaultAction() != action) return false;
+    if (!Find(top, match, 0, &found)) return false;
+    if (found.DefaultAction() != action && found.Role() == ROLE_SYSTEM_SPINBUTTON) {
+        // A spin button's action is the default action of one of its arrows.
+        for (const Element& arrow : ChildrenOf(found)) {
+            if (arrow.DefaultAction() == action)
+                return SUCCEEDED(arrow.object->accDoDefaultAction(Child(arrow.id)));
+        }
+    }
+    if (found.DefaultAction() != action) return false;
     return SUCCEEDED(found.object->accDoDefaultAction(Child(found.id)));
 }
 

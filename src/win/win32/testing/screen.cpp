@@ -135,6 +135,10 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     return SavePicture(TakePicture(win32::RealWindow(hwnd)), path);
 }
 
+Picture WindowPicture(HWND hwnd) {
+    return TakePicture(win32::RealWindow(hwnd));
+}
+
 void ChooseMenuItem(HWND window, UINT id) {
     const HMENU bar = GetMenu(window);
     const UINT state = GetMenuState(bar, id, MF_BYCOMMAND);
