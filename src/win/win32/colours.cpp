@@ -61,7 +61,7 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
     real.cbSize = sizeof real;
     auto* hc = static_cast<HIGHCONTRAST*>(pvParam);
     if (!::SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof real, &real, 0)) return FALSE;
-    hc->dwFlags = (real.dwFlags & HCF_HIGHCONTRASTON) ? win::HCF_HIGHCONTRASTON : 0;
+    hc->dwFlags = (real.dwFlags & HCF_HIGHCONTRASTON) != 0 ? HCF_HIGHCONTRASTON : 0;
     hc->lpszDefaultScheme = nullptr;
     return TRUE;
 }
