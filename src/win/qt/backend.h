@@ -276,6 +276,9 @@ int MeasureMenuBarHeight();
 
 // ---- System colours (colours.cpp) ----------------------------------------------------------
 
+// Whether the desktop's own colours are in use (a dark or high-contrast desktop), not the
+// classic ones.
+bool DesktopColoursInUse();
 // The colour a class background index (system colour + 1) stands for, as GetSysColor has it.
 QColor SystemColour(int indexPlusOne);
 // The desktop's colours changed: the backend's own widgets take them, every top-level window and

@@ -175,6 +175,10 @@ struct ColourPart : Part {
 
 }  // namespace
 
+bool DesktopColoursInUse() {
+    return HasGui() && (HighContrastTheme() || DarkPalette(QGuiApplication::palette()));
+}
+
 std::unique_ptr<Part> NewColourPart() {
     return std::make_unique<ColourPart>();
 }

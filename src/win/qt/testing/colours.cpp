@@ -23,9 +23,17 @@ QColor Qc(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+QColor Mix(COLORREF from, COLORREF to, int percent) {
+    const auto part = [percent](int a, int b) { return a + (b - a) * percent / 100; };
+    return QColor(part(GetRValue(from), GetRValue(to)), part(GetGValue(from), GetGValue(to)),
+                  part(GetBValue(from), GetBValue(to)));
+}
+
+// The edges of buttons and frames between the face and its text, as a desktop's theme has them.
 QPalette PaletteOf(const DesktopColours& c) {
-    QPalette p(Qc(c.faceText), Qc(c.face), Qc(c.face).lighter(130), Qc(c.face).darker(150),
-               Qc(c.face).darker(120), Qc(c.windowText), Qc(c.faceText), Qc(c.window), Qc(c.face));
+    QPalette p(Qc(c.faceText), Qc(c.face), Mix(c.face, c.faceText, 80), Mix(c.face, c.faceText, 40),
+               Mix(c.face, c.faceText, 60), Qc(c.windowText), Qc(c.faceText), Qc(c.window),
+               Qc(c.face));
     p.setColor(QPalette::ButtonText, Qc(c.faceText));
     p.setColor(QPalette::Highlight, Qc(c.highlight));
     p.setColor(QPalette::HighlightedText, Qc(c.highlightText));

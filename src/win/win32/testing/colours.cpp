@@ -15,10 +15,11 @@ namespace win::testing {
 
 namespace {
 
-constexpr int kIndices[] = {COLOR_WINDOW,       COLOR_WINDOWTEXT, COLOR_BTNFACE,
-                            COLOR_BTNTEXT,      COLOR_HIGHLIGHT,  COLOR_HIGHLIGHTTEXT,
-                            COLOR_MENU,         COLOR_MENUTEXT,   COLOR_3DLIGHT,
-                            COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW,  COLOR_WINDOWFRAME};
+constexpr int kIndices[] = {
+    COLOR_WINDOW,        COLOR_WINDOWTEXT,   COLOR_BTNFACE,   COLOR_BTNTEXT,    COLOR_HIGHLIGHT,
+    COLOR_HIGHLIGHTTEXT, COLOR_MENU,         COLOR_MENUTEXT,  COLOR_MENUBAR,    COLOR_MENUHILIGHT,
+    COLOR_3DLIGHT,       COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_WINDOWFRAME,
+    COLOR_GRAYTEXT,      COLOR_SCROLLBAR};
 constexpr int kCount = static_cast<int>(sizeof kIndices / sizeof kIndices[0]);
 
 std::optional<std::vector<::COLORREF>> original;
@@ -27,11 +28,13 @@ void Apply(const std::vector<::COLORREF>& colours) {
     ::SetSysColors(kCount, kIndices, colours.data());
 }
 
-::COLORREF Shade(::COLORREF c, int percent) {
-    const auto part = [percent](int v) {
-        return static_cast<BYTE>(std::min(255, v * percent / 100));
+// A colour `percent` of the way from one to the other.
+::COLORREF Mix(::COLORREF from, ::COLORREF to, int percent) {
+    const auto part = [percent](int a, int b) {
+        return static_cast<BYTE>(a + (b - a) * percent / 100);
     };
-    return RGB(part(GetRValue(c)), part(GetGValue(c)), part(GetBValue(c)));
+    return RGB(part(GetRValue(from), GetRValue(to)), part(GetGValue(from), GetGValue(to)),
+               part(GetBValue(from), GetBValue(to)));
 }
 
 }  // namespace
@@ -58,8 +61,11 @@ void SetDesktopColours(const std::optional<DesktopColours>& colours) {
     hc.cbSize = sizeof hc;
     hc.dwFlags = c.highContrast ? HCF_HIGHCONTRASTON : 0;
     ::SystemParametersInfoA(SPI_SETHIGHCONTRAST, sizeof hc, &hc, SPIF_SENDCHANGE);
+    // The edges of buttons and frames between the face and its text, as a scheme has them.
     Apply({c.window, c.windowText, c.face, c.faceText, c.highlight, c.highlightText, c.face,
-           c.faceText, Shade(c.face, 130), Shade(c.face, 140), Shade(c.face, 60), c.windowText});
+           c.faceText, c.face, c.highlight, Mix(c.face, c.faceText, 60),
+           Mix(c.face, c.faceText, 80), Mix(c.face, c.faceText, 40), Mix(c.face, c.faceText, 20),
+           c.windowText, Mix(c.face, c.faceText, 50), c.face});
 }
 
 Picture ClientPicture(HWND hwnd) {
@@ -72,10 +78,10 @@ Picture ClientPicture(HWND hwnd) {
     if (whole.pixels.empty() || !::GetWindowRect(real, &frame) || !::GetClientRect(real, &client) ||
         !::ClientToScreen(real, &origin))
         return picture;
-    const int left = origin.x - frame.left;
-    const int top = origin.y - frame.top;
-    picture.width = std::min(client.right, whole.width - left);
-    picture.height = std::min(client.bottom, whole.height - top);
+    const int left = static_cast<int>(origin.x - frame.left);
+    const int top = static_cast<int>(origin.y - frame.top);
+    picture.width = std::min(static_cast<int>(client.right), whole.width - left);
+    picture.height = std::min(static_cast<int>(client.bottom), whole.height - top);
     if (picture.width <= 0 || picture.height <= 0) return Picture{};
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
