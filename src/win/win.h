@@ -262,7 +262,6 @@ constexpr int COLOR_HIGHLIGHT = 13;
 constexpr int COLOR_HIGHLIGHTTEXT = 14;
 constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_BTNSHADOW = 16;
-constexpr int COLOR_GRAYTEXT = 17;
 constexpr int COLOR_BTNTEXT = 18;
 // As the desktop has them now: on an ordinary light desktop the classic colours (white windows,
 // black text, grey buttons), on a dark or high-contrast one the desktop's own. When they change

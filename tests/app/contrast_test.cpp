@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct Palette {
     const char* name;
     std::optional<wt::DesktopColours> colours;
 };
+// A case is named by its palette, not by the bytes of its colours.
+void PrintTo(const Palette& palette, std::ostream* out) {
+    *out << palette.name;
+}
 
 wt::DesktopColours Dark() {
     wt::DesktopColours c;

@@ -48,7 +48,6 @@ COLORREF ClassicColour(int index) {
         case COLOR_HIGHLIGHT:
             return RGB(0, 0, 128);
         case COLOR_BTNSHADOW:
-        case COLOR_GRAYTEXT:
             return RGB(128, 128, 128);
         default:
             return RGB(255, 255, 255);
@@ -77,8 +76,6 @@ COLORREF PaletteColour(const QPalette& p, int index) {
             return FromQColor(p.color(QPalette::WindowText));
         case COLOR_BTNSHADOW:
             return FromQColor(p.color(QPalette::Dark));
-        case COLOR_GRAYTEXT:
-            return FromQColor(p.color(QPalette::Disabled, QPalette::Text));
         default:
             return FromQColor(p.color(QPalette::Base));
     }
