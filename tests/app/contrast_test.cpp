@@ -286,6 +286,8 @@ class LookChangeTest : public ShellTest {};
 TEST_F(LookChangeTest, FollowsTheDesktopAndComesBackToTheClassicLook) {
     Start();
     Type("12");
+    // The key's flash over, as it is at the end.
+    wt::RunFor(300, app::DeliverMessage);
     const wt::Picture before = wt::ClientPicture(shell.mainWindow);
     const RECT key = KeyRect(ids::kKey1);
     bool followed = false;
@@ -312,6 +314,7 @@ TEST_F(LookChangeTest, FollowsTheDesktopAndComesBackToTheClassicLook) {
     PostMessage(shell.mainWindow, WM_COMMAND, ids::kCmdAbout, 0);
     Run();
     EXPECT_TRUE(followed);
+    wt::RunFor(300, app::DeliverMessage);
     EXPECT_EQ(wt::ClientPicture(shell.mainWindow).pixels, before.pixels) << "the classic look";
 }
 
