@@ -21,11 +21,40 @@ constexpr UINT kMemoryCellArea = ids::kKeyCount + 1;
 
 }  // namespace
 
-void Keypad::CreateBrushes() {
-    colours_[ColourIndex(KeyColour::Red)] = RGB(255, 0, 0);
-    colours_[ColourIndex(KeyColour::Green)] = RGB(0, 255, 0);
-    colours_[ColourIndex(KeyColour::Blue)] = RGB(0, 0, 255);
+void Keypad::CreateBrushes(const Look& look) {
+    look_ = look;
+    if (look.system) {
+        // The pure green of the memory keys is far too light on a light window, and any of the
+        // three may vanish on a dark one: one ink, the desktop's, and the groups told apart by
+        // their outlines, thin for the digits, heavier for the operations, heaviest for memory.
+        for (COLORREF& c : colours_) c = look.windowText;
+        outlines_[ColourIndex(KeyColour::Blue)] = 1;
+        outlines_[ColourIndex(KeyColour::Red)] = 2;
+        outlines_[ColourIndex(KeyColour::Green)] = 3;
+        frameBrush_ = CreateSolidBrush(look.windowText);
+    } else {
+        colours_[ColourIndex(KeyColour::Red)] = RGB(255, 0, 0);
+        colours_[ColourIndex(KeyColour::Green)] = RGB(0, 255, 0);
+        colours_[ColourIndex(KeyColour::Blue)] = RGB(0, 0, 255);
+        for (int& width : outlines_) width = 1;
+        frameBrush_ = GetStockObject(BLACK_BRUSH);
+    }
     for (int i = 0; i < 3; ++i) brushes_[i] = CreateSolidBrush(colours_[i]);
+}
+
+void Keypad::FollowLook(const Look& look) {
+    ReleaseBrushes();
+    CreateBrushes(look);
+}
+
+void Keypad::ReleaseBrushes() {
+    for (HBRUSH& b : brushes_) {
+        if (b != HBRUSH{}) DeleteObject(b);
+        b = HBRUSH{};
+    }
+    // The stock brush is never deleted (DeleteObject leaves it).
+    if (frameBrush_ != HBRUSH{}) DeleteObject(frameBrush_);
+    frameBrush_ = HBRUSH{};
 }
 
 void Keypad::Layout(const RECT& clientRect, int frameBottom) {
@@ -63,10 +92,7 @@ void Keypad::DescribeMemoryCell(HWND window, bool holdsValue) const {
 }
 
 void Keypad::Release() {
-    for (HBRUSH& b : brushes_) {
-        if (b != HBRUSH{}) DeleteObject(b);
-        b = HBRUSH{};
-    }
+    ReleaseBrushes();
     for (HRGN& r : regions_) {
         if (r != HRGN{}) DeleteObject(r);
         r = HRGN{};
@@ -77,15 +103,14 @@ void Keypad::Paint(HWND window, const RECT& displayFrame, bool memoryHoldsValue)
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     SetBkMode(dc, TRANSPARENT);
-    HBRUSH black = GetStockObject(BLACK_BRUSH);
-    FrameRect(dc, &memoryIndicator_, black);
-    FrameRect(dc, &displayFrame, black);
+    FrameRect(dc, &memoryIndicator_, frameBrush_);
+    FrameRect(dc, &displayFrame, frameBrush_);
     for (int id : kPaintOrder) {
         if (regions_[id] == HRGN{}) continue;
         const KeyInfo& key = KeyById(id);
         int colour = ColourIndex(key.colour);
         SetTextColor(dc, colours_[colour]);
-        FrameRgn(dc, regions_[id], brushes_[colour], 1, 1);
+        FrameRgn(dc, regions_[id], brushes_[colour], outlines_[colour], outlines_[colour]);
         RECT box;
         GetRgnBox(regions_[id], &box);
         DrawText(dc, key.label, -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
@@ -95,7 +120,7 @@ void Keypad::Paint(HWND window, const RECT& displayFrame, bool memoryHoldsValue)
     // a repaint.
     if (IsKey(keyFlash_) && regions_[keyFlash_] != HRGN{}) InvertRgn(dc, regions_[keyFlash_]);
     SetBkMode(dc, OPAQUE);
-    SetTextColor(dc, RGB(0, 0, 0));
+    SetTextColor(dc, look_.system ? look_.windowText : RGB(0, 0, 0));
     DrawMemoryMark(dc, memoryHoldsValue);
     EndPaint(window, &ps);
 }
@@ -143,7 +168,11 @@ void Keypad::DrawMemoryMark(HDC dc, bool holdsValue) {
     // Three blanks of a narrow font may not cover a whole "M": clear the cell's inside first.
     RECT inside{memoryIndicator_.left + 1, memoryIndicator_.top + 1, memoryIndicator_.right - 1,
                 memoryIndicator_.bottom - 1};
-    HBRUSH background = CreateSolidBrush(RGB(255, 255, 255));
+    if (look_.system) {
+        SetTextColor(dc, look_.windowText);
+        SetBkColor(dc, look_.window);
+    }
+    HBRUSH background = CreateSolidBrush(look_.system ? look_.window : RGB(255, 255, 255));
     FillRect(dc, &inside, background);
     DeleteObject(background);
     RECT cell = memoryIndicator_;

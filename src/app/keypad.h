@@ -5,14 +5,18 @@
 #pragma once
 
 #include "app/geometry.h"
+#include "frame/look.h"
 #include "win/win.h"
 
 namespace app {
 
 class Keypad {
   public:
-    // WM_CREATE: one brush per key colour.
-    void CreateBrushes();
+    // WM_CREATE: one brush per key colour. In the desktop's colours every key is drawn in its
+    // text colour, and the colour groups differ by the weight of their outlines.
+    void CreateBrushes(const Look& look);
+    // WM_SYSCOLORCHANGE: the brushes again, for the look the desktop asks for now.
+    void FollowLook(const Look& look);
     // Once at start-up, from the narrow window's client area: makes the key regions.
     void Layout(const win::RECT& clientRect, int frameBottom);
     // Tells screen readers of the keys, each a push button named by its label that presses as
@@ -35,12 +39,16 @@ class Keypad {
     const win::RECT& MemoryIndicator() const { return memoryIndicator_; }
 
   private:
+    void ReleaseBrushes();
     void DrawMemoryMark(win::HDC dc, bool holdsValue);
     void DescribeMemoryCell(win::HWND window, bool holdsValue) const;
 
     win::HRGN regions_[28] = {};
     win::HBRUSH brushes_[3] = {};  // red, green, blue
     win::COLORREF colours_[3] = {};
+    int outlines_[3] = {1, 1, 1};  // how wide each group's outline is
+    win::HBRUSH frameBrush_{};     // the frames of the Display and the memory cell
+    Look look_;
     win::RECT memoryIndicator_;
     int keyFlash_ = 0;
 };

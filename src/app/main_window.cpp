@@ -73,9 +73,16 @@ void PlaceWindow(Shell& s) {
     MoveWindow(s.mainWindow, at.x, at.y, width, s.windowHeight, FALSE);
 }
 
+// The dialogs' plain brush in the desktop's colours, when the desktop asks for them.
+void MakeFaceBrush(DialogBrushes& b) {
+    b.look = DesktopLook();
+    b.face = b.look.system ? CreateSolidBrush(b.look.face) : HBRUSH{};
+}
+
 // Grey for the dialogs' controls, and the stipple of bitmap 1 for their backgrounds.
 void CreateDialogBrushes(HINSTANCE inst) {
     DialogBrushes b;
+    MakeFaceBrush(b);
     b.grey = CreateSolidBrush(RGB(192, 192, 192));
     if (HRSRC res = FindResource(inst, MAKEINTRESOURCE_1, RT_BITMAP); res != HRSRC{}) {
         HGLOBAL bits = LoadResource(inst, res);
@@ -89,6 +96,20 @@ void CreateDialogBrushes(HINSTANCE inst) {
         FreeResource(bits);
     }
     SetBrushes(b);
+}
+
+// The desktop's colours changed: the Keypad and the dialogs take the look it asks for now (the
+// platform then paints every window again).
+LRESULT OnSysColorChange() {
+    Shell& s = *shell;
+    s.keypad.FollowLook(DesktopLook());
+    DialogBrushes b = Brushes();
+    // Before start-up has made them, it makes them in the new look.
+    if (b.grey == HBRUSH{}) return 0;
+    if (b.face != HBRUSH{}) DeleteObject(b.face);
+    MakeFaceBrush(b);
+    SetBrushes(b);
+    return 0;
 }
 
 LRESULT OnClose(HWND hwnd) {
@@ -220,8 +241,10 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Shell& s = *shell;
     switch (message) {
         case WM_CREATE:
-            s.keypad.CreateBrushes();
+            s.keypad.CreateBrushes(DesktopLook());
             return 0;
+        case WM_SYSCOLORCHANGE:
+            return OnSysColorChange();
         case WM_PAINT:
             s.keypad.Paint(hwnd, s.displayFrame, s.engine.MemoryValue() != 0);
             return 0;
@@ -349,6 +372,7 @@ void ShutDown() {
     DialogBrushes b = Brushes();
     if (b.pattern != HBRUSH{}) DeleteObject(b.pattern);
     if (b.grey != HBRUSH{}) DeleteObject(b.grey);
+    if (b.face != HBRUSH{}) DeleteObject(b.face);
     SetBrushes(DialogBrushes{});
     UnregisterClass(kProgramName, shell->instance);
     shell.reset();

@@ -32,6 +32,12 @@ void CentreDialog(HWND window) {
 
 BOOL ColourDialogItem(unsigned colourSet, int kind, HDC dc) {
     if (kind < 0 || kind > 31 || (colourSet & (1u << kind)) == 0) return FALSE;
+    if (brushes.look.system && brushes.face != HBRUSH{}) {
+        // No stipple behind the texts: one plain colour, the desktop's.
+        SetBkColor(dc, brushes.look.face);
+        SetTextColor(dc, brushes.look.faceText);
+        return static_cast<BOOL>(static_cast<WORD>(brushes.face));
+    }
     SetBkColor(dc, RGB(192, 192, 192));
     SetTextColor(dc, RGB(0, 0, 0));
     HBRUSH brush = kind == CTLCOLOR_DLG ? brushes.pattern : brushes.grey;

@@ -1,16 +1,22 @@
 // The frame every dialog of the program shares: centred on the screen, grey controls with
-// black text on a stippled grey background, and the close box standing in for one of the
-// dialog's buttons. Also the About box, the simplest dialog so framed.
+// black text on a stippled grey background (or the desktop's colours, see frame/look.h), and the
+// close box standing in for one of the dialog's buttons. Also the About box, the simplest dialog so
+// framed.
 #pragma once
 
+#include "frame/look.h"
 #include "win/win.h"
 
 namespace app {
 
-// The two brushes of the dialogs, made at start-up; pattern is none without bitmap 1.
+// The two brushes of the dialogs, made at start-up; pattern is none without bitmap 1. In the
+// desktop's colours (look.system) the dialogs take face, a plain brush of the desktop's dialog
+// colour, made again when the desktop's colours change.
 struct DialogBrushes {
     win::HBRUSH grey{};
     win::HBRUSH pattern{};
+    win::HBRUSH face{};
+    Look look;
 };
 const DialogBrushes& Brushes();
 void SetBrushes(const DialogBrushes& brushes);

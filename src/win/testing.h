@@ -244,6 +244,27 @@ void ListenAsScreenReader();
 const std::vector<AccessibleEventRecord>& AccessibleEvents();
 void ClearAccessibleEvents();
 
+// ---- The desktop's colours -----------------------------------------------------------------
+
+// The desktop's look as a person sets it in the desktop's settings while the program runs, until
+// the platform is reset or goes: on Qt the application's palette (and GTK_THEME naming a
+// high-contrast theme for highContrast), on Windows the system colours of the session
+// (SetSysColors) and its high-contrast setting (which Wine does not keep: there highContrast
+// is not heard). std::nullopt puts the desktop's own back.
+struct DesktopColours {
+    COLORREF window = RGB(255, 255, 255);
+    COLORREF windowText = RGB(0, 0, 0);
+    COLORREF face = RGB(192, 192, 192);  // dialogs and buttons
+    COLORREF faceText = RGB(0, 0, 0);
+    COLORREF highlight = RGB(0, 0, 128);
+    COLORREF highlightText = RGB(255, 255, 255);
+    bool highContrast = false;
+};
+void SetDesktopColours(const std::optional<DesktopColours>& colours);
+// The client area of a top-level window or dialog with its children, as the screen shows it,
+// in client pixels.
+Picture ClientPicture(HWND window);
+
 // ---- Files, file dialogs, the busy cursor --------------------------------------------------
 
 // A person's answer to a file dialog: a path, or std::nullopt for Cancel.

@@ -116,6 +116,7 @@ constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 constexpr UINT WM_CTLCOLOR = 0x0019;
 constexpr UINT WM_VKEYTOITEM = 0x002E;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -251,8 +252,34 @@ constexpr UINT CS_BYTEALIGNWINDOW = 0x2000;
 
 // ---- Windows and the message queue ---------------------------------------------------------
 
-// The stand-in for the system colour COLOR_WINDOW as a class background.
+// The system colours, each the desktop's colour for one part of the screen.
+constexpr int COLOR_SCROLLBAR = 0;
+constexpr int COLOR_BACKGROUND = 1;  // the desktop
 constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWFRAME = 6;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_BTNTEXT = 18;
+// As the desktop has them now: on an ordinary light desktop the classic colours (white windows,
+// black text, grey buttons), on a dark or high-contrast one the desktop's own. When they change
+// while the program runs, every top-level window and dialog hears WM_SYSCOLORCHANGE, and then
+// every window is painted again.
+COLORREF GetSysColor(int index);
+
+// SystemParametersInfo(SPI_GETHIGHCONTRAST, sizeof(HIGHCONTRAST), &hc, 0): hc.dwFlags has
+// HCF_HIGHCONTRASTON while the desktop asks programs for high contrast.
+constexpr UINT SPI_GETHIGHCONTRAST = 0x0042;
+constexpr DWORD HCF_HIGHCONTRASTON = 0x00000001;
+struct HIGHCONTRAST {
+    UINT cbSize = sizeof(HIGHCONTRAST);
+    DWORD dwFlags = 0;
+    const char* lpszDefaultScheme = nullptr;
+};
+// Only SPI_GETHIGHCONTRAST; FALSE for any other action.
+BOOL SystemParametersInfo(UINT action, UINT param, void* pvParam, UINT winIni);
 
 struct WNDCLASS {
     UINT style = 0;

@@ -54,6 +54,7 @@ enum class PartId : std::size_t {
     Memory,
     Help,
     Accessibility,
+    Colours,
     Count
 };
 
@@ -67,6 +68,7 @@ std::unique_ptr<Part> NewClipboardPart();
 std::unique_ptr<Part> NewMemoryPart();
 std::unique_ptr<Part> NewHelpPart();
 std::unique_ptr<Part> NewAccessibilityPart();
+std::unique_ptr<Part> NewColourPart();
 
 // How many lines a list box takes before it reports that it is full.
 constexpr std::size_t kDefaultListboxCapacity = 1'000'000;
@@ -272,8 +274,17 @@ HWND HwndOfObject(const QObject* object);
 void MapWidget(const QObject* widget, HWND hwnd);
 
 int MeasureMenuBarHeight();
-// The colour a class background index (system colour + 1) stands for.
+
+// ---- System colours (colours.cpp) ----------------------------------------------------------
+
+// Whether the desktop's own colours are in use (a dark or high-contrast desktop), not the
+// classic ones.
+bool DesktopColoursInUse();
+// The colour a class background index (system colour + 1) stands for, as GetSysColor has it.
 QColor SystemColour(int indexPlusOne);
+// The desktop's colours changed: the backend's own widgets take them, every top-level window and
+// dialog hears WM_SYSCOLORCHANGE, the dialogs ask for their colours again and all is repainted.
+void FollowSystemColours();
 
 // Takes a window made outside CreateWindow (a dialog, a dialog's control) into the table;
 // the record's handle is set. 0 when the table is full.
@@ -297,6 +308,7 @@ class ClientWidget : public QWidget {
     // The client area in client coordinates, whatever the image's resolution.
     QSize ClientSize() const { return size_; }
     QColor Background() const { return background_; }
+    void SetBackground(QColor background) { background_ = background; }
     // Keeps what was drawn where the new size still covers it.
     void ResizeImage(QSize size);
 
@@ -425,6 +437,8 @@ QImage IconPicture(const char* name);
 
 // The close box of a dialog.
 void DialogCloseRequested(HWND dialog);
+// Asks the dialog procedure for the colours of the dialog and its controls again.
+void FollowDialogColours(HWND dialog);
 // The dialog whose modal loop runs innermost and has not been ended, or none.
 HWND InnermostDialog();
 
@@ -440,6 +454,9 @@ int HelpViewerTextEnd(const std::string& text);
 // ---- Built-in controls (controls.cpp) ------------------------------------------------------
 
 void CreateStaticControl(Window& window, QWidget* parent);
+// The system colours a control of the backend's own (a Static, a list box, a window's client
+// area) paints itself in, taken again after they changed.
+void FollowControlColours(Window& window);
 void CreateListboxControl(Window& window, QWidget* parent);
 void PlaceControl(Window& window, QRect geometry);
 QRect ControlClientRect(const Window& window);

@@ -3,13 +3,36 @@
 // changed. BM_SETCHECK sets the state without telling anyone.
 
 #include <QCheckBox>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "win/qt/backend.h"
 
 namespace win::qt {
 
 namespace {
+
+// The style outlines the box in a shade of the window colour, which vanishes on a black one:
+// in the desktop's own colours the box is outlined in the text's colour.
+class CheckBox : public QCheckBox {
+  public:
+    CheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QCheckBox::paintEvent(event);
+        if (!DesktopColoursInUse()) return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+};
 
 QCheckBox* CheckOf(const Window& window) {
     return window.kind == Kind::CheckBox ? static_cast<QCheckBox*>(window.widget) : nullptr;
@@ -20,7 +43,7 @@ QCheckBox* CheckOf(const Window& window) {
 QWidget* CreateCheckBox(Window& window, const QString& text, QWidget* dialog, HWND dialogHwnd) {
     window.kind = Kind::CheckBox;
     window.ctlColour = CTLCOLOR_BTN;
-    auto* box = new QCheckBox(text, dialog);
+    auto* box = new CheckBox(text, dialog);
     box->setFocusPolicy(Qt::StrongFocus);
     window.widget = box;
     const HWND self = window.handle;

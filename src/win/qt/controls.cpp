@@ -41,15 +41,39 @@ void CreateStaticControl(Window& window, QWidget* parent) {
     label->setAlignment(horizontal | Qt::AlignVCenter);
     // A static control paints its own background in the window colour, and lets clicks
     // through to its parent.
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, SystemColour(COLOR_WINDOW + 1));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
     label->setAutoFillBackground(true);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setText(ToQString(window.text));
     window.label = label;
     window.widget = label;
+    FollowControlColours(window);
+}
+
+void FollowControlColours(Window& window) {
+    if (window.kind == Kind::Custom && window.client) {
+        window.client->SetBackground(SystemColour(window.background));
+        return;
+    }
+    // A dialog's texts take the colours its procedure answers, or the dialog's; a list box
+    // starts from the system's colours wherever it is, and its dialog may answer others.
+    const Window* parent = LookupWindow(window.parent);
+    const bool inDialog = parent && parent->kind == Kind::Dialog;
+    if (window.label && window.kind == Kind::Static && !inDialog) {
+        QPalette palette = window.label->palette();
+        palette.setColor(QPalette::Window, SystemColour(COLOR_WINDOW + 1));
+        palette.setColor(QPalette::WindowText, SystemColour(COLOR_WINDOWTEXT + 1));
+        window.label->setPalette(palette);
+    }
+    if (window.listbox) {
+        QPalette palette = window.listbox->palette();
+        palette.setColor(QPalette::Base, SystemColour(COLOR_WINDOW + 1));
+        palette.setColor(QPalette::Text, SystemColour(COLOR_WINDOWTEXT + 1));
+        palette.setColor(QPalette::Highlight, SystemColour(COLOR_HIGHLIGHT + 1));
+        palette.setColor(QPalette::HighlightedText, SystemColour(COLOR_HIGHLIGHTTEXT + 1));
+        // The frame around it is drawn in the window frame's colour.
+        palette.setColor(QPalette::WindowText, SystemColour(COLOR_WINDOWFRAME + 1));
+        window.listbox->setPalette(palette);
+    }
 }
 
 LRESULT StaticProc(Window&, UINT, WPARAM, LPARAM) {
@@ -78,6 +102,7 @@ void CreateListboxControl(Window& window, QWidget* parent) {
     window.listbox = list;
     window.widget = list;
     MapWidget(list->viewport(), window.handle);
+    FollowControlColours(window);
 }
 
 void PlaceControl(Window& window, QRect geometry) {
@@ -171,12 +196,6 @@ ListBox::ListBox(HWND self, DWORD style, QWidget* parent)
         std::min(verticalScrollBar()->sizeHint().width(), kScrollBarWidth));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    setPalette(palette);
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         // The scroll bar only follows top_, except when the person drags it or turns the wheel.

@@ -200,9 +200,9 @@ QWidget* MakeControl(Window& control, const DialogControl& c, QWidget* dialog, H
             QPalette palette = frame->palette();
             if (c.kind == ControlKind::Frame) {
                 frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-                palette.setColor(QPalette::WindowText, Qt::black);
+                palette.setColor(QPalette::WindowText, SystemColour(COLOR_WINDOWFRAME + 1));
             } else {
-                palette.setColor(QPalette::Window, QColor(128, 128, 128));
+                palette.setColor(QPalette::Window, SystemColour(COLOR_BTNSHADOW + 1));
                 frame->setAutoFillBackground(true);
             }
             frame->setPalette(palette);
@@ -328,6 +328,13 @@ void DialogCloseRequested(HWND dialog) {
     // A dialog procedure that leaves the close box alone has it act as Cancel.
     if (!SendMessage(dialog, WM_CLOSE, 0, 0) && IsWindow(dialog)) {
         Command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+    }
+}
+
+void FollowDialogColours(HWND dialog) {
+    AskColours(dialog);
+    for (Window* child : ChildrenOf(dialog)) {
+        if (child->widget) child->widget->update();
     }
 }
 

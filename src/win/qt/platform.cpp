@@ -35,6 +35,7 @@ Platform::Platform(const ResourceTable& table) : resources(table) {
     parts_[static_cast<std::size_t>(PartId::Memory)] = NewMemoryPart();
     parts_[static_cast<std::size_t>(PartId::Help)] = NewHelpPart();
     parts_[static_cast<std::size_t>(PartId::Accessibility)] = NewAccessibilityPart();
+    parts_[static_cast<std::size_t>(PartId::Colours)] = NewColourPart();
 }
 
 Platform::~Platform() {

@@ -221,23 +221,6 @@ bool AcceptsInput(HWND hwnd) {
     return window && window->enabled && (!top || top->enabled);
 }
 
-QColor SystemColour(int indexPlusOne) {
-    switch (indexPlusOne - 1) {
-        case 0:
-            return QColor(192, 192, 192);  // scroll bar
-        case 1:
-            return QColor(0, 128, 128);  // desktop
-        case COLOR_WINDOW:
-            return QColor(255, 255, 255);
-        case 6:
-            return QColor(0, 0, 0);  // window frame
-        case 15:
-            return QColor(192, 192, 192);  // button face
-        default:
-            return QColor(255, 255, 255);
-    }
-}
-
 Core::Core() {
     if (!HasApplication()) return;
     filter = NewInputFilter();

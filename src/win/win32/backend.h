@@ -270,6 +270,18 @@ std::vector<DWORD> DialogTemplateOf(const char* name, DialogStart* start);
 INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::LPARAM lParam);
 // The modal dialog being run that EndDialog has not ended, innermost; none: nullptr.
 ::HWND RunningDialog();
+// Asks the dialog procedure for the colours of the dialog and its controls again.
+void AskDialogColoursAgain(::HWND dialog);
+
+// ---- System colours (colours.cpp) ----------------------------------------------------------
+
+// The system's news that the desktop's colours or its high-contrast setting changed:
+// WM_SYSCOLORCHANGE, WM_THEMECHANGED, WM_SETTINGCHANGE for SPI_SETHIGHCONTRAST or
+// "ImmersiveColorSet".
+bool IsColourChange(UINT msg, ::WPARAM wParam, ::LPARAM lParam);
+// The program's top-level windows hear WM_SYSCOLORCHANGE, the dialogs ask for their colours
+// again, and everything is painted again.
+void FollowSystemColours();
 
 // ---- Help (help.cpp) -----------------------------------------------------------------------
 

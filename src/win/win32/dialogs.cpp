@@ -322,6 +322,11 @@ void LayOutDialog(::HWND dialog, const DialogTemplate& t, UINT dpi) {
 
 }  // namespace
 
+void AskDialogColoursAgain(::HWND dialog) {
+    const WindowInfo* info = InfoOf(OurWindow(dialog));
+    if (info && info->dialogProc) AskDialogColours(info->dialogProc, dialog);
+}
+
 ::HWND RunningDialog() {
     const auto& running = P().modalDialogs;
     for (auto it = running.rbegin(); it != running.rend(); ++it)
@@ -366,6 +371,10 @@ INT_PTR CALLBACK ProgramDialogProc(::HWND dialog, UINT msg, ::WPARAM wParam, ::L
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ::InvalidateRect(dialog, nullptr, TRUE);
         return TRUE;
+    }
+    if (IsColourChange(msg, wParam, lParam)) {
+        FollowSystemColours();
+        return FALSE;
     }
     if (IsColourMessage(msg)) {
         const auto known = it->second.colours.find(reinterpret_cast<::HWND>(lParam));

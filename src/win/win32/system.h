@@ -47,6 +47,7 @@
 #undef SetDlgItemText
 #undef SetWindowText
 #undef StartDoc
+#undef SystemParametersInfo
 #undef TextOut
 #undef TranslateAccelerator
 #undef UnregisterClass

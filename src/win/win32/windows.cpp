@@ -239,6 +239,10 @@ WindowInfo* InfoOf(HWND hwnd) {
     if (!handle || it == p->windowInfo.end() || it->second.proc == nullptr) {
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
+    if (IsColourChange(msg, wParam, lParam) && IsTopLevelReal(hwnd)) {
+        FollowSystemColours();
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
     if (::LRESULT object = 0;
         msg == WM_GETOBJECT && AnswerGetObject(hwnd, wParam, lParam, &object)) {
         return object;

@@ -54,6 +54,8 @@ struct Platform::State {
     std::optional<QFont> systemFont;  // the program's own, while ForceBaseUnits holds another
 };
 
+// Puts back the desktop's colours a test changed (testing/colours.cpp).
+void RestoreDesktopColours();
 // The name of an accessibility role or event, as Qt spells it (testing/accessibility.cpp).
 std::string RoleName(int role);
 std::string EventName(int type);
@@ -181,6 +183,7 @@ Platform::~Platform() {
     state_->platform.reset();
     StopListening(*state_);
     RestoreSystemFont(*state_);
+    RestoreDesktopColours();
     current = nullptr;
     if (state_->hadConfigHome) {
         setenv("XDG_CONFIG_HOME", state_->previousConfigHome.c_str(), 1);
@@ -197,6 +200,7 @@ void Platform::Reset() {
     state_->platform.reset();
     StopListening(*state_);
     RestoreSystemFont(*state_);
+    RestoreDesktopColours();
     state_->accessibleEvents.clear();
     state_->platform = std::make_unique<qt::Platform>(*state_->resources);
     Hear(*state_);

@@ -20,6 +20,9 @@ namespace win::testing {
 // A screen reader that listens goes with the platform (accessibility.cpp).
 void StopListening();
 
+// Puts back the system colours a test changed (testing/colours.cpp).
+void RestoreDesktopColours();
+
 struct Platform::State {
     const ResourceTable* resources = nullptr;
     std::unique_ptr<TestPerson> person;
@@ -108,6 +111,7 @@ Platform::Platform(const ResourceTable& resources) : state_(std::make_unique<Sta
 
 Platform::~Platform() {
     DestroyPlatform(state_->platform);
+    RestoreDesktopColours();
     current = nullptr;
     _putenv_s("APPDATA", state_->hadAppData ? state_->savedAppData.c_str() : "");
     std::error_code ec;
@@ -116,6 +120,7 @@ Platform::~Platform() {
 
 void Platform::Reset() {
     DestroyPlatform(state_->platform);
+    RestoreDesktopColours();
     state_->platform = NewPlatform(*state_->resources);
     Hear(*state_);
 }
