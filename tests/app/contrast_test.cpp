@@ -170,6 +170,18 @@ class ContrastTest : public ShellTest, public ::testing::WithParamInterface<Pale
             EXPECT_EQ(counts.size(), 1u) << "a pattern behind the dialog's texts";
         }
     }
+    // A spin arrow's text is the name a screen reader gives it; it is not drawn.
+    static bool IsSpinName(const std::string& text) {
+        for (const char* name : {"CLOCK", "TZTIME"}) {
+            const win::DialogTemplate* t = resources::Table().FindDialog(name);
+            for (int i = 0; t && i < t->count; ++i) {
+                const win::DialogControl& c = t->controls[i];
+                if (c.kind == win::ControlKind::ScrollBarVert && c.text && text == c.text)
+                    return true;
+            }
+        }
+        return false;
+    }
     // A dialog's texts: every control but the scroll bars' arrows, the icon and the lines.
     std::vector<TextBox> DialogTexts(HWND dialog) {
         std::vector<TextBox> boxes;
@@ -177,7 +189,7 @@ class ContrastTest : public ShellTest, public ::testing::WithParamInterface<Pale
             char text[128] = "";
             wt::GetWindowText(c.hwnd, text, sizeof text);
             const std::string shown = c.hwnd != HWND{} && text[0] ? text : wt::ComboBoxText(c.hwnd);
-            if (shown.empty()) continue;
+            if (shown.empty() || IsSpinName(shown)) continue;
             boxes.push_back(TextBox{"'" + shown + "'", c.rect});
         }
         return boxes;
