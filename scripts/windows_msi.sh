@@ -6,6 +6,8 @@
 # does; the next version replaces this one, leaving one entry; uninstalling leaves nothing of
 # the product but the user's settings and Tapes. A picture of the Tape opened by its file type
 # goes to build-windows/screenshots/msi_open_by_type.png.
+# Bad input: a damaged MSI, a folder that cannot be made and an older version over a newer
+# are refused and change nothing.
 # Called by scripts/windows.sh on its X display, after the Windows build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,7 +57,8 @@ menus=("$drive/ProgramData/Microsoft/Windows/Start Menu/Programs"
 shortcuts() { for m in "${menus[@]}"; do [ -e "$m/HourMill.lnk" ] && echo "$m/HourMill.lnk"; done; true; }
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
-msiexec() { wine msiexec "$@" /qn >>"$work/msiexec.log" 2>&1 </dev/null; }
+# Silent, and failing rather than waiting for ever should Wine's installer hang.
+msiexec() { timeout 60 wine msiexec "$@" /qn >>"$work/msiexec.log" 2>&1 </dev/null; }
 # reg's answer for one value (the default one without a name), empty when there is none.
 value() {
   local name=(/ve)
@@ -101,14 +104,30 @@ wait_gone() {  # until the window of that id is no more, at most 5 s
 }
 winpath() { echo "Z:$(realpath "$1" | sed 's|/|\\|g')"; }
 
-# ---- A damaged MSI is refused and changes nothing.
-find "$drive" -path "$drive/windows" -prune -o -print | sort >"$work/before.txt"
-if msiexec /i "$(winpath "$work/damaged.msi")"; then fail "the damaged MSI was installed"; fi
-find "$drive" -path "$drive/windows" -prune -o -print | sort >"$work/after.txt"
-[ -z "$(traces)" ] || fail "the damaged MSI left: $(traces)"
+# ---- Installs that cannot be made fail and change nothing: a damaged MSI, and a folder that
+# cannot be written (read-only; for root, who writes anywhere, on a drive that is not there;
+# below a file Wine's installer never ends).
 # Wine's installer keeps its own log and cache under windows\, outside what is compared here.
-diff "$work/before.txt" "$work/after.txt" || fail "the damaged MSI changed the files above"
+files() { find "$drive" -path "$drive/windows" -prune -o -print | sort; }
+refused() {  # what, then msiexec's arguments
+  local what=$1
+  shift
+  files >"$work/before.txt"
+  if msiexec "$@"; then fail "$what was installed"; fi
+  files >"$work/after.txt"
+  [ -z "$(traces)" ] || fail "$what left: $(traces)"
+  diff "$work/before.txt" "$work/after.txt" || fail "$what changed the files above"
+}
+refused "the damaged MSI" /i "$(winpath "$work/damaged.msi")"
 echo "windows msi: the damaged MSI was refused and changed nothing"
+target='Q:\HourMill'
+if [ "$(id -u)" != 0 ]; then
+  mkdir "$drive/readonly"
+  chmod a-w "$drive/readonly"
+  target='C:\readonly\HourMill'
+fi
+refused "an install into $target" /i "$(winpath "$msi")" "INSTALLDIR=$target"
+echo "windows msi: an install into $target failed and changed nothing"
 
 # ---- The install.
 msiexec /i "$(winpath "$msi")" || { cat "$work/msiexec.log"; fail "msiexec /i failed"; }
@@ -189,6 +208,13 @@ expect_value "${keys[0]}" DisplayVersion "$next"
 expect_value 'HKCR\.tap' '' HourMill.Tape
 echo "windows msi: $next replaced $version, one entry left"
 
+# ---- This version over the next is refused, and leaves the next.
+if msiexec /i "$(winpath "$msi")"; then fail "$version was installed over $next"; fi
+mapfile -t keys < <(entries)
+((${#keys[@]} == 1)) || fail "after the refused downgrade ${#keys[@]} uninstall entries, not one"
+expect_value "${keys[0]}" DisplayVersion "$next"
+echo "windows msi: $version over $next was refused"
+
 # ---- The uninstall: nothing of the product, the user's settings and Tapes untouched.
 cp "$appdata/hourMill.ini" "$work/settings.ini"
 msiexec /x "$(winpath "$work/hourmill-$next-x64.msi")" ||
@@ -197,4 +223,4 @@ left=$(traces)
 [ -z "$left" ] || fail "the uninstall left: $left"
 cmp -s "$appdata/hourMill.ini" "$work/settings.ini" || fail "the uninstall touched hourMill.ini"
 [ -s "$tape" ] || fail "the uninstall touched the Tape"
-echo "windows msi: the uninstall left nothing of the product, and the settings and Tapes"
+echo "windows msi: the uninstall left nothing of the product, and the settings and Tapes as they were"
