@@ -61,7 +61,10 @@ add_custom_command(
   OUTPUT ${HOURMILL_MSI}
   COMMAND ${CMAKE_COMMAND} -DSETTINGS=${HOURMILL_MSI_SETTINGS}
           -P ${HOURMILL_MSI_SOURCES}/msi.cmake
-  DEPENDS ${HOURMILL_ZIP} ${HOURMILL_MSI_SETTINGS} ${HOURMILL_MSI_SOURCES}/hourmill.wxs
+  # The zip's folder by the zip's target, which makes it; the zip itself is not named here, so
+  # that its rule runs in that target alone, never twice at once.
+  DEPENDS hourmill_zip hourmill ${HOURMILL_HELP_PAGES} ${HOURMILL_ZONE_LISTS}
+          ${HOURMILL_MSI_SETTINGS} ${HOURMILL_MSI_SOURCES}/hourmill.wxs
           ${HOURMILL_MSI_SOURCES}/msi.cmake ${HOURMILL_ICON}
   COMMENT "Building ${HOURMILL_MSI}"
 )
