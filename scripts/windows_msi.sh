@@ -176,7 +176,7 @@ mkdir -p "$work/tapes/again"
 tape="$work/tapes/SUMS.TAP"
 {
   for _ in $(seq 14); do printf ' \n'; done
-  printf 'SUMS.TAP\n          1:30 +\n            45 +\n          2:15 T\n'
+  printf 'SUMS.TAP\n%39s\n%40s\n%39s\n' '1:30 +' '45 =' ':02:15 T'
 } >"$tape"
 wine start /unix "$tape" >/dev/null 2>&1 </dev/null
 main=$(wait_window '^HourMill$' 300)
