@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # The installer as a person meets it, under Wine, in a fresh prefix of its own (the build's
-# prefix is never installed into): a damaged MSI is refused and changes nothing; the MSI
+# prefix is never installed into): a damaged MSI, an install into a folder that cannot be
+# written and an older version over a newer one are refused and change nothing; the MSI
 # installs the files, the Start menu shortcut, the file type of Tapes and the uninstall entry;
 # the shortcut starts the installed program; a Tape opens by its file type, as a double-click
 # does; the next version replaces this one, leaving one entry; uninstalling leaves nothing of
-# the product but the user's settings and Tapes. A picture of the Tape opened by its file type
-# goes to build-windows/screenshots/msi_open_by_type.png.
-# Bad input: a damaged MSI, a folder that cannot be made and an older version over a newer
-# are refused and change nothing.
+# the product, and the user's settings and Tapes as they were. A picture of the Tape opened by
+# its file type goes to build-windows/screenshots/msi_open_by_type.png.
 # Called by scripts/windows.sh on its X display, after the Windows build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
