@@ -145,7 +145,13 @@ expect_value 'HKCR\HourMill.Tape\shell\open\command' '' "\"$exe\" \"%1\""
 mapfile -t keys < <(entries)
 ((${#keys[@]} == 1)) || fail "${#keys[@]} uninstall entries of HourMill, not one"
 expect_value "${keys[0]}" DisplayVersion "$version"
-expect_value "${keys[0]}" Publisher "$(sed -n 's/^set(MANUFACTURER "\(.*\)")$/\1/p' "$build/msi-settings.cmake")"
+publisher=$(sed -n 's/^set(MANUFACTURER "\(.*\)")$/\1/p' "$build/msi-settings.cmake")
+expect_value "${keys[0]}" Publisher "$publisher"
+# The installed program says the same of itself in its version resource.
+resource() { strings -el -n 3 "$installed/hourmill.exe" | grep -A1 -x "$1" | sed -n 2p; }
+[ "$(resource ProductName)/$(resource ProductVersion)/$(resource CompanyName)" = \
+  "HourMill/$version/$publisher" ] ||
+  fail "the program's resource names $(resource ProductName) $(resource ProductVersion) of $(resource CompanyName)"
 expect_value "${keys[0]}" DisplayIcon "$exe,0"
 # The size, in KB: Windows' installer gives it as EstimatedSize, Wine's (which writes 0 there)
 # as Size.
