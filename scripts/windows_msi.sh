@@ -18,8 +18,10 @@ version=$(sed -n 's/^set(VERSION "\(.*\)")$/\1/p' "$build/msi-settings.cmake")
 rm -rf "$work"
 mkdir -p "$work" "$shots"
 export WINEPREFIX="$PWD/$work/prefix" WINEDEBUG=-all
-# No menu entries or file types of the host's desktop for what the installer makes.
-export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+# No menu entries, icons or file types on the host's desktop for what the installer makes:
+# Wine's menu builder is not started, and were it started it would write in the work folder.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export XDG_DATA_HOME="$PWD/$work/xdg/data" XDG_CONFIG_HOME="$PWD/$work/xdg/config"
 
 fail() { echo "windows msi: $*" >&2; exit 1; }
 trap 'wineserver -k 2>/dev/null || true' EXIT
@@ -226,6 +228,13 @@ msiexec /x "$(winpath "$work/hourmill-$next-x64.msi")" ||
   { cat "$work/msiexec.log"; fail "msiexec /x failed"; }
 left=$(traces)
 [ -z "$left" ] || fail "the uninstall left: $left"
+# Nor anything else that names it: no file but the user's settings, no registry key or value
+# (the server, once ended, has written the registry to its files).
+wineserver -k
+left=$(find "$drive" -iname '*hourmill*' ! -path "$appdata" ! -path "$appdata/*")
+[ -z "$left" ] || fail "the uninstall left: $left"
+left=$(grep -il -e hourmill -e "${keys[0]##*\\}" "$WINEPREFIX"/*.reg || true)
+[ -z "$left" ] || fail "the uninstall left in the registry: $(grep -i hourmill $left)"
 cmp -s "$appdata/hourMill.ini" "$work/settings.ini" || fail "the uninstall touched hourMill.ini"
 [ -s "$tape" ] || fail "the uninstall touched the Tape"
 echo "windows msi: the uninstall left nothing of the product, and the settings and Tapes as they were"
