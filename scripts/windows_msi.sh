@@ -105,6 +105,18 @@ wait_gone() {  # until the window of that id is no more, at most 5 s
 }
 winpath() { echo "Z:$(realpath "$1" | sed 's|/|\\|g')"; }
 
+# What names the product, or the text given (its product code), in the prefix: files (but the
+# user's settings) and registry lines, without the times Wine writes beside each key. The
+# prefix's printer of the test queue, HourMill-PDF, is there before the install and after. The
+# server is ended first, so that it writes the registry to its files.
+named() {
+  wineserver -k 2>/dev/null || true
+  { find "$drive" -iname '*hourmill*' ! -path "$appdata" ! -path "$appdata/*"
+    grep -ih -e hourmill -e "$1" "$WINEPREFIX"/*.reg | sed 's/^\(\[.*\]\) [0-9]*$/\1/'
+  } | sort -u
+}
+named HourMill >"$work/named-before.txt"
+
 # ---- Installs that cannot be made fail and change nothing: a damaged MSI, and a folder that
 # cannot be written (read-only; for root, who writes anywhere, on a drive that is not there;
 # below a file Wine's installer never ends).
@@ -228,13 +240,10 @@ msiexec /x "$(winpath "$work/hourmill-$next-x64.msi")" ||
   { cat "$work/msiexec.log"; fail "msiexec /x failed"; }
 left=$(traces)
 [ -z "$left" ] || fail "the uninstall left: $left"
-# Nor anything else that names it: no file but the user's settings, no registry key or value
-# (the server, once ended, has written the registry to its files).
-wineserver -k
-left=$(find "$drive" -iname '*hourmill*' ! -path "$appdata" ! -path "$appdata/*")
+# Nor anything else that names it, file, registry key or value, that was not there before.
+named "${keys[0]##*\\}" >"$work/named-after.txt"
+left=$(comm -13 "$work/named-before.txt" "$work/named-after.txt")
 [ -z "$left" ] || fail "the uninstall left: $left"
-left=$(grep -il -e hourmill -e "${keys[0]##*\\}" "$WINEPREFIX"/*.reg || true)
-[ -z "$left" ] || fail "the uninstall left in the registry: $(grep -i hourmill $left)"
 cmp -s "$appdata/hourMill.ini" "$work/settings.ini" || fail "the uninstall touched hourMill.ini"
 [ -s "$tape" ] || fail "the uninstall touched the Tape"
 echo "windows msi: the uninstall left nothing of the product, and the settings and Tapes as they were"
