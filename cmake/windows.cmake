@@ -1,9 +1,10 @@
 # What only the Windows build has (cross-built with MinGW-w64, cmake/toolchain-mingw-w64.cmake,
 # and tested under Wine): the resource script that gives hourmill.exe its icon and version, the
-# zip people unpack, and GoogleTest compiled from source with the same toolchain. Everything
-# else is the one tree both platforms build.
+# zip people unpack, the installer (MSI), and GoogleTest compiled from source with the same
+# toolchain. Everything else is the one tree both platforms build.
 
-# ---- The resource script and the zip ---------------------------------------------------------
+# ---- The resource script, the zip and the installer ------------------------------------------
+include(${PROJECT_SOURCE_DIR}/packaging/metadata.cmake)
 set(HOURMILL_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/hourmill.ico)
 set(HOURMILL_MANIFEST ${PROJECT_SOURCE_DIR}/packaging/windows/hourmill.manifest)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/hourmill.rc.in
@@ -38,6 +39,36 @@ add_custom_command(
   COMMENT "Packing ${HOURMILL_ZIP}"
 )
 add_custom_target(hourmill_zip ALL DEPENDS ${HOURMILL_ZIP})
+
+# hourmill-<version>-x64.msi, from the zip's folder: the same files, installed per machine.
+find_program(WIXL wixl REQUIRED)
+set(HOURMILL_MSI_SOURCES ${PROJECT_SOURCE_DIR}/packaging/windows)
+set(HOURMILL_MSI ${CMAKE_BINARY_DIR}/hourmill-${PROJECT_VERSION}-x64.msi)
+set(HOURMILL_MSI_SETTINGS ${CMAKE_BINARY_DIR}/msi-settings.cmake)
+file(CONFIGURE OUTPUT ${HOURMILL_MSI_SETTINGS} @ONLY CONTENT [[
+set(WIXL "@WIXL@")
+set(WXS "@HOURMILL_MSI_SOURCES@/hourmill.wxs")
+set(ICON "@HOURMILL_ICON@")
+set(FILES "@HOURMILL_ZIP_DIR@")
+set(WORK "@CMAKE_BINARY_DIR@/msi")
+set(VERSION "@PROJECT_VERSION@")
+set(OUTPUT "@HOURMILL_MSI@")
+set(MANUFACTURER "@HOURMILL_DEVELOPER@")
+set(SUMMARY "@HOURMILL_SUMMARY@")
+set(HOMEPAGE "@HOURMILL_HOMEPAGE@")
+]])
+add_custom_command(
+  OUTPUT ${HOURMILL_MSI}
+  COMMAND ${CMAKE_COMMAND} -DSETTINGS=${HOURMILL_MSI_SETTINGS}
+          -P ${HOURMILL_MSI_SOURCES}/msi.cmake
+  # The zip's folder by the zip's target, which makes it; the zip itself is not named here, so
+  # that its rule runs in that target alone, never twice at once.
+  DEPENDS hourmill_zip hourmill ${HOURMILL_HELP_PAGES} ${HOURMILL_ZONE_LISTS}
+          ${HOURMILL_MSI_SETTINGS} ${HOURMILL_MSI_SOURCES}/hourmill.wxs
+          ${HOURMILL_MSI_SOURCES}/msi.cmake ${HOURMILL_ICON}
+  COMMENT "Building ${HOURMILL_MSI}"
+)
+add_custom_target(hourmill_msi ALL DEPENDS ${HOURMILL_MSI})
 
 # ---- GoogleTest ----------------------------------------------------------------------------
 # From Debian's source package, compiled with the same toolchain (the host's libgtest cannot

@@ -22,9 +22,10 @@ group() {
       librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db \
       dpkg-dev file tzdata ;;
     cups) echo cups printer-driver-cups-pdf poppler-utils ;;
-    # fonts-wine: Marlett, which draws the caption buttons.
+    # fonts-wine: Marlett, which draws the caption buttons. wixl builds the MSI, msitools
+    # reads it.
     windows) echo cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine \
-      xvfb xauth xdotool imagemagick ghostscript poppler-utils ;;
+      xvfb xauth xdotool imagemagick ghostscript poppler-utils wixl msitools ;;
     fuzz) echo clang-14 libclang-rt-14-dev ;;
     fonts) echo fonts-liberation fonts-noto-core fonts-noto-mono fonts-wine ;;
     *) echo "deps.sh: no group '$1' (linux, cups, windows, fuzz, fonts)" >&2; exit 2 ;;

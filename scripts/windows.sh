@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds HourMill for Windows with MinGW-w64 into build-windows/ (the plain libraries
-# with their tests, hourmill.exe and its zip), runs the tests under Wine (installing what is
-# missing first), then uses hourmill.exe as a person would (scripts/windows_smoke.sh), with
-# pictures in build-windows/screenshots/. Wine runs in a prefix of the build's own and on a
+# with their tests, hourmill.exe, its zip and its MSI), runs the tests under Wine (installing
+# what is missing first), then uses hourmill.exe as a person would (scripts/windows_smoke.sh),
+# with pictures in build-windows/screenshots/, and installs, upgrades and uninstalls the MSI in
+# a prefix of its own (scripts/windows_msi.sh). Wine runs in a prefix of the build's own and on a
 # private X display, so neither ~/.wine nor the desktop is touched.
 set -euo pipefail
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
@@ -72,4 +73,5 @@ cmake --build --preset windows -j8
 ctest --preset windows "$@"
 (($#)) && exit 0
 HOURMILL_SMOKE_PDFS="$pdfs" bash scripts/windows_smoke.sh
-ls -l build-windows/hourmill-*-windows.zip
+bash scripts/windows_msi.sh
+ls -l build-windows/hourmill-*-windows.zip build-windows/hourmill-*-x64.msi
