@@ -168,7 +168,8 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesFromTheTitleLine) {
     ASSERT_EQ(selected, 17);
     const std::vector<const wt::AccessibleNode*> now = Nodes("List");
     ASSERT_EQ(now.size(), 1u);
-    ASSERT_EQ(now[0]->children.size(), list.children.size());
+    // `list` was a node of the tree Nodes() has just replaced.
+    ASSERT_EQ(now[0]->children.size(), names.size());
     for (int i = 0; i < count - kLeadIn; ++i) {
         EXPECT_EQ(now[0]->children[static_cast<std::size_t>(i)].selected, i + kLeadIn == selected)
             << i;
