@@ -19,9 +19,10 @@ file(WRITE ${HOURMILL_MANIFEST_RC} "1 24 \"${HOURMILL_MANIFEST}\"\n")
 # The help pages and zone lists, as src/resources copies them beside the executable.
 get_property(HOURMILL_HELP_PAGES GLOBAL PROPERTY HOURMILL_HELP_PAGES)
 get_property(HOURMILL_ZONE_LISTS GLOBAL PROPERTY HOURMILL_ZONE_LISTS)
-set(HOURMILL_HELP_DIR ${PROJECT_SOURCE_DIR}/src/resources/help)
+get_property(HOURMILL_HELP_DIR GLOBAL PROPERTY HOURMILL_HELP_DIR)
 
-# hourmill-<version>-windows.zip: the exe, the help pages and the zone lists, in one folder.
+# hourmill-<version>-windows.zip: the exe, the help pages (each language's in its folder) and
+# the zone lists, in one folder.
 set(HOURMILL_ZIP_DIR ${CMAKE_BINARY_DIR}/zip/hourmill)
 set(HOURMILL_ZIP ${CMAKE_BINARY_DIR}/hourmill-${PROJECT_VERSION}-windows.zip)
 add_custom_command(
@@ -35,7 +36,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${HOURMILL_ZONE_LISTS} ${HOURMILL_ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip
           ${CMAKE_COMMAND} -E tar cf ${HOURMILL_ZIP} --format=zip hourmill
-  DEPENDS hourmill ${HOURMILL_HELP_PAGES} ${HOURMILL_ZONE_LISTS}
+  DEPENDS hourmill hourmill_help ${HOURMILL_HELP_PAGES} ${HOURMILL_ZONE_LISTS}
   COMMENT "Packing ${HOURMILL_ZIP}"
 )
 add_custom_target(hourmill_zip ALL DEPENDS ${HOURMILL_ZIP})

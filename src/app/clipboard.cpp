@@ -3,6 +3,8 @@
 #include "frame/clipboard_text.h"
 
 #include <string>
+#include "frame/strings.h"
+#include "ids/commands.h"
 
 #include "text/rules.h"
 
@@ -46,7 +48,7 @@ void PasteCommand(HWND mainWindow, calc::Engine& engine) {
     }
     const auto* bytes = static_cast<const char*>(GlobalLock(data));
     if (bytes == nullptr) {
-        Complain("Cannot lock clipboard memory.");
+        Complain(LoadText(ids::kStrClipboardLock).c_str());
         CloseClipboard();
         return;
     }

@@ -2,9 +2,13 @@
 #include "app/main_window.h"
 #include "resources/resources.h"
 #include "win/entry.h"
+#include "win/languages.h"
 
 int main(int argc, char** argv) {
     const app::CommandLine line = app::ParseCommandLine(argc, argv);
     if (line.action != app::CommandLine::Action::Run) return app::AnswerCommandLine(line);
-    return win::RunProgram(argc, argv, line.file.c_str(), resources::Table(), app::WinMain);
+    // The table of the person's language, chosen once: English where it has no text.
+    const win::ResourceTable& table =
+        resources::Table(resources::ChooseLanguage(win::UserLanguages()));
+    return win::RunProgram(argc, argv, line.file.c_str(), table, app::WinMain);
 }

@@ -348,7 +348,7 @@ std::optional<int> StartUp(HINSTANCE inst, HINSTANCE prevInst, int cmdShow) {
 
     s.mainTimer = SetTimer(s.mainWindow, kMainTimerId, kTimerPeriodMs, nullptr);
     if (s.mainTimer != kMainTimerId) {
-        ShowStartupError("Unable to access timer and create window.");
+        ShowStringResource(inst, kStrStartupFailed);
         DestroyWindow(s.tape.List());
         DestroyWindow(s.display);
         DestroyWindow(s.mainWindow);

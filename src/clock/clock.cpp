@@ -61,9 +61,12 @@ ClockFields FormatClockFields(std::int32_t seconds) {
 }
 
 std::string FormatDifferenceText(std::int64_t difference) {
+    return FormatDifferenceText(difference, "%lld hours, %lld minutes, %lld seconds");
+}
+
+std::string FormatDifferenceText(std::int64_t difference, const std::string& format) {
     char text[96];
-    std::snprintf(text, sizeof text, "%lld hours, %lld minutes, %lld seconds",
-                  static_cast<long long>(difference / 3600),
+    std::snprintf(text, sizeof text, format.c_str(), static_cast<long long>(difference / 3600),
                   static_cast<long long>((difference / 60) % 60),
                   static_cast<long long>(difference % 60));
     return text;

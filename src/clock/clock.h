@@ -63,6 +63,9 @@ ClockFields FormatClockFields(std::int32_t seconds);
 
 // ‹-1 hours, -1 minutes, -1 seconds› for -3661: every non-zero part carries the sign.
 std::string FormatDifferenceText(std::int64_t difference);
+// The same in a language's words: `format` takes the hours, minutes and seconds as three
+// long longs (‹%lld hours, %lld minutes, %lld seconds›).
+std::string FormatDifferenceText(std::int64_t difference, const std::string& format);
 
 // What Copy puts on the clipboard: ‹6:00:00›, ‹-1:-1:-1›.
 std::string FormatCopyText(std::int64_t difference);

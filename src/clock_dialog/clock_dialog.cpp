@@ -6,6 +6,8 @@
 #include "frame/clipboard_text.h"
 #include "frame/dialog_frame.h"
 #include "frame/names.h"
+#include "frame/strings.h"
+#include "ids/commands.h"
 #include "text/rules.h"
 
 namespace clocks {
@@ -44,7 +46,11 @@ void Update(HWND dialog) {
     const ClockTexts texts = UpdateClockTexts(state);
     SetDlgItemText(dialog, kClock1Text, texts.clock1.c_str());
     SetDlgItemText(dialog, kClock2Text, texts.clock2.c_str());
-    SetDlgItemText(dialog, kDifferenceText, texts.difference.c_str());
+    // The difference in the words of the language the program runs in.
+    const std::string words = app::LoadText(ids::kStrClockDifference);
+    SetDlgItemText(dialog, kDifferenceText,
+                   words.empty() ? texts.difference.c_str()
+                                 : FormatDifferenceText(state.difference, words).c_str());
     TellSpinValues(dialog, state.clock1Seconds,
                    {kClock1HoursSpin, kClock1MinutesSpin, kClock1SecondsSpin, kClock1HalfDaySpin});
     TellSpinValues(dialog, state.clock2Seconds,

@@ -1,6 +1,8 @@
 #include "frame/clipboard_text.h"
 
 #include "frame/names.h"
+#include "frame/strings.h"
+#include "ids/commands.h"
 #include "text/rules.h"
 
 namespace app {
@@ -20,12 +22,12 @@ void Complain(const char* text) {
 void PutTextOnClipboard(HWND owner, const char* text) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, kCopyBlockSize);
     if (block == HGLOBAL{}) {
-        Complain("Cannot allocate clipboard memory.");
+        Complain(LoadText(ids::kStrClipboardAlloc).c_str());
         return;
     }
     auto* bytes = static_cast<char*>(GlobalLock(block));
     if (bytes == nullptr) {
-        Complain("Cannot lock clipboard memory.");
+        Complain(LoadText(ids::kStrClipboardLock).c_str());
         GlobalFree(block);
         return;
     }

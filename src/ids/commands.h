@@ -77,6 +77,34 @@ enum StringId : unsigned {
     kStrTapeFilter = 5,
     kStrTapeExtension = 6,
     kStrOpenFailure = 7,  // "Unable to open ", followed by the file's name
+    // The program's own messages and words, so that each language has them in its table.
+    kStrStartupFailed = 60,
+    kStrClipboardAlloc = 61,
+    kStrClipboardLock = 62,
+    kStrTapeFull = 63,
+    kStrSaveFailure = 64,  // followed by the file's name
+    kStrSaveCaption = 65,
+    kStrReplaceQuestion = 66,  // %s: the Tape's title
+    kStrPrintFailure = 67,     // followed by the Tape's title
+    kStrCannotPrint = 68,
+    kStrCannotStartJob = 69,
+    kStrNoAbortWindow = 70,
+    kStrZonesCaption = 71,   // %s: the zone list's title
+    kStrZonesCutCount = 72,  // %d: the zones listed, %s: the list's title
+    kStrZonesCutBytes = 73,  // %zu: the megabytes read, %s: the list's title
+    kStrWeekdays = 74,       // seven abbreviations from Sunday, each ended by '|'
+    kStrMonths = 75,         // twelve abbreviations from January, each ended by '|'
+    kStrOverflow = 76,       // a conversion too large to show
+    // Each conversion's words: the Tape's line after the duration, then the message's rest.
+    kStrInDays = 77,
+    kStrDaysMessage = 78,
+    kStrInFilmFrames = 79,
+    kStrFilmFramesMessage = 80,
+    kStrInTvFrames = 81,
+    kStrTvFramesMessage = 82,
+    kStrInSpokenWords = 83,
+    kStrSpokenWordsMessage = 84,
+    kStrClockDifference = 85,  // %lld three times: the hours, minutes and seconds
 };
 
 // The control of the printing dialog that names the Tape.

@@ -6,12 +6,25 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "win/resource_table.h"
 
 namespace resources {
 
 const win::ResourceTable& Table();
+
+// The languages the program has tables of beside English ("de", "pt_BR"), from po/.
+std::vector<std::string> Languages();
+// The table in `language`: the catalog's texts where it has them, English elsewhere; the
+// English table for "en" or a language without a catalog. Lives to the program's end.
+const win::ResourceTable& Table(std::string_view language);
+// The first of `preferences` ("de_AT", "fr", "pt_BR", most wanted first) that the program
+// speaks: a language's own name, else its base language ("de_AT" is read in "de"); "en" when
+// none.
+std::string ChooseLanguage(const std::vector<std::string>& preferences);
 
 // The table's parts, one file each.
 std::span<const win::StringResource> Strings();

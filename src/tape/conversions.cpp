@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/time_value.h"
+#include "frame/strings.h"
 
 namespace tape {
 
@@ -27,15 +28,27 @@ struct Unit {
     int id;
     const char* unitText;
     const char* suffix;
-    double perSecond;  // 0: days
+    double perSecond;           // 0: days
+    UINT unitTextId, suffixId;  // the words in the string table
 };
 
 constexpr Unit kUnits[] = {
-    {ids::kCmdConvertDays, " in Days", " Days\nCopy to tape?", 0},
-    {ids::kCmdConvertFilmFrames, " in Film Frames", " Frames at 24 f.p.s.\nCopy to tape?", 24},
-    {ids::kCmdConvertTvFrames, " in TV Frames", " Frames at 30 f.p.s.\nCopy to tape?", 30},
-    {ids::kCmdConvertSpokenWords, " in Spoken Words", " Words @ 2 per second\nCopy to tape?", 2},
+    {ids::kCmdConvertDays, " in Days", " Days\nCopy to tape?", 0, ids::kStrInDays,
+     ids::kStrDaysMessage},
+    {ids::kCmdConvertFilmFrames, " in Film Frames", " Frames at 24 f.p.s.\nCopy to tape?", 24,
+     ids::kStrInFilmFrames, ids::kStrFilmFramesMessage},
+    {ids::kCmdConvertTvFrames, " in TV Frames", " Frames at 30 f.p.s.\nCopy to tape?", 30,
+     ids::kStrInTvFrames, ids::kStrTvFramesMessage},
+    {ids::kCmdConvertSpokenWords, " in Spoken Words", " Words @ 2 per second\nCopy to tape?", 2,
+     ids::kStrInSpokenWords, ids::kStrSpokenWordsMessage},
 };
+
+const Unit* FindUnit(int commandId) {
+    for (const Unit& u : kUnits) {
+        if (u.id == commandId) return &u;
+    }
+    return nullptr;
+}
 
 std::string Cut(std::string text, std::size_t room) {
     if (text.size() > room - 1) text.resize(room - 1);
@@ -74,30 +87,33 @@ bool FormatCount(double seconds, double perSecond, std::string& out) {
     return true;
 }
 
-bool Convert(const char* displayText, int commandId, Conversion& out) {
-    const Unit* unit = nullptr;
-    for (const Unit& u : kUnits) {
-        if (u.id == commandId) unit = &u;
-    }
+bool Convert(const char* displayText, int commandId, Conversion& out, const UnitWords* words) {
+    const Unit* unit = FindUnit(commandId);
     if (!unit || !displayText) return false;
+    const UnitWords english{unit->unitText, unit->suffix};
+    if (words == nullptr) words = &english;
     out = Conversion{};
-    out.unitText = unit->unitText;
-    out.caption = Cut(std::string(displayText) + unit->unitText, kCaptionSize);
+    out.unitText = words->unitText;
+    out.caption = Cut(std::string(displayText) + words->unitText, kCaptionSize);
     const double seconds = calc::ParseTimeText(displayText);
     const bool shown = unit->perSecond == 0 ? FormatDays(seconds, out.valueText)
                                             : FormatCount(seconds, unit->perSecond, out.valueText);
     out.overflow = !shown;
-    if (shown) out.message = Cut(out.valueText + unit->suffix, kMessageSize);
+    if (shown) out.message = Cut(out.valueText + words->suffix, kMessageSize);
     return true;
 }
 
 void ConvertCommand(HWND mainWindow, Tape& tape, const char* displayText, int commandId) {
     // The text as it is now: the Display may change while the message box waits.
     const std::string shown = displayText ? displayText : "";
+    const Unit* unit = FindUnit(commandId);
+    if (unit == nullptr) return;
+    const UnitWords words{app::LoadText(unit->unitTextId), app::LoadText(unit->suffixId)};
     Conversion result;
-    if (!Convert(shown.c_str(), commandId, result)) return;
+    if (!Convert(shown.c_str(), commandId, result, &words)) return;
     if (result.overflow) {
-        MessageBox(mainWindow, "Overflow", result.caption.c_str(), MB_OK | MB_ICONINFORMATION);
+        MessageBox(mainWindow, app::LoadText(ids::kStrOverflow).c_str(), result.caption.c_str(),
+                   MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (MessageBox(mainWindow, result.message.c_str(), result.caption.c_str(),

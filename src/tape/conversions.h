@@ -29,9 +29,17 @@ bool FormatDays(double seconds, std::string& out);
 // TV frames), however the binary fraction of its seconds falls.
 bool FormatCount(double seconds, double perSecond, std::string& out);
 
+// A unit's words in the language shown: the Tape's line after the duration (" in Days") and
+// the message after the figure (" Days\nCopy to tape?").
+struct UnitWords {
+    std::string unitText;
+    std::string suffix;
+};
+
 // The conversion of command `commandId` (ids::kCmdConvertDays .. kCmdConvertSpokenWords)
-// of the Display's text; false for another id.
-bool Convert(const char* displayText, int commandId, Conversion& out);
+// of the Display's text, in `words` (English when nullptr); false for another id.
+bool Convert(const char* displayText, int commandId, Conversion& out,
+             const UnitWords* words = nullptr);
 
 // The Convert Time command: shows the result (or "Overflow") in a message box of the main
 // window; on OK writes four Tape lines at TapeCount.

@@ -10,6 +10,7 @@
 #include "files/dialogs.h"
 #include "files/messages.h"
 #include "files/read.h"
+#include "frame/strings.h"
 #include "ids/commands.h"
 #include "text/rules.h"
 
@@ -34,7 +35,7 @@ void ShowOpenFailure(const std::string& title) {
 
 void ShowSaveFailure(const std::string& title, int error) {
     char first[kTapeLineSize];
-    text::CopyText(first, sizeof first, "Unable to save " + title);
+    text::CopyText(first, sizeof first, app::LoadText(ids::kStrSaveFailure) + title);
     std::string text = first;
     if (error != 0) text += std::string("\n") + std::strerror(error);
     MessageBox(HWND{}, text.c_str(), nullptr, MB_ICONEXCLAMATION | MB_OK);
@@ -130,9 +131,9 @@ bool MayReplace(HWND mainWindow, const Tape& tape) {
     if (!known) return true;
     const std::optional<BY_HANDLE_FILE_INFORMATION> now = FileOnDisk(tape.TapePath());
     if (!now || SameFile(*known, *now)) return true;
-    const std::string text = tape.TapeTitle() + " was changed by another program.\nReplace it?";
-    return MessageBox(mainWindow, text.c_str(), "Save Tape", MB_YESNO | MB_ICONEXCLAMATION) ==
-           IDYES;
+    const std::string text = app::FormatText(ids::kStrReplaceQuestion, tape.TapeTitle().c_str());
+    return MessageBox(mainWindow, text.c_str(), app::LoadText(ids::kStrSaveCaption).c_str(),
+                      MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/strings.h"
 #include "ids/commands.h"
 #include "tape/print_layout.h"
 #include "text/rules.h"
@@ -29,7 +30,8 @@ void ShowPrintingFailure(HWND mainWindow, const char* text) {
 // line, and the reason when the printer gave one.
 void ShowJobFailure(HWND mainWindow, const std::string& title, int error) {
     char first[kTapeLineSize];
-    text::CopyText(first, sizeof first, "Unable to print " + (title.empty() ? "UNTITLED" : title));
+    text::CopyText(first, sizeof first,
+                   app::LoadText(ids::kStrPrintFailure) + (title.empty() ? "UNTITLED" : title));
     std::string text = first;
     if (error != 0) text += std::string("\n") + std::strerror(error);
     ShowPrintingFailure(mainWindow, text.c_str());
@@ -84,7 +86,7 @@ void TapePrinter::PrintTapeCommand(HWND mainWindow, HINSTANCE inst, const Tape& 
     if (printingDialog != HWND{}) return;
     const HDC dc = CreatePrinterDC();
     if (dc == HDC{}) {
-        ShowPrintingFailure(mainWindow, "Cannot print tape");
+        ShowPrintingFailure(mainWindow, app::LoadText(ids::kStrCannotPrint).c_str());
         return;
     }
     const FARPROC dialogProc = MakeProcInstance(ABORTDLG, inst);
@@ -97,7 +99,7 @@ void TapePrinter::PrintTapeCommand(HWND mainWindow, HINSTANCE inst, const Tape& 
     Escape(dc, SETABORTPROC, 0, abortProc, nullptr);
     if (Escape(dc, STARTDOC, static_cast<int>(std::strlen(kDocumentName) + 1), kDocumentName,
                nullptr) < 0) {
-        ShowPrintingFailure(mainWindow, "Unable to start print job");
+        ShowPrintingFailure(mainWindow, app::LoadText(ids::kStrCannotStartJob).c_str());
         release();
         return;
     }
@@ -105,7 +107,7 @@ void TapePrinter::PrintTapeCommand(HWND mainWindow, HINSTANCE inst, const Tape& 
     printedTitle = tape.TapeTitle();
     printingDialog = CreateDialog(inst, "AbortDlg", mainWindow, dialogProc);
     if (printingDialog == HWND{}) {
-        ShowPrintingFailure(mainWindow, "NULL Abort window handle");
+        ShowPrintingFailure(mainWindow, app::LoadText(ids::kStrNoAbortWindow).c_str());
         release();
         return;
     }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/strings.h"
+#include "ids/commands.h"
+
 namespace tape {
 
 using namespace win;
@@ -202,7 +205,7 @@ void Tape::OnTapeNotify(HWND mainWindow, int code) {
             Select(static_cast<int>(index));
         }
     } else if (code == LBN_ERRSPACE) {
-        MessageBox(mainWindow, "Tape is full.  Clear tape to continue.", nullptr,
+        MessageBox(mainWindow, app::LoadText(ids::kStrTapeFull).c_str(), nullptr,
                    MB_OK | MB_ICONEXCLAMATION);
     }
 }

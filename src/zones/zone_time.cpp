@@ -95,20 +95,23 @@ std::tm ZoneTime(const std::tm& base, int zoneMinutes) {
     return RecordOf(SecondsOf(base, zoneMinutes));
 }
 
-ZoneTimeTexts FormatZoneTimes(const std::tm& record) {
-    static constexpr char kWeekdays[] = "SunMonTueWedThuFriSat";
-    static constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+const CalendarNames& EnglishCalendar() {
+    static const CalendarNames names{
+        {"Sun.", "Mon.", "Tue.", "Wed.", "Thu.", "Fri.", "Sat."},
+        // May is the one month whose name is not shortened, so it takes no full stop.
+        {"Jan.", "Feb.", "Mar.", "Apr.", "May", "Jun.", "Jul.", "Aug.", "Sep.", "Oct.", "Nov.",
+         "Dec."}};
+    return names;
+}
+
+ZoneTimeTexts FormatZoneTimes(const std::tm& record, const CalendarNames& names) {
+    const CalendarNames& use =
+        names.weekdays.size() == 7 && names.months.size() == 12 ? names : EnglishCalendar();
     const int weekday = Wrap(record.tm_wday, 7);
     const int month = Wrap(record.tm_mon, 12);
 
-    // Weekday 0-2, month 4-6, day 8-9, time 11-18, year from 20.
-    char full[128];
-    std::snprintf(full, sizeof full, "%.3s %.3s %02d %02d:%02d:%02d %04lld",
-                  kWeekdays + 3 * weekday, kMonths + 3 * month, record.tm_mday, record.tm_hour,
-                  record.tm_min, record.tm_sec, static_cast<long long>(record.tm_year) + 1900);
-
     ZoneTimeTexts texts;
-    char text[32];
+    char text[64];
     int hour = record.tm_hour;
     const char* suffix = "AM";
     if (hour >= 12) {
@@ -118,13 +121,14 @@ ZoneTimeTexts FormatZoneTimes(const std::tm& record) {
     if (hour == 0) hour = 12;
     std::snprintf(text, sizeof text, "%02d:%02d %s", hour, record.tm_min, suffix);
     texts.hour12 = text;
-    std::snprintf(text, sizeof text, "%5.5s", full + 11);
+    std::snprintf(text, sizeof text, "%02d:%02d", record.tm_hour, record.tm_min);
     texts.hour24 = text;
-    std::snprintf(text, sizeof text, "%3.3s.", full);
-    texts.weekday = text;
-    // May is the one month whose name is not shortened, so it takes no full stop.
-    if (month != 4) full[7] = '.';
-    std::snprintf(text, sizeof text, "%4.4s %2.2s, %4.4s", full + 4, full + 8, full + 20);
+    texts.weekday = use.weekdays[static_cast<std::size_t>(weekday)];
+    // The year in the four places ctime gives it.
+    char year[32];
+    std::snprintf(year, sizeof year, "%04lld", static_cast<long long>(record.tm_year) + 1900);
+    std::snprintf(text, sizeof text, "%-4s %02d, %.4s",
+                  use.months[static_cast<std::size_t>(month)].c_str(), record.tm_mday, year);
     texts.date = text;
     return texts;
 }

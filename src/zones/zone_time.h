@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace zones {
 
@@ -39,8 +40,18 @@ struct ZoneTimeTexts {
     std::string date;     // ‹Jan. 09, 1994›, ‹May  02, 1994›
 };
 
-// The texts of a normalised record.
-ZoneTimeTexts FormatZoneTimes(const std::tm& record);
+// The abbreviations a language shows the day and the month by, each with its own full stop.
+struct CalendarNames {
+    std::vector<std::string> weekdays;  // 7, from Sunday: ‹Sun.›
+    std::vector<std::string> months;    // 12, from January: ‹Jan.›, ‹May›
+};
+
+// The English names, and any other set of the right counts.
+const CalendarNames& EnglishCalendar();
+
+// The texts of a normalised record, with the days and months named by `names`.
+ZoneTimeTexts FormatZoneTimes(const std::tm& record,
+                              const CalendarNames& names = EnglishCalendar());
 
 // The texts of `base` in a zone of `zoneMinutes`.
 ZoneTimeTexts ZoneGroupTexts(const std::tm& base, int zoneMinutes);

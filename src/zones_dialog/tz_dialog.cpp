@@ -10,6 +10,7 @@
 #include "files/settings.h"
 #include "frame/dialog_frame.h"
 #include "frame/names.h"
+#include "frame/strings.h"
 #include "ids/commands.h"
 #include "zones/zone_list.h"
 #include "zones/zone_time.h"
@@ -63,6 +64,8 @@ struct DialogState {
     int zoneMinutes1 = 0;
     int zoneMinutes2 = 0;
     char title[files::kTitleSize] = "";
+    // The day and month names of the language the program runs in.
+    CalendarNames calendar;
 };
 
 DialogState state;
@@ -77,7 +80,7 @@ void ShowOpenFailure(const char* title) {
 }
 
 void ShowZoneTimes(HWND dialog, const std::tm& record, const Group& group) {
-    const ZoneTimeTexts texts = FormatZoneTimes(record);
+    const ZoneTimeTexts texts = FormatZoneTimes(record, state.calendar);
     SetDlgItemText(dialog, group.hour12, texts.hour12.c_str());
     SetDlgItemText(dialog, group.hour24, texts.hour24.c_str());
     SetDlgItemText(dialog, group.weekday, texts.weekday.c_str());
@@ -175,22 +178,16 @@ bool LoadZoneList(HWND dialog, ZoneListEnd& end) {
         return true;
     });
 
-    char caption[128];
-    std::snprintf(caption, sizeof caption, "Time Zone Calculator - %s", state.title);
-    SetWindowText(dialog, caption);
+    SetWindowText(dialog, app::FormatText(ids::kStrZonesCaption, state.title).c_str());
     return true;
 }
 
 void ShowListCut(HWND dialog, ZoneListEnd end) {
-    char text[files::kPathSize];
-    if (end == ZoneListEnd::Refused) {
-        std::snprintf(text, sizeof text, "Only the first %d zones of %s are listed.",
-                      kComboBoxCapacity, state.title);
-    } else {
-        std::snprintf(text, sizeof text, "Only the zones in the first %zu MB of %s are listed.",
-                      kMaxZoneFileBytes >> 20, state.title);
-    }
-    MessageBox(dialog, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    const std::string text =
+        end == ZoneListEnd::Refused
+            ? app::FormatText(ids::kStrZonesCutCount, kComboBoxCapacity, state.title)
+            : app::FormatText(ids::kStrZonesCutBytes, kMaxZoneFileBytes >> 20, state.title);
+    MessageBox(dialog, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void SelectZone(HWND dialog, const Zone& zone) {
@@ -209,6 +206,8 @@ void SelectZone(HWND dialog, const Zone& zone) {
 
 BOOL OnInitDialog(HWND dialog) {
     app::CentreDialog(dialog);
+    state.calendar = {app::LoadTextList(ids::kStrWeekdays, 7),
+                      app::LoadTextList(ids::kStrMonths, 12)};
     ZoneListEnd end = ZoneListEnd::Whole;
     if (!LoadZoneList(dialog, end)) return TRUE;
     SetTimer(dialog, kZoneTimerId, kZoneTimerPeriodMs, nullptr);

@@ -50,14 +50,15 @@ int LineHeight(HWND window) {
     return tm.tmHeight;
 }
 
-// Base units to force; 0 x 0 for the system's own.
+// Base units to force (0 x 0 for the system's own), in one of the program's languages.
 struct UnitsCase {
     int bx;
     int by;
+    std::string language = "en";
 };
 
 void PrintTo(const UnitsCase& c, std::ostream* os) {
-    *os << c.bx << "x" << c.by;
+    *os << c.language << " " << c.bx << "x" << c.by;
 }
 
 #ifdef _WIN32
@@ -70,6 +71,7 @@ constexpr bool kForcedFontDraws = true;
 
 class LayoutTest : public ShellTest, public ::testing::WithParamInterface<UnitsCase> {
   protected:
+    LayoutTest() : ShellTest(resources::Table(GetParam().language)) {}
     void SetUp() override {
         ShellTest::SetUp();
         const UnitsCase& c = GetParam();
@@ -80,7 +82,9 @@ class LayoutTest : public ShellTest, public ::testing::WithParamInterface<UnitsC
     // The pictures' names, with the screen's scale where a run has one (HOURMILL_SCALE).
     std::string Name() const {
         const UnitsCase& c = GetParam();
-        std::string name = c.bx ? std::to_string(c.bx) + "x" + std::to_string(c.by) : "system";
+        const std::string language = c.language == "en" ? "" : c.language + "_";
+        std::string name =
+            language + (c.bx ? std::to_string(c.bx) + "x" + std::to_string(c.by) : "system");
         const char* scale = std::getenv("HOURMILL_SCALE");
         if (scale && *scale && std::string(scale) != "1") {
             name += "_scale";
@@ -96,8 +100,14 @@ TEST_P(LayoutTest, MainWindowHoldsItsPartsAndTheirTexts) {
     const LONG units = GetDialogBaseUnits();
     SCOPED_TRACE("base units " + std::to_string(LOWORD(units)) + "x" +
                  std::to_string(HIWORD(units)));
-    // Long texts in every place: the Display, the Tape's lines with each symbol.
+    // Long texts in every place: the Display, the Tape's lines with each symbol and each
+    // conversion's words.
     Type("1234567:59:59.99*2=h");
+    for (UINT command : {ids::kCmdConvertDays, ids::kCmdConvertFilmFrames, ids::kCmdConvertTvFrames,
+                         ids::kCmdConvertSpokenWords}) {
+        wt::ChooseMenuItem(shell.mainWindow, command);
+        Run();
+    }
     RECT client;
     GetClientRect(shell.mainWindow, &client);
     const RECT narrow = shell.clientRect;
@@ -237,7 +247,7 @@ TEST_P(LayoutTest, DialogsHoldTheirControlsAndTheirTexts) {
          {DialogCase{"ABOUTBOX", ids::kCmdAbout}, DialogCase{"CLOCK", ids::kCmdClockCalculator},
           DialogCase{"TZTIME", ids::kCmdTimeZones}}) {
         SCOPED_TRACE(d.name);
-        const win::DialogTemplate* tmpl = resources::Table().FindDialog(d.name);
+        const win::DialogTemplate* tmpl = resources::Table(GetParam().language).FindDialog(d.name);
         ASSERT_NE(tmpl, nullptr);
         bool shown = false;
         wt::WhenDialogShown([&](HWND dialog) {
@@ -255,7 +265,7 @@ TEST_P(LayoutTest, DialogsHoldTheirControlsAndTheirTexts) {
 
 // The printing dialog, as Print Tape makes it, without a printer.
 TEST_P(LayoutTest, PrintingDialogHoldsItsControlsAndTheirTexts) {
-    const win::DialogTemplate* tmpl = resources::Table().FindDialog("ABORTDLG");
+    const win::DialogTemplate* tmpl = resources::Table(GetParam().language).FindDialog("ABORTDLG");
     ASSERT_NE(tmpl, nullptr);
     const HWND dialog = CreateDialog(HINSTANCE{1}, "AbortDlg", shell.mainWindow, tape::ABORTDLG);
     ASSERT_NE(dialog, HWND{});
@@ -283,6 +293,30 @@ INSTANTIATE_TEST_SUITE_P(Units, LayoutTest,
                              const UnitsCase& c = row.param;
                              return c.bx ? std::to_string(c.bx) + "x" + std::to_string(c.by)
                                          : std::string("System");
+                         });
+
+// Each language with the system's own font, the base units of the program's design (8 x 16)
+// and the narrowest ones seen (Liberation Sans, 7 x 16): the dialogs keep their sizes, so every
+// translation must fit them.
+std::vector<UnitsCase> LanguageCases() {
+    std::vector<UnitsCase> cases;
+    // At the screen's own scale only: the runs at other DPIs check the layout in English.
+    const char* scale = std::getenv("HOURMILL_SCALE");
+    if (scale && *scale && std::string(scale) != "1") return cases;
+    for (const std::string& language : resources::Languages()) {
+        for (const UnitsCase& units : {UnitsCase{0, 0}, UnitsCase{8, 16}, UnitsCase{7, 16}}) {
+            cases.push_back({units.bx, units.by, language});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::ValuesIn(LanguageCases()),
+                         [](const ::testing::TestParamInfo<UnitsCase>& row) {
+                             const UnitsCase& c = row.param;
+                             return c.language + "_" +
+                                    (c.bx ? std::to_string(c.bx) + "x" + std::to_string(c.by)
+                                          : std::string("System"));
                          });
 
 }  // namespace

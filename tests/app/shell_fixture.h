@@ -46,6 +46,10 @@ inline int Setting(const char* key, int def) {
 
 class ShellTest : public ::testing::Test {
   protected:
+    ShellTest() = default;
+    // The program on the resource table of a language of its own.
+    explicit ShellTest(const win::ResourceTable& table) : platform{std::in_place, table} {}
+
     void SetUp() override {
         wt::AnswerMessageBoxes(IDOK);
         // Settings of the test's own, gone with it.
@@ -65,7 +69,7 @@ class ShellTest : public ::testing::Test {
         SendMessage(shell.mainWindow, WM_CLOSE, 0, 0);
         Run();
         app::ShutDown();
-        platform.Reset();
+        platform->Reset();
         running = false;
     }
     win::RECT MainRect() {
@@ -117,7 +121,17 @@ class ShellTest : public ::testing::Test {
         return wt::PixelAt(shell.mainWindow, r.left + 3, (r.top + r.bottom) / 2);
     }
 
-    wt::Platform platform{resources::Table()};
+    // Starts the program again on another table, as a person starting it in another language:
+    // the settings stay.
+    void Restart(const win::ResourceTable& table) {
+        if (running) Close();
+        platform.reset();
+        platform.emplace(table);
+        wt::AnswerMessageBoxes(IDOK);
+        Start();
+    }
+
+    std::optional<wt::Platform> platform{std::in_place, resources::Table()};
     bool running = false;
     app::ShellView shell;
     test_support::TempDir settingsRoot;

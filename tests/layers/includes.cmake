@@ -14,7 +14,7 @@ set(floors
   "clock:"
   "tape_text:"
   "zones:"
-  "frame:win resources text"
+  "frame:ids win resources text"
   "files:frame ids win resources text"
   "tape:calc tape_text files frame ids win resources text"
   "cli:calc tape_text ids text"

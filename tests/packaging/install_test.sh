@@ -40,8 +40,18 @@ files)
     done
     # Every help page the viewer can link to is installed.
     want=$(cd "$source/src/resources/help" && ls)
-    have=$(cd "$share/hourmill/help" && ls)
+    have=$(cd "$share/hourmill/help" && ls -p | grep -v /)
     [ "$want" = "$have" ] || fail "help pages: want [$want], have [$have]"
+    # Each language of the catalogs: its help folder beside the English pages, its names in
+    # the desktop entry and its texts in the metadata.
+    for language in $(cat "$source/po/LINGUAS"); do
+        [ -s "$share/hourmill/help/$language/help.css" ] || fail "no help folder for $language"
+        grep -q "^GenericName\[$language\]=" "$share/applications/hourmill.desktop" ||
+            fail "the desktop entry has no GenericName[$language]"
+        grep -q "<summary xml:lang=\"$language\">" \
+            "$share/metainfo/org.hourmill.hourmill.metainfo.xml" ||
+            fail "the metadata has no summary in $language"
+    done
     ;;
 icons)
     for size in 16 32 48 64 128 256; do
