@@ -15,17 +15,18 @@ set -euo pipefail
 
 group() {
   case "$1" in
-    # `file`: CPack reads the program's dependencies with it.
+    # `file`: CPack reads the program's dependencies with it. gettext and python3: the
+    # catalogs in po/ become the language tables and the translated help and desktop files.
     # libx11-dev: the start-up benchmark pings the window it times.
     linux) echo g++ cmake make qt6-base-dev libqt6printsupport6 libgtest-dev libbenchmark-dev libx11-dev \
       fonts-dejavu-core fonts-urw-base35 poppler-utils xvfb xauth xdotool x11-utils openbox \
       librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db \
-      dpkg-dev file tzdata ;;
+      dpkg-dev file tzdata gettext python3 ;;
     cups) echo cups printer-driver-cups-pdf poppler-utils ;;
     # fonts-wine: Marlett, which draws the caption buttons. wixl builds the MSI, msitools
     # reads it.
     windows) echo cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine \
-      xvfb xauth xdotool imagemagick ghostscript poppler-utils wixl msitools ;;
+      xvfb xauth xdotool imagemagick ghostscript poppler-utils wixl msitools python3 ;;
     fuzz) echo clang-14 libclang-rt-14-dev ;;
     fonts) echo fonts-liberation fonts-noto-core fonts-noto-mono fonts-wine ;;
     *) echo "deps.sh: no group '$1' (linux, cups, windows, fuzz, fonts)" >&2; exit 2 ;;
