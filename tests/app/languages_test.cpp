@@ -78,6 +78,27 @@ TEST_P(LanguageTest, IsChosenFromTheEnvironment) {
 }
 #endif
 
+#ifdef _WIN32
+// The Windows suite runs this once a language with Wine's locale (LC_ALL) set to it, which
+// Wine makes the user's interface language: the program starts in it, menus and all.
+TEST_P(LanguageTest, IsTheUsersInterfaceLanguage) {
+    // Wine keeps LC_ALL to itself: the suite names the same locale to the test beside it.
+    const char* locale = std::getenv("HOURMILL_WINE_LOCALE");
+    const std::string wanted =
+        locale ? std::string(locale).substr(0, std::string(locale).find('.')) : "";
+    if (resources::ChooseLanguage({wanted}) != GetParam()) {
+        GTEST_SKIP() << "Wine's locale is " << (locale ? locale : "not named");
+    }
+    const std::string chosen = resources::ChooseLanguage(win::UserLanguages());
+    ASSERT_EQ(chosen, GetParam());
+    Restart(resources::Table(chosen));
+    const win::MenuResource* bar = Table().FindMenu("hourMill");
+    for (int i = 0; i < bar->count; ++i) {
+        EXPECT_EQ(wt::MenuTexts(shell.mainWindow, i), Expected(bar->items[i]));
+    }
+}
+#endif
+
 TEST_P(LanguageTest, MenusAreInTheLanguage) {
     Start();
     const win::MenuResource* bar = Table().FindMenu("hourMill");

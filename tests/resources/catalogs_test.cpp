@@ -109,6 +109,7 @@ TEST_P(CatalogTest, TranslatesEveryMessageWithinTheWindowsCharacterSet) {
         SCOPED_TRACE(GetParam() + ".po:" + std::to_string(e.line) + " " + e.id);
         EXPECT_FALSE(e.fuzzy);
         EXPECT_FALSE(e.text.empty());
+        if (e.text.empty()) continue;
         EXPECT_EQ(win::charset::ToUtf8(win::charset::FromUtf8(e.text)), e.text)
             << "a character the Windows character set lacks";
         EXPECT_EQ(Conversions(e.text), Conversions(e.id));
