@@ -43,6 +43,11 @@ constexpr win::StringResource kStrings[] = {
     {kStrInSpokenWords, " in Spoken Words"},
     {kStrSpokenWordsMessage, " Words @ 2 per second\nCopy to tape?"},
     {kStrClockDifference, "%lld hours, %lld minutes, %lld seconds"},
+    {win::kStrHelpViewerTitle, "HourMill Help"},
+    {win::kStrHelpViewerBack, "&Back"},
+    {win::kStrHelpViewerContents, "&Contents"},
+    {win::kStrHelpViewerClose, "C&lose"},
+    {win::kStrHelpViewerMissing, "Help is not installed: cannot find %s."},
 };
 
 }  // namespace

@@ -21,6 +21,15 @@ struct StringResource {
     const char* text;
 };
 
+// The entries the platform itself shows, as Windows shows its own in the user's language: the
+// help viewer's title, its buttons and the message for a help page that is not there (%s: the
+// page). A table without them gets the English words.
+constexpr UINT kStrHelpViewerTitle = 0xF000;
+constexpr UINT kStrHelpViewerBack = 0xF001;
+constexpr UINT kStrHelpViewerContents = 0xF002;
+constexpr UINT kStrHelpViewerClose = 0xF003;
+constexpr UINT kStrHelpViewerMissing = 0xF004;
+
 // ---- Menus ---------------------------------------------------------------------------------
 
 constexpr UINT MF_SEPARATOR = 0x0800;

@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -66,15 +67,34 @@ class HelpBrowser : public QTextBrowser {
     }
 };
 
+// The viewer's words from the program's table, in its language; English where it has none.
+std::string ViewerBytes(UINT id, const char* english) {
+    const char* text = CurrentPlatform().resources.FindString(id);
+    return text ? text : english;
+}
+QString ViewerText(UINT id, const char* english) {
+    return ToQString(ViewerBytes(id, english));
+}
+std::string TitleText() {
+    return ViewerBytes(kStrHelpViewerTitle, "HourMill Help");
+}
+std::string MissingPageText(const char* page) {
+    const std::string format =
+        ViewerBytes(kStrHelpViewerMissing, "Help is not installed: cannot find %s.");
+    char text[512];
+    std::snprintf(text, sizeof text, format.c_str(), page);
+    return text;
+}
+
 class HelpViewer : public QWidget {
   public:
     HelpViewer() : QWidget(nullptr, Qt::Window) {
-        setWindowTitle(QStringLiteral("HourMill Help"));
+        setWindowTitle(ViewerText(kStrHelpViewerTitle, "HourMill Help"));
         auto* layout = new QVBoxLayout(this);
         auto* buttons = new QHBoxLayout;
-        auto* back = new QPushButton(QStringLiteral("&Back"), this);
-        auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
-        auto* close = new QPushButton(QStringLiteral("C&lose"), this);
+        auto* back = new QPushButton(ViewerText(kStrHelpViewerBack, "&Back"), this);
+        auto* contents = new QPushButton(ViewerText(kStrHelpViewerContents, "&Contents"), this);
+        auto* close = new QPushButton(ViewerText(kStrHelpViewerClose, "C&lose"), this);
         buttons->addWidget(back);
         buttons->addWidget(contents);
         buttons->addStretch(1);
@@ -197,8 +217,8 @@ BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
     const char* name = PageOf(command, keyword);
     const QString path = FindPage(name);
     if (path.isEmpty()) {
-        const std::string text = std::string("Help is not installed: cannot find ") + name + ".";
-        MessageBox(hwnd, text.c_str(), "HourMill Help", MB_OK | MB_ICONEXCLAMATION);
+        const std::string text = MissingPageText(name);
+        MessageBox(hwnd, text.c_str(), TitleText().c_str(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     if (!h.viewer) {

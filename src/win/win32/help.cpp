@@ -7,6 +7,7 @@
 // leaves it usable, and it keeps its state in itself, so that it can go after the platform.
 
 #include <algorithm>
+#include <cstdio>
 #include <cwchar>
 #include <iterator>
 #include <map>
@@ -329,6 +330,22 @@ void Layout(::HWND hwnd, Viewer& v) {
     ::SendMessageW(v.text, EM_SETRECT, 0, reinterpret_cast<::LPARAM>(&page));
 }
 
+// The viewer's words from the program's table, in its language; English where it has none.
+std::string ViewerText(UINT id, const char* english) {
+    const char* text = P().resources.FindString(id);
+    return text ? text : english;
+}
+std::string TitleText() {
+    return ViewerText(kStrHelpViewerTitle, "HourMill Help");
+}
+std::string MissingPageText(const char* page) {
+    const std::string format =
+        ViewerText(kStrHelpViewerMissing, "Help is not installed: cannot find %s.");
+    char text[512];
+    std::snprintf(text, sizeof text, format.c_str(), page);
+    return text;
+}
+
 ::HWND Button(::HWND parent, const char* text, int id, ::HFONT font) {
     ::HWND b = ::CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0,
                                  parent, reinterpret_cast<::HMENU>(static_cast<INT_PTR>(id)),
@@ -344,9 +361,10 @@ bool Create(::HWND hwnd, Viewer& v) {
     if (!rich) return false;
     v.font = static_cast<::HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     v.fixedPitch = FixedPitchFace();
-    v.back = Button(hwnd, "&Back", kBackId, v.font);
-    v.contents = Button(hwnd, "&Contents", kContentsId, v.font);
-    v.close = Button(hwnd, "C&lose", kCloseId, v.font);
+    v.back = Button(hwnd, ViewerText(kStrHelpViewerBack, "&Back").c_str(), kBackId, v.font);
+    v.contents =
+        Button(hwnd, ViewerText(kStrHelpViewerContents, "&Contents").c_str(), kContentsId, v.font);
+    v.close = Button(hwnd, ViewerText(kStrHelpViewerClose, "C&lose").c_str(), kCloseId, v.font);
     v.text = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"RichEdit20W", L"",
                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE |
                                    ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL,
@@ -486,8 +504,8 @@ BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
     const char* page = PageOf(command, keyword);
     const std::string folder = FolderOf(page);
     const auto missing = [&] {
-        const std::string text = std::string("Help is not installed: cannot find ") + page + ".";
-        MessageBox(hwnd, text.c_str(), "HourMill Help", MB_OK | MB_ICONEXCLAMATION);
+        const std::string text = MissingPageText(page);
+        MessageBox(hwnd, text.c_str(), TitleText().c_str(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     };
     if (folder.empty() || !RegisterViewer()) return missing();
@@ -503,7 +521,7 @@ BOOL RunHelp(HWND hwnd, UINT command, const char* keyword) {
         const UINT dpi = DpiOf(RealWindow(hwnd));
         const int width = ToDevice(560, dpi);
         const int height = ToDevice(480, dpi);
-        viewer = ::CreateWindowExA(0, kViewerClass, "HourMill Help", WS_OVERLAPPEDWINDOW,
+        viewer = ::CreateWindowExA(0, kViewerClass, TitleText().c_str(), WS_OVERLAPPEDWINDOW,
                                    (s.left + s.right - width) / 2, (s.top + s.bottom - height) / 2,
                                    width, height, nullptr, nullptr, ::GetModuleHandleA(nullptr), v);
         // A window that failed to be made has freed its state as it went.
