@@ -197,6 +197,58 @@ INSTANTIATE_TEST_SUITE_P(Languages, CatalogTest, ::testing::ValuesIn(resources::
                              return row.param;
                          });
 
+std::string MenuName(const char* text) {
+    std::string name;
+    for (const char* c = text; *c != '\0' && *c != '\t'; ++c) {
+        if (*c != '&') name += *c;
+    }
+    while (name.size() > 3 && name.compare(name.size() - 3, 3, "...") == 0)
+        name.resize(name.size() - 3);
+    return name;
+}
+
+void MenuTexts(const win::MenuItem* items, int count, const std::string& context,
+               std::set<std::pair<std::string, std::string>>& out) {
+    for (int i = 0; i < count; ++i) {
+        if (items[i].text == nullptr) continue;
+        out.insert({context, items[i].text});
+        if (items[i].popup == nullptr) continue;
+        const std::string name = MenuName(items[i].text);
+        MenuTexts(items[i].popup, items[i].popupCount,
+                  context == "menu" ? "menu " + name : context + "/" + name, out);
+    }
+}
+
+// A text added to the resource tables reaches the catalogs only through the template: the
+// template is extracted again (the hourmill-update-po target) whenever the tables change.
+TEST(Catalogs, TheTemplateHoldsEveryTextOfTheTables) {
+    std::set<std::pair<std::string, std::string>> pot;
+    for (const PoEntry& e : ReadPo(std::string(HOURMILL_PO_DIR) + "/hourmill.pot")) {
+        pot.insert({e.context, e.id});
+    }
+    std::set<std::pair<std::string, std::string>> tables;
+    const win::ResourceTable& english = resources::Table();
+    for (const win::StringResource& s : english.strings) tables.insert({"strings", s.text});
+    for (const win::MenuResource& m : english.menus) MenuTexts(m.items, m.count, "menu", tables);
+    for (const win::DialogTemplate& d : english.dialogs) {
+        const std::string context = std::string("dialog ") + d.name;
+        tables.insert({context, d.caption});
+        for (int i = 0; i < d.count; ++i) {
+            const win::DialogControl& c = d.controls[i];
+            const std::string text = c.text ? c.text : "";
+            if (c.kind == win::ControlKind::Icon ||
+                text.find_first_not_of(' ') == std::string::npos) {
+                continue;
+            }
+            tables.insert({context, text});
+        }
+    }
+    for (const auto& [context, text] : tables) {
+        EXPECT_TRUE(pot.count({context, text}))
+            << "[" << context << "] '" << text << "': run the hourmill-update-po target";
+    }
+}
+
 TEST(LanguageChoice, TakesTheFirstLanguageTheProgramSpeaks) {
     struct Case {
         std::vector<std::string> wanted;
