@@ -89,9 +89,9 @@ TEST_P(LanguageTest, IsTheUsersInterfaceLanguage) {
     if (resources::ChooseLanguage({wanted}) != GetParam()) {
         GTEST_SKIP() << "Wine's locale is " << (locale ? locale : "not named");
     }
-    const std::string chosen = resources::ChooseLanguage(win::UserLanguages());
-    ASSERT_EQ(chosen, GetParam());
-    Restart(resources::Table(chosen));
+    // The fixture's table is that language's: the one the program would start on.
+    ASSERT_EQ(resources::ChooseLanguage(win::UserLanguages()), GetParam());
+    Start();
     const win::MenuResource* bar = Table().FindMenu("hourMill");
     for (int i = 0; i < bar->count; ++i) {
         EXPECT_EQ(wt::MenuTexts(shell.mainWindow, i), Expected(bar->items[i]));
