@@ -109,6 +109,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < d.count; ++i) {
             const win::DialogControl& c = d.controls[i];
             if (c.kind == win::ControlKind::Icon) continue;
+            if (c.kind == win::ControlKind::ScrollBarVert) {
+                Add(context, c.text, "the name a screen reader gives a pair of spin arrows");
+                continue;
+            }
             Add(context, c.text,
                 std::string(KindName(c.kind)) + " " + std::to_string(c.cx) + " x " +
                     std::to_string(c.cy) + " dialog units: it must fit");
