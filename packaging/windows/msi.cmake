@@ -35,6 +35,8 @@ file(RELATIVE_PATH files ${WORK} ${FILES})
 # that an upgrade and an uninstall treat each file on its own.
 set(fragment "")
 set(refs "")
+set(languages "")
+set(folders "")
 file(GLOB_RECURSE names RELATIVE ${FILES} ${FILES}/*)
 list(SORT names)
 set(bytes 0)
@@ -53,6 +55,14 @@ foreach(name IN LISTS names)
     set(directory INSTALLDIR)
   elseif(dir STREQUAL "help")
     set(directory HELPDIR)
+  elseif(dir MATCHES "^help/([A-Za-z_]+)$")
+    # A language's help pages, in their folder beside the English ones.
+    set(language ${CMAKE_MATCH_1})
+    string(MAKE_C_IDENTIFIER "HELPDIR_${language}" directory)
+    if(NOT language IN_LIST languages)
+      list(APPEND languages ${language})
+      string(APPEND folders "      <Directory Id=\"${directory}\" Name=\"${language}\"/>\n")
+    endif()
   else()
     message(FATAL_ERROR "msi.cmake: no folder of the installer for ${name}")
   endif()
@@ -67,7 +77,8 @@ foreach(name IN LISTS names)
 endforeach()
 file(WRITE ${WORK}/files.wxs
      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-     "<Wix xmlns=\"http://schemas.microsoft.com/wix/2006/wi\">\n  <Fragment>\n${fragment}"
+     "<Wix xmlns=\"http://schemas.microsoft.com/wix/2006/wi\">\n  <Fragment>\n"
+     "    <DirectoryRef Id=\"HELPDIR\">\n${folders}    </DirectoryRef>\n${fragment}"
      "    <ComponentGroup Id=\"Files\">\n${refs}    </ComponentGroup>\n  </Fragment>\n</Wix>\n")
 
 execute_process(
