@@ -11,6 +11,8 @@ namespace win::testing {
 
 // Empty when the window is not on the screen.
 Picture TakePicture(::HWND real);
+// The pixels of `dc` in the rectangle at (x, y), width by height; empty when it cannot be read.
+Picture CopyPixels(::HDC dc, int x, int y, int width, int height);
 // As PNG.
 bool SavePicture(const Picture& picture, const std::string& path);
 

@@ -5,6 +5,7 @@
 #include "win/testing.h"
 #include "win/win.h"
 #include "win/win32/backend.h"
+#include "win/win32/testing/picture.h"
 
 namespace win::testing {
 
@@ -37,37 +38,11 @@ DWORD PixelAt(HWND hwnd, int x, int y) {
 
 // The system draws straight onto the screen: what was drawn is what is shown.
 Picture ShownClientArea(HWND hwnd) {
-    Picture picture;
     ::HWND real = win32::RealWindow(hwnd);
     ::RECT client{};
-    if (!real || !::GetClientRect(real, &client)) return picture;
-    const int width = client.right;
-    const int height = client.bottom;
+    if (!real || !::GetClientRect(real, &client)) return Picture{};
     ::HDC screen = ::GetDC(real);
-    ::HDC copy = ::CreateCompatibleDC(screen);
-    ::BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    ::HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap && bits) {
-        ::HGDIOBJ old = ::SelectObject(copy, bitmap);
-        if (::BitBlt(copy, 0, 0, width, height, screen, 0, 0, SRCCOPY)) {
-            ::GdiFlush();
-            const auto* pixels = static_cast<const DWORD*>(bits);
-            picture.width = width;
-            picture.height = height;
-            picture.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
-            for (DWORD& pixel : picture.pixels) pixel &= 0xFFFFFFu;
-        }
-        ::SelectObject(copy, old);
-    }
-    if (bitmap) ::DeleteObject(bitmap);
-    ::DeleteDC(copy);
+    Picture picture = CopyPixels(screen, 0, 0, client.right, client.bottom);
     ::ReleaseDC(real, screen);
     return picture;
 }

@@ -78,15 +78,10 @@ std::vector<unsigned char> Png(int width, int height, const std::vector<unsigned
 
 }  // namespace
 
-Picture TakePicture(::HWND real) {
+Picture CopyPixels(::HDC dc, int x, int y, int width, int height) {
     Picture shot;
-    ::RECT frame{};
-    if (!real || !::GetWindowRect(real, &frame)) return shot;
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
     if (width <= 0 || height <= 0) return shot;
-    ::HDC screen = ::GetDC(nullptr);
-    ::HDC memory = ::CreateCompatibleDC(screen);
+    ::HDC memory = ::CreateCompatibleDC(dc);
     ::BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -95,20 +90,30 @@ Picture TakePicture(::HWND real) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    ::HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ::HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap && bits) {
         ::HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
-        ::GdiFlush();
-        const auto* bgrx = static_cast<const DWORD*>(bits);
-        shot.width = width;
-        shot.height = height;
-        shot.pixels.assign(bgrx, bgrx + static_cast<std::size_t>(width) * height);
-        for (DWORD& p : shot.pixels) p &= 0xFFFFFFu;
+        if (::BitBlt(memory, 0, 0, width, height, dc, x, y, SRCCOPY)) {
+            ::GdiFlush();
+            const auto* bgrx = static_cast<const DWORD*>(bits);
+            shot.width = width;
+            shot.height = height;
+            shot.pixels.assign(bgrx, bgrx + static_cast<std::size_t>(width) * height);
+            for (DWORD& p : shot.pixels) p &= 0xFFFFFFu;
+        }
         ::SelectObject(memory, old);
     }
     if (bitmap) ::DeleteObject(bitmap);
     ::DeleteDC(memory);
+    return shot;
+}
+
+Picture TakePicture(::HWND real) {
+    ::RECT frame{};
+    if (!real || !::GetWindowRect(real, &frame)) return Picture{};
+    ::HDC screen = ::GetDC(nullptr);
+    Picture shot = CopyPixels(screen, frame.left, frame.top, frame.right - frame.left,
+                              frame.bottom - frame.top);
     ::ReleaseDC(nullptr, screen);
     return shot;
 }
