@@ -217,6 +217,37 @@ xdotool key --delay 60 alt+F4
 wait_gone "$main"
 echo "windows msi: SUMS.TAP opened in the installed program by its file type"
 
+# ---- A double-click while the program runs opens a window of its own, as on Linux.
+wine start "C:$(tr / '\\' <<<"${lnk[0]#"$drive"}")" >/dev/null 2>&1 </dev/null
+first=$(wait_window '^HourMill$' 300)
+[ -n "$first" ] || fail "the Start menu shortcut showed no window the second time"
+wine start /unix "$tape" >/dev/null 2>&1 </dev/null
+windows=()
+for _ in $(seq 300); do
+  mapfile -t windows < <(xdotool search --onlyvisible --name '^HourMill$' 2>/dev/null || true)
+  ((${#windows[@]} >= 2)) && break
+  sleep 0.1
+done
+((${#windows[@]} == 2)) || fail "a Tape opened while the program runs showed ${#windows[@]} windows"
+[ "$(xdotool getwindowpid "${windows[0]}")" != "$(xdotool getwindowpid "${windows[1]}")" ] ||
+  fail "the second start showed its window in the first program"
+sleep 1
+# Both open where the settings put them, one over the other. With no window manager a click on
+# the caption makes the window on top Wine's active one; each Alt+F4 closes one.
+for left in 2 1; do
+  xdotool mousemove --window "$(xdotool search --onlyvisible --name '^HourMill$' | head -1)" 60 8 \
+    click 1
+  sleep 0.3
+  xdotool key --delay 60 alt+F4
+  for _ in $(seq 50); do
+    (($(xdotool search --onlyvisible --name '^HourMill$' 2>/dev/null | wc -l) < left)) && break
+    sleep 0.1
+  done
+  (($(xdotool search --onlyvisible --name '^HourMill$' 2>/dev/null | wc -l) < left)) ||
+    fail "a window of the two did not close"
+done
+echo "windows msi: a Tape opened while the program runs opened a second window"
+
 # ---- The next version over this one: one entry, of the next version.
 msiexec /i "$(winpath "$work/hourmill-$next-x64.msi")" ||
   { cat "$work/msiexec.log"; fail "msiexec /i of $next failed"; }
