@@ -1,15 +1,22 @@
 #include "zones/zone_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zones {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 16 * 1024;
+// Bytes past the buffer's end that a scan may read (and ignore) sixteen at a time.
+constexpr std::size_t kScanSlack = 16;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -42,16 +49,42 @@ float NumberValue(std::string_view digits, long long pointAt, long long exponent
     return sign * static_cast<float>(value);
 }
 
+bool IsEntryEnd(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
+
+// The first CR, LF or NUL among the `n` bytes at `p`, or p + n: an entry's end and its line
+// end found in one pass. Sixteen bytes at a time are sifted for any byte up to CR, which
+// takes fewer steps than matching all three and leaves the rare tab or other control byte to
+// be looked at alone. Reads up to 15 bytes past p + n, which must be readable.
+const char* FindEntryEnd(const char* p, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (std::size_t i = 0; i < n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, cr), v)));
+        for (; low != 0; low &= low - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low));
+            if (at >= n) return p + n;
+            if (IsEntryEnd(p[at])) return p + at;
+        }
+    }
+    return p + n;
+#else
+    return std::find_if(p, p + n, IsEntryEnd);
+#endif
+}
+
 }  // namespace
 
 ZoneLineReader::ZoneLineReader(ByteSource source)
-    : source_(std::move(source)), buffer_(kBufferSize) {}
+    : source_(std::move(source)), buffer_(kBufferSize + kScanSlack) {}
 
 bool ZoneLineReader::Fill() {
     if (position_ < length_) return true;
     if (ended_) return false;
     position_ = 0;
-    length_ = std::min(source_(buffer_.data(), buffer_.size()), buffer_.size());
+    length_ = std::min(source_(buffer_.data(), kBufferSize), kBufferSize);
     if (length_ == 0) ended_ = true;
     return length_ > 0;
 }
@@ -65,14 +98,25 @@ bool ZoneLineReader::Next(std::string& entry) {
         for (std::size_t taken = 0; taken < kPieceSize && !lineEnd && Fill();) {
             const char* begin = buffer_.data() + position_;
             const std::size_t span = std::min(kPieceSize - taken, length_ - position_);
-            const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', span));
-            const char* textEnd = lf != nullptr ? lf : begin + span;
+            const char* lf = nullptr;
+            const char* textEnd = begin + span;
             if (!cut) {
-                const char* stop =
-                    std::find_if(begin, textEnd, [](char c) { return c == '\r' || c == '\0'; });
+                const char* stop = FindEntryEnd(begin, span);
                 entry.append(begin, stop);
-                cut = stop != textEnd;
+                if (stop != textEnd && *stop == '\n') {
+                    lf = stop;
+                } else if (stop != textEnd) {
+                    cut = true;
+                    // After a CR the line feed is nearly always the next byte.
+                    lf = stop + 1 < textEnd && stop[1] == '\n'
+                             ? stop + 1
+                             : static_cast<const char*>(std::memchr(
+                                   stop, '\n', static_cast<std::size_t>(textEnd - stop)));
+                }
+            } else {
+                lf = static_cast<const char*>(std::memchr(begin, '\n', span));
             }
+            if (lf != nullptr) textEnd = lf;
             const std::size_t used = static_cast<std::size_t>(textEnd - begin) + (lf != nullptr);
             position_ += used;
             taken += used;
