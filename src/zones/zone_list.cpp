@@ -7,16 +7,12 @@
 #include <limits>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zones {
 namespace {
 
 constexpr std::size_t kBufferSize = 16 * 1024;
-// Bytes past the buffer's end that a scan may read (and ignore) sixteen at a time.
-constexpr std::size_t kScanSlack = 16;
+// Bytes past the buffer's end that a scan may read (and ignore) eight at a time.
+constexpr std::size_t kScanSlack = 8;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -54,25 +50,28 @@ bool IsEntryEnd(char c) {
 }
 
 // The first CR, LF or NUL among the `n` bytes at `p`, or p + n: an entry's end and its line
-// end found in one pass. Sixteen bytes at a time are sifted for any byte up to CR, which
-// takes fewer steps than matching all three and leaves the rare tab or other control byte to
-// be looked at alone. Reads up to 15 bytes past p + n, which must be readable.
+// end found in one pass. Eight bytes at a time are sifted for any byte below 14 (those three
+// and the rare tab or other control byte, which is then looked at alone), fewer steps than a
+// byte loop or three matches. Reads up to 7 bytes past p + n, which must be readable.
 const char* FindEntryEnd(const char* p, std::size_t n) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (std::size_t i = 0; i < n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, cr), v)));
-        for (; low != 0; low &= low - 1) {
-            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low));
-            if (at >= n) return p + n;
-            if (IsEntryEnd(p[at])) return p + at;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        for (std::size_t i = 0; i < n; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + i, sizeof word);
+            // The top bit of each byte below 14; the lowest is exact, and a byte above it may
+            // be marked by the borrow, which the look at the byte itself sorts out.
+            for (std::uint64_t low = (word - 14 * kOnes) & ~word & (0x80 * kOnes); low != 0;
+                 low &= low - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low)) / 8;
+                if (at >= n) return p + n;
+                if (IsEntryEnd(p[at])) return p + at;
+            }
         }
+        return p + n;
+    } else {
+        return std::find_if(p, p + n, IsEntryEnd);
     }
-    return p + n;
-#else
-    return std::find_if(p, p + n, IsEntryEnd);
-#endif
 }
 
 }  // namespace
