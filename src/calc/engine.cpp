@@ -75,25 +75,25 @@ constexpr int KeyOfCode(int code) {
     }
 }
 
-// KeyOfCode for every character, looked up: a sum of a million lines asks a few million times.
-constexpr auto kKeyOfCode = [] {
+constexpr std::array<unsigned char, 256> KeyTable() {
     std::array<unsigned char, 256> keys{};
     for (int code = 0; code < 256; ++code) keys[code] = static_cast<unsigned char>(KeyOfCode(code));
     return keys;
-}();
+}
 
 }  // namespace
 
-int KeyOfCharacter(int code) {
-    return code >= 0 && code < 256 ? kKeyOfCode[static_cast<std::size_t>(code)] : 0;
-}
+namespace detail {
+constexpr std::array<unsigned char, 256> kKeyOfCode = KeyTable();
+}  // namespace detail
 
-Engine::Engine(EngineEffects& effects) : effects_(effects) {}
+Engine::Engine(EngineEffects& effects)
+    : effects_(effects), followsEveryStep_(effects.FollowsEveryStep()) {}
 
 void Engine::OnCharacter(int code) {
     // After [1 h] the Display shows ‹1:00:00›; the next key starts from a Display reading "0",
     // while DisplayText keeps the built duration for Back, the operators and the memory.
-    if (unitEntryActive_ && entry_.empty()) effects_.ShowText("0");
+    if (unitEntryActive_ && entry_.empty()) ShowZero();
 
     switch (const int key = KeyOfCharacter(code)) {
         case 0:
@@ -133,6 +133,10 @@ void Engine::OnCharacter(int code) {
 }
 
 void Engine::TypeKeys(std::string_view keys) {
+    // A run of entry keys is gathered here and appended at once: a key at a time, each store
+    // into the entry would make the next key wait for it.
+    char typed[kTypedEntryLimit + 1];
+    std::size_t count = 0;
     bool unshown = false;  // the entry has keys the Display does not show yet
     for (const char c : keys) {
         const int key = KeyOfCharacter(static_cast<unsigned char>(c));
@@ -140,24 +144,27 @@ void Engine::TypeKeys(std::string_view keys) {
         const bool entryKey =
             colon || key == kKeyPoint || key == kKey0 || (key >= kKey1 && key <= kKey9);
         if (!entryKey) {
+            entry_.append(typed, count);
+            count = 0;
             if (unshown) ShowEntry();
             unshown = false;
             OnCharacter(static_cast<unsigned char>(c));
             continue;
         }
         // OnCharacter's prologue; with keys unshown the entry is not empty.
-        if (unitEntryActive_ && entry_.empty()) effects_.ShowText("0");
-        if (entry_.size() > kTypedEntryLimit || (colon && unitEntryActive_)) continue;
-        effects_.ReportKey(key);
-        entry_.push_back(colon ? ':' : c);
+        if (unitEntryActive_ && entry_.empty() && count == 0) ShowZero();
+        if (entry_.size() + count > kTypedEntryLimit || (colon && unitEntryActive_)) continue;
+        ReportKey(key);
+        typed[count++] = colon ? ':' : c;
         unshown = true;
     }
+    entry_.append(typed, count);
     if (unshown) ShowEntry();
 }
 
 void Engine::AppendCharacter(char ch, int keyId) {
     if (entry_.size() > kTypedEntryLimit) return;
-    effects_.ReportKey(keyId);
+    ReportKey(keyId);
     entry_.push_back(ch);
     ShowEntry();
 }
@@ -172,8 +179,8 @@ void Engine::AppendColon() {
 // With nothing typed, Back edits what the Display shows: after ‹:08› it gives ‹:0›. A whole
 // decimal result such as ‹2›, "Overflow" or "0" is not taken up, and Back shows "0".
 void Engine::Back() {
-    if (entry_.empty() && std::strpbrk(displayText_, ".:") != nullptr) entry_ = displayText_;
-    effects_.ReportKey(kKeyBack);
+    if (entry_.empty() && std::strpbrk(DisplayText(), ".:") != nullptr) entry_ = displayText_;
+    ReportKey(kKeyBack);
     if (entry_.size() <= 1) {
         ClearEntryBuffer();
         Show("0");
@@ -185,7 +192,7 @@ void Engine::Back() {
 
 // Everything but the memory and the Tape's lines starts over.
 void Engine::Clear() {
-    effects_.ReportKey(kKeyC);
+    ReportKey(kKeyC);
     ClearEntryBuffer();
     unitTotal_ = 0;
     accumulator_ = 0;
@@ -202,7 +209,7 @@ void Engine::Clear() {
 void Engine::UnitKey(TimeValue factor, char symbol, int keyId) {
     const TimeValue v = ParseTimeText(entry_.c_str());
     unitEntryActive_ = v != 0;
-    effects_.ReportKey(keyId);
+    ReportKey(keyId);
     if (unitEntryActive_) {
         unitTotal_ += v * factor;
     } else {
@@ -220,25 +227,25 @@ void Engine::UnitKey(TimeValue factor, char symbol, int keyId) {
     }
     ShowValue(unitTotal_, false);
     unitTotal_ = 0;
-    effects_.WriteTapeLine(displayText_, symbol);
+    effects_.WriteTapeLine(DisplayText(), symbol);
     effects_.WriteTapeLine(kTapeGap, ' ');
 }
 
 void Engine::Operator(char ch) {
     if (ch == '=') {
-        effects_.ReportKey(kKeyEquals);
+        ReportKey(kKeyEquals);
     } else if (pendingOperator_ == '=' && (!entry_.empty() || unitTotal_ > 0)) {
         // [2 + 3 = 4 +] starts over from 4; [2 + 3 = + 4 =] goes on from the total.
         accumulator_ = 0;
         operand_ = 0;
     }
-    effects_.WriteTapeLine(displayText_, ch);
+    effects_.WriteTapeLine(DisplayText(), ch);
     TakeOperand();
     ClearEntryBuffer();
 
     const bool asTime = ApplyPendingOperator();
     if (ch != '=') {
-        effects_.ReportKey(OperatorKey(ch));
+        ReportKey(OperatorKey(ch));
         pendingOperator_ = ch;
     }
     unitEntryActive_ = false;
@@ -250,7 +257,7 @@ void Engine::Operator(char ch) {
     }
     if (ch == '=') {
         pendingOperator_ = '=';
-        effects_.WriteTapeLine(displayText_, 'T');
+        effects_.WriteTapeLine(DisplayText(), 'T');
         effects_.WriteTapeLine(kTapeGap, ' ');
     }
 }
@@ -289,7 +296,7 @@ bool Engine::ApplyPendingOperator() {
             // DisplayText is still the divisor as typed: [1:00:00 / 30:00 =] gives the ratio ‹2›,
             // [1:30:00 / 2 =] the time ‹:45:00›.
             accumulator_ /= operand_;
-            return std::strchr(displayText_, ':') == nullptr;
+            return std::strchr(DisplayText(), ':') == nullptr;
         default:
             break;
     }
@@ -298,7 +305,7 @@ bool Engine::ApplyPendingOperator() {
 
 // [5 + 3 CE 4 =] gives ‹:09›: the running result and the operator stay.
 void Engine::ClearEntry() {
-    effects_.ReportKey(kKeyCE);
+    ReportKey(kKeyCE);
     Show("0");
     unitTotal_ = 0;
     operand_ = 0;
@@ -306,7 +313,7 @@ void Engine::ClearEntry() {
 }
 
 void Engine::MemoryClear() {
-    effects_.ReportKey(kKeyMC);
+    ReportKey(kKeyMC);
     memoryValue_ = 0;
     effects_.ShowMemoryMark(false);
 }
@@ -315,39 +322,68 @@ void Engine::MemoryClear() {
 // of 90 leaves the entry ‹:01:30›. An empty memory recalls nothing; one that cannot be shown
 // leaves the entry as it was.
 void Engine::MemoryRecall() {
-    effects_.ReportKey(kKeyMR);
+    ReportKey(kKeyMR);
     if (memoryValue_ == 0) return;
-    if (ShowValue(memoryValue_, true)) LoadEntry(displayText_);
+    if (ShowValue(memoryValue_, true)) LoadEntry(DisplayText());
 }
 
 // MS and M+ take what the Display shows: an entry, a result, a ratio ‹2› as 2 seconds, and
 // "Overflow" as 0.
 void Engine::MemoryStore() {
-    effects_.ReportKey(kKeyMS);
-    memoryValue_ = ParseTimeText(displayText_);
+    ReportKey(kKeyMS);
+    memoryValue_ = ParseTimeText(DisplayText());
     effects_.ShowMemoryMark(memoryValue_ != 0);
 }
 
 void Engine::MemoryAdd() {
-    effects_.ReportKey(kKeyMPlus);
-    memoryValue_ += ParseTimeText(displayText_);
+    ReportKey(kKeyMPlus);
+    memoryValue_ += ParseTimeText(DisplayText());
     effects_.ShowMemoryMark(memoryValue_ != 0);
 }
 
 bool Engine::ShowValue(TimeValue x, bool asTime) {
+    shownZero_ = false;
+    if (!followsEveryStep_ && CanShowValue(x, asTime)) {
+        // Formatted when read: a running total that the next line replaces unread costs nothing.
+        pendingResult_ = x;
+        pendingAsTime_ = asTime;
+        resultPending_ = true;
+        return true;
+    }
+    resultPending_ = false;
     const bool shown = FormatValue(x, asTime, displayText_);
-    effects_.ShowText(displayText_);
+    if (followsEveryStep_ || !shown) effects_.ShowText(displayText_);
     return shown;
 }
 
+void Engine::FormatPendingResult() const {
+    FormatValue(pendingResult_, pendingAsTime_, displayText_);
+    resultPending_ = false;
+}
+
 void Engine::Show(const char* text) {
-    if (text != displayText_) CopyText(displayText_, sizeof displayText_, text);
-    effects_.ShowText(displayText_);
+    shownZero_ = false;
+    if (text != displayText_) {
+        CopyText(displayText_, sizeof displayText_, text);
+        resultPending_ = false;
+    }
+    if (followsEveryStep_) effects_.ShowText(DisplayText());
 }
 
 void Engine::ShowEntry() {
+    shownZero_ = false;
+    resultPending_ = false;
     CopyText(displayText_, sizeof displayText_, entry_);
-    effects_.ShowText(displayText_);
+    if (followsEveryStep_) effects_.ShowText(displayText_);
+}
+
+void Engine::ReportKey(int keyId) {
+    if (followsEveryStep_) effects_.ReportKey(keyId);
+}
+
+void Engine::ShowZero() {
+    shownZero_ = true;
+    if (followsEveryStep_) effects_.ShowText("0");
 }
 
 void Engine::LoadEntry(const char* text) {
@@ -361,7 +397,7 @@ bool Engine::PasteText(const char* text) {
     if (v == 0) return false;
     if (std::strchr(text, ':') != nullptr) unitEntryActive_ = false;
     if (!ShowValue(v, true)) return false;
-    LoadEntry(displayText_);
+    LoadEntry(DisplayText());
     return true;
 }
 

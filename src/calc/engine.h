@@ -10,6 +10,8 @@
 // The engine knows nothing of windows: what it does to the world goes through EngineEffects.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,13 +35,27 @@ class EngineEffects {
     virtual void ResetTapeSelection() = 0;
     // The memory mark: "M" while the memory holds a value, blanks otherwise.
     virtual void ShowMemoryMark(bool holdsValue) = 0;
+    // Whether ShowText and ReportKey follow every step, as a window's Display and Keypad must. A
+    // face that reads the Display only when it needs it (the command line, adding a million
+    // lines) answers false: ReportKey is then never called and ShowText only for "Overflow",
+    // and a result is formatted only once the engine itself, DisplayText or ShownText reads
+    // it. Asked once, by the constructor.
+    virtual bool FollowsEveryStep() const { return true; }
 };
 
 // The key of the calculator a character is (an ids::KeyId), as the keyboard types it and a
 // click on the Keypad sends it; 0 for a character that is no key. Return is "=", ';' is ":",
 // and the unit letters count in either case. The one table of typed keys: OnCharacter acts
 // on it, and the command line takes its keys from it.
-int KeyOfCharacter(int code);
+namespace detail {
+// KeyOfCharacter of every code 0..255, looked up inline: a sum of a million lines asks a few
+// million times.
+extern const std::array<unsigned char, 256> kKeyOfCode;
+}  // namespace detail
+
+inline int KeyOfCharacter(int code) {
+    return code >= 0 && code < 256 ? detail::kKeyOfCode[static_cast<std::size_t>(code)] : 0;
+}
 
 // The calculator's state and the keys that drive it: the entry being typed, the running result,
 // the duration being built with the unit keys, and the memory. It formats and parses through
@@ -70,7 +86,12 @@ class Engine {
     // Makes `text` the entry, replacing all of it (MR and Paste).
     void LoadEntry(const char* text);
 
-    const char* DisplayText() const { return displayText_; }
+    const char* DisplayText() const {
+        if (resultPending_) FormatPendingResult();
+        return displayText_;
+    }
+    // What the Display shows: DisplayText, or "0" once a key follows a built duration.
+    const char* ShownText() const { return shownZero_ ? "0" : DisplayText(); }
     const std::string& EntryBuffer() const { return entry_; }
     TimeValue Accumulator() const { return accumulator_; }
     TimeValue Operand() const { return operand_; }
@@ -95,9 +116,20 @@ class Engine {
     void ClearEntryBuffer() { entry_.clear(); }
     // Show(EntryBuffer), its length known.
     void ShowEntry();
+    // The Display reads "0", DisplayText staying as it is.
+    void ShowZero();
+    // effects_.ReportKey, for a face that follows every step.
+    void ReportKey(int keyId);
+    void FormatPendingResult() const;
 
     EngineEffects& effects_;
-    char displayText_[kDisplayTextSize] = "0";
+    const bool followsEveryStep_;
+    // DisplayText, unless a result waits to be formatted into it (resultPending_).
+    mutable char displayText_[kDisplayTextSize] = "0";
+    mutable bool resultPending_ = false;
+    TimeValue pendingResult_ = 0;
+    bool pendingAsTime_ = false;
+    bool shownZero_ = false;
     std::string entry_;  // EntryBuffer; EntryLength is its size
     TimeValue accumulator_ = 0;
     TimeValue operand_ = 0;

@@ -248,37 +248,61 @@ double RoundToPlaces(double x, int n) {
     return ScaledRounded(x, scale) / scale;
 }
 
-bool FormatValue(TimeValue x, bool asTime, char* out) {
+namespace {
+
+// What the text forms print: whole seconds and the hundredths (time form) or millionths
+// (decimal form) after them.
+struct ShownParts {
+    std::int32_t seconds = 0;
+    bool hasFraction = false;
+    std::int32_t part = 0;
+};
+
+// x split for showing; false when it shows as "Overflow".
+bool SplitForShowing(TimeValue x, bool asTime, ShownParts& parts) {
     // The limit is taken on the unrounded value: 99,999,999.996 still shows, as
     // ‹27777:46:40.00›.
-    if (x >= kOverflowLimit) return WriteOverflow(out);
+    if (x >= kOverflowLimit) return false;
     // Whole seconds below −2,147,483,648 have no 32-bit field to print in; they are shown as
     // "Overflow" too, and so is a value that is not a number.
     double whole = std::trunc(x);
-    if (!(whole >= kMinWholeSeconds)) return WriteOverflow(out);
+    if (!(whole >= kMinWholeSeconds)) return false;
     const double fraction = x - whole;
-    const bool hasFraction = fraction != 0;
-    std::int32_t part = 0;  // hundredths in time form, millionths in decimal form
-    if (hasFraction) {
+    parts.hasFraction = fraction != 0;
+    if (parts.hasFraction) {
         const int places = asTime ? 2 : 6;
         const std::int32_t full = asTime ? 100 : 1'000'000;
-        part = ScaledRounded(fraction, PowerOfTen(places));
+        parts.part = ScaledRounded(fraction, PowerOfTen(places));
         // 0.996 shows ‹:01.00› and 5.9999996 shows ‹6.000000›: a rounded-up fraction carries.
-        if (part == full || part == -full) {
-            whole += part > 0 ? 1.0 : -1.0;
-            part = 0;
+        if (parts.part == full || parts.part == -full) {
+            whole += parts.part > 0 ? 1.0 : -1.0;
+            parts.part = 0;
         }
     }
     // −2,147,483,648.996 carries one second too far in time form.
-    if (whole < kMinWholeSeconds) return WriteOverflow(out);
+    if (whole < kMinWholeSeconds) return false;
+    parts.seconds = static_cast<std::int32_t>(whole);
+    return true;
+}
 
-    const std::int32_t seconds = static_cast<std::int32_t>(whole);
+}  // namespace
+
+bool FormatValue(TimeValue x, bool asTime, char* out) {
+    ShownParts parts;
+    if (!SplitForShowing(x, asTime, parts)) return WriteOverflow(out);
     if (asTime) {
-        WriteTime(seconds, hasFraction, part, out);
+        WriteTime(parts.seconds, parts.hasFraction, parts.part, out);
     } else {
-        WriteDecimal(seconds, hasFraction, part, out);
+        WriteDecimal(parts.seconds, parts.hasFraction, parts.part, out);
     }
     return true;
+}
+
+bool CanShowValue(TimeValue x, bool asTime) {
+    // Well inside both limits no rounding can cross one (NaN fails the test and goes on).
+    if (x < kOverflowLimit && x > kMinWholeSeconds + 2) return true;
+    ShownParts parts;
+    return SplitForShowing(x, asTime, parts);
 }
 
 }  // namespace calc

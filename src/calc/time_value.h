@@ -29,4 +29,7 @@ double RoundToPlaces(double x, int n);
 // its whole seconds do not fit a signed 32-bit number.
 bool FormatValue(TimeValue x, bool asTime, char* out);
 
+// Whether FormatValue(x, asTime, ...) shows x, that is returns true, without writing it.
+bool CanShowValue(TimeValue x, bool asTime);
+
 }  // namespace calc

@@ -23,16 +23,17 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// What the calculator does to the world, kept as text: what the Display shows and, when asked
-// for, the Tape's lines written to `tape`.
+// What the calculator does to the world, kept as text: whether the Display has shown
+// "Overflow" and, when asked for, the Tape's lines written to `tape`. The Display's text is
+// read from the engine when it is printed, so that no running total is formatted unread.
 class Effects final : public calc::EngineEffects {
   public:
     explicit Effects(std::FILE* tape = nullptr) : tape_(tape) {}
 
-    // The engine shows its own DisplayText, or a text of the program's that lives as long.
+    bool FollowsEveryStep() const override { return false; }
+    // Called for "Overflow" alone, as FollowsEveryStep answers.
     void ShowText(const char* text) override {
-        shown_ = text;
-        if (text[0] == kOverflow[0] && std::strcmp(text, kOverflow) == 0) overflowed_ = true;
+        if (std::strcmp(text, kOverflow) == 0) overflowed_ = true;
     }
     void WriteTapeLine(const char* text, char symbol) override {
         if (!tape_) return;
@@ -40,17 +41,15 @@ class Effects final : public calc::EngineEffects {
         std::fwrite(line.data(), 1, line.size(), tape_);
         std::fputc('\n', tape_);
     }
-    void ReportKey(int) override {}
+    void ReportKey(int) override {}  // never called, as FollowsEveryStep answers
     void ResetTapeSelection() override {}
     void ShowMemoryMark(bool) override {}
 
-    std::string Shown() const { return shown_; }
     // Whether "Overflow" has been shown since the last look.
     bool TakeOverflow() { return std::exchange(overflowed_, false); }
 
   private:
     std::FILE* tape_;
-    const char* shown_ = "0";
     bool overflowed_ = false;
 };
 
@@ -147,8 +146,9 @@ int Calc(std::string_view keys, const Streams& io) {
     Effects effects;
     calc::Engine engine(effects);
     engine.TypeKeys(keys);
-    if (const int status = Print(io, effects.Shown()); status != 0) return status;
-    return effects.Shown() == kOverflow ? kFailed : 0;
+    const std::string shown = engine.ShownText();
+    if (const int status = Print(io, shown); status != 0) return status;
+    return shown == kOverflow ? kFailed : 0;
 }
 
 int Sum(const std::vector<std::string>& files, bool tape, const Streams& io) {
@@ -194,7 +194,7 @@ int Sum(const std::vector<std::string>& files, bool tape, const Streams& io) {
         }
         return CopyOut(spool.get(), io);
     }
-    return Print(io, effects.Shown());
+    return Print(io, engine.ShownText());
 }
 
 int Total(const std::string& file, const Streams& io) {

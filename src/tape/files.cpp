@@ -63,16 +63,10 @@ class TapeLoader {
         return tape_.LoadLine(own, length);
     }
     // False when the Tape had no room for one of them: that one and the rest are not added.
-    bool Flush() {
-        const std::size_t count = std::exchange(count_, 0);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!tape_.LoadLine(texts_[i], lengths_[i])) return false;
-        }
-        return true;
-    }
+    bool Flush() { return tape_.LoadLines(texts_, lengths_, std::exchange(count_, 0)); }
 
   private:
-    static constexpr std::size_t kBatch = 64;
+    static constexpr std::size_t kBatch = 512;
 
     bool Batch(const char* text, std::size_t length) {
         texts_[count_] = text;

@@ -82,6 +82,12 @@ bool Tape::LoadLine(const char* text, std::size_t length) {
     return true;
 }
 
+bool Tape::LoadLines(const char* const* texts, const std::size_t* lengths, std::size_t count) {
+    const int added = InsertListboxLines(list_, count_, texts, lengths, static_cast<int>(count));
+    if (added > 0) count_ += added;
+    return added == static_cast<int>(count);
+}
+
 void Tape::EndLoad() {
     ScrollToLine(count_);
 }

@@ -65,6 +65,9 @@ class Tape {
     // lines into view.
     void BeginLoad(std::size_t lines, std::size_t bytes);
     bool LoadLine(const char* text, std::size_t length);
+    // LoadLine for each of `count` texts of at most kTapeLineSize - 1 characters, in one call;
+    // false once one found no room (it and the rest are not added).
+    bool LoadLines(const char* const* texts, const std::size_t* lengths, std::size_t count);
     void EndLoad();
     // The title line becomes TapeTitle (a Tape too short to have one keeps its lines), and the
     // last lines are brought into view.

@@ -335,6 +335,13 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, char* buffer);
 // first line does not fit) and sets *used to the bytes written.
 int CopyListboxLines(HWND hwnd, int first, int end, char* room, std::size_t size, char separator,
                      std::size_t* used);
+// The `count` terminated `texts`, of `lengths` characters, into a list box as lines `index`,
+// `index` + 1, ...: what LB_INSERTSTRING would do text by text, up to the first that finds no
+// room (LBN_ERRSPACE sent once), for filling a long list at the cost of one call and without
+// measuring again what the caller knows. Returns the lines inserted, -1 when hwnd is no list
+// box or index is no place in it.
+int InsertListboxLines(HWND hwnd, int index, const char* const* texts, const std::size_t* lengths,
+                       int count);
 // Appends to the program's queue; FALSE only if the queue is full.
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);

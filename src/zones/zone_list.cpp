@@ -1,6 +1,7 @@
 #include "zones/zone_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -9,7 +10,9 @@
 namespace zones {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 16 * 1024;
+// Bytes past the buffer's end that a scan may read (and ignore) eight at a time.
+constexpr std::size_t kScanSlack = 8;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -42,16 +45,45 @@ float NumberValue(std::string_view digits, long long pointAt, long long exponent
     return sign * static_cast<float>(value);
 }
 
+bool IsEntryEnd(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
+
+// The first CR, LF or NUL among the `n` bytes at `p`, or p + n: an entry's end and its line
+// end found in one pass. Eight bytes at a time are sifted for any byte below 14 (those three
+// and the rare tab or other control byte, which is then looked at alone), fewer steps than a
+// byte loop or three matches. Reads up to 7 bytes past p + n, which must be readable.
+const char* FindEntryEnd(const char* p, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        for (std::size_t i = 0; i < n; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + i, sizeof word);
+            // The top bit of each byte below 14; the lowest is exact, and a byte above it may
+            // be marked by the borrow, which the look at the byte itself sorts out.
+            for (std::uint64_t low = (word - 14 * kOnes) & ~word & (0x80 * kOnes); low != 0;
+                 low &= low - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low)) / 8;
+                if (at >= n) return p + n;
+                if (IsEntryEnd(p[at])) return p + at;
+            }
+        }
+        return p + n;
+    } else {
+        return std::find_if(p, p + n, IsEntryEnd);
+    }
+}
+
 }  // namespace
 
 ZoneLineReader::ZoneLineReader(ByteSource source)
-    : source_(std::move(source)), buffer_(kBufferSize) {}
+    : source_(std::move(source)), buffer_(kBufferSize + kScanSlack) {}
 
 bool ZoneLineReader::Fill() {
     if (position_ < length_) return true;
     if (ended_) return false;
     position_ = 0;
-    length_ = std::min(source_(buffer_.data(), buffer_.size()), buffer_.size());
+    length_ = std::min(source_(buffer_.data(), kBufferSize), kBufferSize);
     if (length_ == 0) ended_ = true;
     return length_ > 0;
 }
@@ -65,14 +97,25 @@ bool ZoneLineReader::Next(std::string& entry) {
         for (std::size_t taken = 0; taken < kPieceSize && !lineEnd && Fill();) {
             const char* begin = buffer_.data() + position_;
             const std::size_t span = std::min(kPieceSize - taken, length_ - position_);
-            const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', span));
-            const char* textEnd = lf != nullptr ? lf : begin + span;
+            const char* lf = nullptr;
+            const char* textEnd = begin + span;
             if (!cut) {
-                const char* stop =
-                    std::find_if(begin, textEnd, [](char c) { return c == '\r' || c == '\0'; });
+                const char* stop = FindEntryEnd(begin, span);
                 entry.append(begin, stop);
-                cut = stop != textEnd;
+                if (stop != textEnd && *stop == '\n') {
+                    lf = stop;
+                } else if (stop != textEnd) {
+                    cut = true;
+                    // After a CR the line feed is nearly always the next byte.
+                    lf = stop + 1 < textEnd && stop[1] == '\n'
+                             ? stop + 1
+                             : static_cast<const char*>(std::memchr(
+                                   stop, '\n', static_cast<std::size_t>(textEnd - stop)));
+                }
+            } else {
+                lf = static_cast<const char*>(std::memchr(begin, '\n', span));
             }
+            if (lf != nullptr) textEnd = lf;
             const std::size_t used = static_cast<std::size_t>(textEnd - begin) + (lf != nullptr);
             position_ += used;
             taken += used;

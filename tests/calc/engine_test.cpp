@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <sstream>
@@ -359,6 +360,102 @@ TEST(TypeKeys, EndsAsTheKeysTypedOneByOne) {
             return reported;
         };
         ASSERT_EQ(keysOf(inBulk.log), keysOf(oneByOne.log)) << keys;
+    }
+}
+
+}  // namespace
+}  // namespace calc
+
+namespace calc {
+namespace {
+
+// A face without a window: no Keypad flashes, and the Display read only when wanted.
+class WindowlessEffects : public RecordingEffects {
+  public:
+    bool FollowsEveryStep() const override { return false; }
+    void ShowText(const char* text) override {
+        shows.push_back(text);
+        RecordingEffects::ShowText(text);
+    }
+    void ReportKey(int) override { ++keysReported; }
+    std::vector<std::string> shows;
+    int keysReported = 0;
+};
+
+// An engine that formats its results only when read ends every key as one that shows each
+// step: the same text shown and DisplayText, Tape, entry, results and memory, key by key; its
+// face hears of "Overflow" exactly when the other's Display shows it, and of nothing else.
+TEST(WindowlessEngine, EndsEveryKeyAsTheWindowsEngine) {
+    const std::string alphabet = "0123456789.:+-*/=hms\b\x1b\r!<>#$%";
+    std::uint32_t seed = 777;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const auto press = [](Engine& engine, char c) {
+        switch (c) {
+            case '!':
+                return engine.ClearEntry();
+            case '<':
+                return engine.MemoryRecall();
+            case '>':
+                return engine.MemoryStore();
+            case '#':
+                return engine.MemoryAdd();
+            case '$':
+                return engine.MemoryClear();
+            case '%':
+                engine.PasteText("1:30:15.5");
+                return;
+            default:
+                engine.OnCharacter(static_cast<unsigned char>(c));
+        }
+    };
+    for (int round = 0; round < 2000; ++round) {
+        RecordingEffects windowed;
+        Engine a(windowed);
+        WindowlessEffects windowless;
+        Engine b(windowless);
+        std::string keys;
+        // Long runs of big numbers reach Overflow now and then.
+        for (std::uint32_t n = next() % 60; n > 0; --n) {
+            const char c = next() % 4 == 0 ? '9' : alphabet[next() % alphabet.size()];
+            keys += c;
+            const std::size_t overflowsBefore =
+                std::count(windowed.log.begin(), windowed.log.end(), Show("Overflow"));
+            press(a, c);
+            press(b, c);
+            const std::size_t overflows =
+                std::count(windowed.log.begin(), windowed.log.end(), Show("Overflow")) -
+                overflowsBefore;
+            ASSERT_STREQ(b.ShownText(), windowed.shown.c_str()) << keys;
+            ASSERT_STREQ(a.ShownText(), windowed.shown.c_str()) << keys;
+            ASSERT_STREQ(b.DisplayText(), a.DisplayText()) << keys;
+            ASSERT_EQ(windowless.tape, windowed.tape) << keys;
+            ASSERT_EQ(windowless.shows.size(), overflows) << keys;
+            windowless.shows.clear();
+            ASSERT_EQ(b.EntryBuffer(), a.EntryBuffer()) << keys;
+            ASSERT_EQ(b.Accumulator(), a.Accumulator()) << keys;
+            ASSERT_EQ(b.UnitTotal(), a.UnitTotal()) << keys;
+            ASSERT_EQ(b.MemoryValue(), a.MemoryValue()) << keys;
+            ASSERT_EQ(b.PendingOperator(), a.PendingOperator()) << keys;
+        }
+        ASSERT_EQ(windowless.keysReported, 0);
+        // Typed in bulk, it ends the same way too.
+        WindowlessEffects bulk;
+        Engine c(bulk);
+        std::string typed;
+        for (const char k : keys) {
+            if (alphabet.find(k) < alphabet.find('!')) typed += k;
+        }
+        RecordingEffects oneByOne;
+        Engine d(oneByOne);
+        for (const char k : typed) d.OnCharacter(static_cast<unsigned char>(k));
+        c.TypeKeys(typed);
+        ASSERT_STREQ(c.ShownText(), oneByOne.shown.c_str()) << typed;
+        ASSERT_STREQ(c.DisplayText(), d.DisplayText()) << typed;
+        ASSERT_EQ(bulk.tape, oneByOne.tape) << typed;
+        ASSERT_EQ(c.Accumulator(), d.Accumulator()) << typed;
     }
 }
 

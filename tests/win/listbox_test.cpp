@@ -281,6 +281,30 @@ TEST_F(WinListboxTest, AFullListRefusesTheLineAndTellsItsParentOnce) {
     EXPECT_EQ(SendMessage(list_, LB_ADDSTRING, 0, "y"), 2);
 }
 
+// Lines put in at once land where LB_INSERTSTRING would put them one by one, move the
+// selection as it would, and stop at the first that finds no room, which the parent hears once.
+TEST_F(WinListboxTest, LinesGoInInBulkAsLineByLine) {
+    Fill(4);
+    Send(LB_SETCURSEL, 2);
+    const char* const texts[] = {"a", "", "ccc", "dd", "e", "f"};
+    const std::size_t lengths[] = {1, 0, 3, 2, 1, 1};
+    EXPECT_EQ(InsertListboxLines(list_, 1, texts, lengths, 3), 3);
+    const std::vector<std::string> after = {"0", "a", "", "ccc", "1", "2", "3"};
+    ASSERT_EQ(Send(LB_GETCOUNT, 0), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(win::testing::ListboxLine(list_, i), after[i]) << i;
+    EXPECT_EQ(Send(LB_GETCURSEL, 0), 5);
+
+    win::testing::SetListboxCapacity(9);
+    recorder().seen.clear();
+    EXPECT_EQ(InsertListboxLines(list_, 7, texts + 3, lengths + 3, 3), 2);
+    EXPECT_EQ(Send(LB_GETCOUNT, 0), 9);
+    EXPECT_EQ(win::testing::ListboxLine(list_, 8), "e");
+    EXPECT_EQ(Notes(LBN_ERRSPACE).size(), 1u);
+
+    EXPECT_EQ(InsertListboxLines(main_, 0, texts, lengths, 1), -1);
+    EXPECT_EQ(InsertListboxLines(list_, 12, texts, lengths, 1), -1);
+}
+
 TEST_F(WinListboxTest, HoldsAMillionLinesByDefaultAndNoMore) {
     Fill(1'000'000);
     EXPECT_EQ(Send(LB_GETCOUNT, 0), 1'000'000);

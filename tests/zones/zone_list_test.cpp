@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"NulCutsEntry", std::string("Ab\0cd +1\nB +2\n", 14), {"Ab", "B +2"}},
         ReadRow{"NulFirstGivesNothing", std::string("\0xyz\nB\n", 7), {"B"}},
         ReadRow{"NulsOnly", std::string(300, '\0'), {}},
+        // Control bytes other than CR, LF and NUL belong to the entry, wherever they fall.
+        ReadRow{"ControlBytesKept",
+                "\tA\x01" + std::string(20, 'c') + "\x0B\x0C +5\r\nB\t\x0E\x0D\tlost\n\x01\n",
+                {"\tA\x01" + std::string(20, 'c') + "\x0B\x0C +5", "B\t\x0E", "\x01"}},
         ReadRow{"EightBitKept", "\xC9t\xE9 +2\n\xFF\n", {"\xC9t\xE9 +2", "\xFF"}}),
     test_support::PrintedName());
 

@@ -271,6 +271,27 @@ LRESULT ListBox::Insert(int index, std::string_view text) {
     return index;
 }
 
+int ListBox::InsertLines(int index, const char* const* texts, const std::size_t* lengths,
+                         int count) {
+    if (index < 0 || index > static_cast<int>(lines_.Size())) return -1;
+    int inserted = 0;
+    for (; inserted < count; ++inserted) {
+        const int at = index + inserted;
+        const bool hadLines = lines_.Size() > 0;
+        if (lines_.Size() >= CurrentPlatform().ListboxCapacity() ||
+            !lines_.Insert(static_cast<std::size_t>(at),
+                           std::string_view(texts[inserted], lengths[inserted]))) {
+            break;
+        }
+        // The selection and the caret move down as Insert moves them.
+        if (selection_ >= at) ++selection_;
+        if (caret_ >= at && hadLines) ++caret_;
+    }
+    if (inserted > 0) Changed();
+    if (inserted < count) Notify(LBN_ERRSPACE);
+    return inserted;
+}
+
 LRESULT ListBox::Delete(int index) {
     if (index < 0 || index >= static_cast<int>(lines_.Size())) return LB_ERR;
     lines_.Erase(static_cast<std::size_t>(index));
@@ -507,6 +528,13 @@ void ListBox::scrollContentsBy(int, int) {}
 }  // namespace win::qt
 
 namespace win {
+
+int InsertListboxLines(HWND hwnd, int index, const char* const* texts, const std::size_t* lengths,
+                       int count) {
+    qt::Window* window = qt::LookupWindow(hwnd);
+    if (!window || window->kind != qt::Kind::Listbox) return -1;
+    return window->listbox->InsertLines(index, texts, lengths, count);
+}
 
 int CopyListboxLines(HWND hwnd, int first, int end, char* room, std::size_t size, char separator,
                      std::size_t* used) {

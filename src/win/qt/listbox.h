@@ -23,6 +23,8 @@ class ListBox : public QAbstractScrollArea {
     QRect ClientRect() const;
 
     LRESULT Insert(int index, std::string_view text);  // -1 appends
+    // As win::InsertListboxLines.
+    int InsertLines(int index, const char* const* texts, const std::size_t* lengths, int count);
     LRESULT Delete(int index);
     void Clear();
     LRESULT SetSelection(int index);

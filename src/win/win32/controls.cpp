@@ -84,6 +84,22 @@ void DrawSpinFocus(::HWND bar) {
 
 namespace win {
 
+// The system's list box takes its lines one message at a time; they go through the program's
+// own LB_INSERTSTRING, so that its filling and its room are looked after as ever.
+int InsertListboxLines(HWND hwnd, int index, const char* const* texts, const std::size_t*,
+                       int count) {
+    ::HWND real = win32::RealWindow(hwnd);
+    if (!real || win32::KindOf(real) != win32::Kind::Listbox) return -1;
+    int inserted = 0;
+    for (; inserted < count; ++inserted) {
+        const LRESULT added = SendMessage(hwnd, LB_INSERTSTRING,
+                                          static_cast<WPARAM>(index + inserted), texts[inserted]);
+        if (added == LB_ERR && inserted == 0) return -1;
+        if (added < 0) break;
+    }
+    return inserted;
+}
+
 // The system's list box keeps its lines out of reach: they come a line at a time, by the
 // system's own messages, which skips at least the program's translation of each.
 int CopyListboxLines(HWND hwnd, int first, int end, char* room, std::size_t size, char separator,
