@@ -1163,12 +1163,14 @@ ProxyKind KindOfControl(::HWND hwnd) {
         if (Answer(hwnd, KindOfControl(hwnd), wParam, &object)) return object;
     }
     const ::LRESULT answer = CallWindowProcA(system, hwnd, msg, wParam, lParam);
-    if (KindOfControl(hwnd) == ProxyKind::Spin) {
+    // Asking a control's kind costs the system three calls: only for the messages a spin's focus
+    // needs, not for every line a list box is given.
+    const bool repaint =
+        msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_LBUTTONUP || msg == WM_KEYUP;
+    if ((msg == WM_PAINT || repaint) && KindOfControl(hwnd) == ProxyKind::Spin) {
         if (msg == WM_PAINT) DrawSpinFocus(hwnd);
         // A press redraws the arrow without the focus: it is drawn again once let go.
-        if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_LBUTTONUP || msg == WM_KEYUP) {
-            ::InvalidateRect(hwnd, nullptr, FALSE);
-        }
+        if (repaint) ::InvalidateRect(hwnd, nullptr, FALSE);
     }
     // A text the program writes is told, a dialog's as the main window's.
     if (msg == WM_SETTEXT && answer &&
