@@ -90,15 +90,8 @@ traces() {
   entries | sed 's/^/entry /'
   true
 }
-# The window of that title, once it shows (empty after `tries` tenths of a second).
-wait_window() {
-  local tries=$2 id=""
-  while ((tries-- > 0)); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
-}
+# shellcheck source=scripts/x_windows.sh
+source scripts/x_windows.sh  # the folder is the repository's, as cd made it
 wait_gone() {  # until the window of that id is no more, at most 5 s
   for _ in $(seq 50); do xdotool getwindowname "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
   fail "the window $1 did not close"

@@ -21,15 +21,8 @@ rm -rf "$appdata"
 
 shot() { import -window root "$shots/$1.png"; }
 keys() { xdotool key --delay 60 "$@"; sleep 0.5; }
-# The window of that title, once it shows (empty after `tries` tenths of a second).
-wait_window() {
-  local tries=$2 id=""
-  while ((tries-- > 0)); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
-}
+# shellcheck source=scripts/x_windows.sh
+source scripts/x_windows.sh  # the folder is the repository's, as cd made it
 # A path as the Windows program sees it (Wine's drive Z: is the root).
 winpath() { echo "Z:$(realpath "$1" | sed 's|/|\\|g')"; }
 
