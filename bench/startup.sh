@@ -10,6 +10,13 @@
 # cannot be measured (NOT MEASURED).
 # Usage: bench/startup.sh [build-dir] [rounds]
 set -euo pipefail
+# A desktop has a session bus, which Qt asks at start (accessibility, the global menu); with
+# none, the D-Bus library forks the program to look for one, and the fork makes every page the
+# program then writes to a copy-on-write fault. The runs get a bus of their own, as on a
+# desktop, where one can be had.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- bash "$0" "$@"
+fi
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-9}
 for tool in Xvfb; do
@@ -51,6 +58,9 @@ time_to_answer() {
     end=$(date +%s%N)
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    # The server and the system are done with the run before the next one starts, which would
+    # otherwise pay for this one's going (its windows, its memory).
+    sleep 0.3
     if [ "$answered" -ne 0 ]; then
         echo "no answering window named $name from $* within 20 s (status $answered)" >&2
         return 1
@@ -92,5 +102,5 @@ outcome=0
 ratio_line "hourmill / bare window" 1.2 "${plain[@]}" || outcome=$(( $? > outcome ? $? : outcome ))
 ratio_line "hourmill FILE / (bare window + open floor)" 1.1 "${withFile[@]}" ||
     outcome=$(( $? > outcome ? $? : outcome ))
-echo "rounds: ${#plain[@]}; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "rounds: ${#plain[@]}; load average: $(cut -d' ' -f1-3 /proc/loadavg); session bus: $([ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && echo yes || echo none)"
 exit "$outcome"

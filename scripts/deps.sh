@@ -17,11 +17,12 @@ group() {
   case "$1" in
     # `file`: CPack reads the program's dependencies with it. gettext and python3: the
     # catalogs in po/ become the language tables and the translated help and desktop files.
-    # libx11-dev: the start-up benchmark pings the window it times.
+    # libx11-dev: the start-up benchmark pings the window it times; dbus-daemon gives its runs
+    # the session bus a desktop has.
     linux) echo g++ cmake make qt6-base-dev libqt6printsupport6 libgtest-dev libbenchmark-dev libx11-dev \
       fonts-dejavu-core fonts-urw-base35 poppler-utils xvfb xauth xdotool x11-utils openbox \
       librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db \
-      dpkg-dev file tzdata gettext python3 ;;
+      dpkg-dev file tzdata gettext python3 dbus-daemon ;;
     cups) echo cups printer-driver-cups-pdf poppler-utils ;;
     # fonts-wine: Marlett, which draws the caption buttons. wixl builds the MSI, msitools
     # reads it.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "files/busy.h"
@@ -39,6 +41,41 @@ void ShowSaveFailure(const std::string& title, int error) {
     std::string text = first;
     if (error != 0) text += std::string("\n") + std::strerror(error);
     MessageBox(HWND{}, text.c_str(), nullptr, MB_ICONEXCLAMATION | MB_OK);
+}
+
+// A Tape file read on a thread of its own while the program starts: what its open and read
+// found, as LoadTapeFile would have found them.
+struct ReadAhead {
+    std::string path;
+    std::thread reader;
+    bool opened = false;
+    bool known = false;  // onDisk holds the file's state
+    BY_HANDLE_FILE_INFORMATION onDisk{};
+    bool read = false;
+    files::FileBytes bytes;
+
+    ~ReadAhead() {
+        if (reader.joinable()) reader.join();
+    }
+};
+
+std::unique_ptr<ReadAhead>& PendingReadAhead() {
+    static std::unique_ptr<ReadAhead> pending;
+    return pending;
+}
+
+// The read ahead of `path`, once it is done, or none.
+std::unique_ptr<ReadAhead> TakeReadAhead(HWND mainWindow, const std::string& path) {
+    std::unique_ptr<ReadAhead>& pending = PendingReadAhead();
+    if (!pending || pending->path != path) return nullptr;
+    std::unique_ptr<ReadAhead> ahead = std::move(pending);
+    {
+        files::Busy busy(mainWindow);
+        ahead->reader.join();
+    }
+    // A file that was not there yet is looked for again, as any open would.
+    if (!ahead->opened) return nullptr;
+    return ahead;
 }
 
 // Hands the pieces of a file to the Tape as terminated texts. A piece shorter than 49 that
@@ -147,31 +184,61 @@ void OpenTapeFile(HWND mainWindow, Tape& tape, const std::string& path, const st
     LoadTapeFile(mainWindow, tape, path, title);
 }
 
+void ReadAheadTapeFile(const std::string& path) {
+    // OpenTapeFile refuses such a path unread.
+    if (path.size() >= kPathSize) return;
+    auto ahead = std::make_unique<ReadAhead>();
+    ahead->path = path;
+    ReadAhead* const a = ahead.get();
+    try {
+        a->reader = std::thread([a] {
+            OFSTRUCT of;
+            const HFILE file = OpenFile(a->path.c_str(), &of, OF_READ);
+            if (file == HFILE_ERROR) return;
+            a->opened = true;
+            a->known = GetFileInformationByHandle(file, &a->onDisk);
+            a->read = files::ReadAll(file, a->bytes, kMaxReadBytes);
+        });
+    } catch (const std::system_error&) {
+        // With no thread the file is read when it is loaded, as any other.
+        return;
+    }
+    PendingReadAhead() = std::move(ahead);
+}
+
 void LoadTapeFile(HWND mainWindow, Tape& tape, const std::string& path, const std::string& title) {
     // The Tape goes on belonging to its file until another one is loaded in its place: a name
     // that fails to open is not where the next Save writes.
-    OFSTRUCT of;
-    const HFILE file = OpenFile(path.c_str(), &of, OF_READ);
-    if (file == HFILE_ERROR) {
-        ShowOpenFailure(title);
-        return;
-    }
-    // Taken before the read: a file that grows meanwhile counts as changed.
-    BY_HANDLE_FILE_INFORMATION onDisk;
-    const bool known = GetFileInformationByHandle(file, &onDisk);
+    BY_HANDLE_FILE_INFORMATION onDisk{};
+    bool known = false;
     // The whole file is read before the Tape is touched, so a failed read loses nothing.
     files::FileBytes bytes;
-    std::size_t lines = 0;
-    {
+    if (std::unique_ptr<ReadAhead> ahead = TakeReadAhead(mainWindow, path)) {
+        if (!ahead->read) {
+            ShowOpenFailure(title);
+            return;
+        }
+        known = ahead->known;
+        onDisk = ahead->onDisk;
+        bytes = std::move(ahead->bytes);
+    } else {
+        OFSTRUCT of;
+        const HFILE file = OpenFile(path.c_str(), &of, OF_READ);
+        if (file == HFILE_ERROR) {
+            ShowOpenFailure(title);
+            return;
+        }
+        // Taken before the read: a file that grows meanwhile counts as changed.
+        known = GetFileInformationByHandle(file, &onDisk);
         files::Busy busy(mainWindow);
         if (!files::ReadAll(file, bytes, kMaxReadBytes)) {
             busy.End();
             ShowOpenFailure(title);
             return;
         }
-        // About one Tape line a line feed: the list box takes room for all of them at once.
-        lines = std::min(bytes.lineFeeds + 1, kMaxTapeLines + 1);
     }
+    // About one Tape line a line feed: the list box takes room for all of them at once.
+    const std::size_t lines = std::min(bytes.lineFeeds + 1, kMaxTapeLines + 1);
     // Filling the Tape may bring up "Tape is full", which must get the mouse: the busy cursor
     // and the capture are gone by then. The first line that finds no room ends the loading,
     // so the message comes once.

@@ -27,6 +27,10 @@ void OpenTapeCommand(win::HWND mainWindow, Tape& tape);
 // message.
 void OpenTapeFile(win::HWND mainWindow, Tape& tape, const std::string& path,
                   const std::string& title);
+// Starts reading the file at `path` on a thread of its own, for the OpenTapeFile of the same
+// path that comes next: a Tape named on the command line is read while the program starts.
+// What that open shows and loads is the same as without it.
+void ReadAheadTapeFile(const std::string& path);
 // The rest of Open Tape once a file is chosen: its lines replace the Tape's and the Tape
 // belongs to it, or the open failure message is shown and the Tape and its file are left as
 // they were.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "shell_fixture.h"
+#include "tape/files.h"
+#include "win/paths.h"
 
 namespace {
 
@@ -184,6 +186,36 @@ TEST_F(TapeAtStartTest, ANameInAnEightBitCharacterSetIsTheFileSaveWrites) {
     std::stringstream saved;
     saved << in.rdbuf();
     EXPECT_EQ(saved.str(), bytes + Lines()[16] + "\n");
+}
+
+// The file named where the program starts is read while its window is made: the open then
+// shows what it would have shown, with the file's state on the disk, and a file that was not
+// there yet is looked for again.
+TEST_F(TapeAtStartTest, AFileReadAheadOpensAsAnyOther) {
+    wt::ClearMessageBoxes();
+    tape::ReadAheadTapeFile(win::paths::Absolute("SUMS.TAP"));
+    app::OpenTapeAtStart("SUMS.TAP");
+    Run();
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+    ASSERT_EQ(Lines().size(), 16u);
+    EXPECT_EQ(Lines()[15], "      1:30 +");
+    const tape::Tape& t = *app::CurrentShell().tapeState;
+    EXPECT_EQ(t.TapePath(), (dir / "SUMS.TAP").string());
+    EXPECT_FALSE(t.LoadedInPart());
+    Type("1+");
+    Choose(ids::kCmdSaveTape);
+    EXPECT_TRUE(wt::FileDialogs().empty());
+    EXPECT_TRUE(wt::MessageBoxes().empty()) << "the file counted as changed on the disk";
+
+    tape::ReadAheadTapeFile(win::paths::Absolute("LATER.TAP"));
+    // Whole or not there, whenever the read ahead looks.
+    WriteTape(dir / "LATER.TMP");
+    std::filesystem::rename(dir / "LATER.TMP", dir / "LATER.TAP");
+    app::OpenTapeAtStart("LATER.TAP");
+    Run();
+    EXPECT_TRUE(wt::MessageBoxes().empty());
+    EXPECT_EQ(t.TapeTitle(), "LATER.TAP");
+    EXPECT_EQ(Lines().size(), 16u);
 }
 
 TEST_F(TapeAtStartTest, AFileThatCannotBeOpenedGivesOpenTapesMessageAndKeepsTheTape) {

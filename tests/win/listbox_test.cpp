@@ -305,6 +305,36 @@ TEST_F(WinListboxTest, LinesGoInInBulkAsLineByLine) {
     EXPECT_EQ(InsertListboxLines(list_, 12, texts, lengths, 1), -1);
 }
 
+// A file's lines go in at the end in batches, filling one megabyte of the list's memory after
+// another; each reads back as it went in, the longest ones too, and the list takes single lines
+// in the middle afterwards.
+TEST_F(WinListboxTest, ManyLinesInBulkReadBackAsTheyWentIn) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12'000; ++i)
+        lines.push_back(
+            std::string(static_cast<std::size_t>(i % 251), static_cast<char>('a' + i % 26)) +
+            std::to_string(i));
+    std::vector<const char*> texts;
+    std::vector<std::size_t> lengths;
+    for (const std::string& line : lines) {
+        texts.push_back(line.c_str());
+        lengths.push_back(line.size());
+    }
+    constexpr int kBatch = 512;
+    for (int from = 0; from < static_cast<int>(lines.size()); from += kBatch) {
+        const int n = std::min(kBatch, static_cast<int>(lines.size()) - from);
+        ASSERT_EQ(InsertListboxLines(list_, from, texts.data() + from, lengths.data() + from, n),
+                  n);
+    }
+    ASSERT_EQ(Send(LB_GETCOUNT, 0), static_cast<LRESULT>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(win::testing::ListboxLine(list_, static_cast<int>(i)), lines[i]) << i;
+    EXPECT_EQ(SendMessage(list_, LB_INSERTSTRING, 6000, "middle"), 6000);
+    EXPECT_EQ(win::testing::ListboxLine(list_, 5999), lines[5999]);
+    EXPECT_EQ(win::testing::ListboxLine(list_, 6000), "middle");
+    EXPECT_EQ(win::testing::ListboxLine(list_, 6001), lines[6000]);
+}
+
 TEST_F(WinListboxTest, HoldsAMillionLinesByDefaultAndNoMore) {
     Fill(1'000'000);
     EXPECT_EQ(Send(LB_GETCOUNT, 0), 1'000'000);

@@ -274,18 +274,26 @@ LRESULT ListBox::Insert(int index, std::string_view text) {
 int ListBox::InsertLines(int index, const char* const* texts, const std::size_t* lengths,
                          int count) {
     if (index < 0 || index > static_cast<int>(lines_.Size())) return -1;
+    const std::size_t capacity = CurrentPlatform().ListboxCapacity();
     int inserted = 0;
-    for (; inserted < count; ++inserted) {
-        const int at = index + inserted;
-        const bool hadLines = lines_.Size() > 0;
-        if (lines_.Size() >= CurrentPlatform().ListboxCapacity() ||
-            !lines_.Insert(static_cast<std::size_t>(at),
-                           std::string_view(texts[inserted], lengths[inserted]))) {
-            break;
+    if (index == static_cast<int>(lines_.Size())) {
+        // Lines after the last move neither the selection nor the caret.
+        const std::size_t room = capacity > lines_.Size() ? capacity - lines_.Size() : 0;
+        inserted = static_cast<int>(
+            lines_.Append(texts, lengths, std::min(static_cast<std::size_t>(count), room)));
+    } else {
+        for (; inserted < count; ++inserted) {
+            const int at = index + inserted;
+            const bool hadLines = lines_.Size() > 0;
+            if (lines_.Size() >= capacity ||
+                !lines_.Insert(static_cast<std::size_t>(at),
+                               std::string_view(texts[inserted], lengths[inserted]))) {
+                break;
+            }
+            // The selection and the caret move down as Insert moves them.
+            if (selection_ >= at) ++selection_;
+            if (caret_ >= at && hadLines) ++caret_;
         }
-        // The selection and the caret move down as Insert moves them.
-        if (selection_ >= at) ++selection_;
-        if (caret_ >= at && hadLines) ++caret_;
     }
     if (inserted > 0) Changed();
     if (inserted < count) Notify(LBN_ERRSPACE);

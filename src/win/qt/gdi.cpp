@@ -589,29 +589,51 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height) {
     Region* r = RegionOf(rgn);
     const Brush* b = BrushOf(brush);
     if (!dc || !r || !b) return FALSE;
-    const QImage* image = Target(*dc);
-    const double scale = image ? image->devicePixelRatio() : 1.0;
+    QImage* target = Target(*dc);
+    if (!target) return TRUE;
+    const double scale = target->devicePixelRatio();
     // A frame as wide as `width` client pixels, in the image's pixels.
     const int across = std::max(1, static_cast<int>(std::lround(std::max(1, width) * scale)));
     const int down = std::max(1, static_cast<int>(std::lround(std::max(1, height) * scale)));
-    // The frame is every pixel of the region that lies within `across` (across) or `down`
-    // (down) of a pixel outside it.
-    const auto onEdge = [&](const Mask& m, int x, int y) {
-        for (int k = 1; k <= across; ++k) {
-            if (!m.At(x - k, y) || !m.At(x + k, y)) return true;
-        }
-        for (int k = 1; k <= down; ++k) {
-            if (!m.At(x, y - k) || !m.At(x, y + k)) return true;
-        }
-        return false;
+    dc->drawn |= r->shape;
+    const Mask& m = r->At(scale);
+    const QRect area = DrawableArea(*dc, *target) & m.box;
+    const int w = m.bounds.width();
+    const int h = m.bounds.height();
+    // The mask's row of image row y, or none outside the mask.
+    const auto maskRow = [&](int y) -> const unsigned char* {
+        const int i = y - m.bounds.top();
+        return i >= 0 && i < h ? m.bits.data() + static_cast<std::size_t>(i) * w : nullptr;
     };
-    // The brush's pattern lies on client pixels.
-    ForEachPixel(*dc, *r, [&](QRgb& pixel, int x, int y, const Mask& m) {
-        if (onEdge(m, x, y)) {
-            pixel = b->At(static_cast<int>(std::floor(x / scale)),
-                          static_cast<int>(std::floor(y / scale)));
+    const QRgb plain = Colour(b->colour).rgb();
+    const bool patterned = !b->pattern.isNull();
+    std::vector<const unsigned char*> above(static_cast<std::size_t>(down));
+    std::vector<const unsigned char*> below(static_cast<std::size_t>(down));
+    // The frame is every pixel of the region that lies within `across` (across) or `down`
+    // (down) of a pixel outside it. Every pixel of a key is looked at on each paint, so the
+    // rows are walked directly.
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+        const unsigned char* row = maskRow(y);
+        for (int k = 1; k <= down; ++k) {
+            above[static_cast<std::size_t>(k - 1)] = maskRow(y - k);
+            below[static_cast<std::size_t>(k - 1)] = maskRow(y + k);
         }
-    });
+        auto* line = reinterpret_cast<QRgb*>(target->scanLine(y));
+        for (int x = area.left(); x < area.left() + area.width(); ++x) {
+            const int i = x - m.bounds.left();
+            if (!row[i]) continue;
+            bool edge = false;
+            for (int k = 1; k <= across && !edge; ++k)
+                edge = i - k < 0 || i + k >= w || !row[i - k] || !row[i + k];
+            for (std::size_t k = 0; k < above.size() && !edge; ++k)
+                edge = !above[k] || !below[k] || !above[k][i] || !below[k][i];
+            if (!edge) continue;
+            // The brush's pattern lies on client pixels.
+            line[x] = patterned ? b->At(static_cast<int>(std::floor(x / scale)),
+                                        static_cast<int>(std::floor(y / scale)))
+                                : plain;
+        }
+    }
     return TRUE;
 }
 

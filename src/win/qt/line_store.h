@@ -6,6 +6,7 @@
 // outweigh the live ones; then the lines are packed again.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,6 +45,37 @@ class LineStore {
         live_ += bytes;
         starts_.push_back(start);
         return true;
+    }
+    // Puts the texts after the last line, as Insert(Size(), text) of each in turn would: the
+    // number put in, which stops short of `count` at the first that finds no memory. A file's
+    // million lines come this way, each costing a copy and little more.
+    std::size_t Append(const char* const* texts, const std::size_t* lengths, std::size_t count) {
+        std::size_t done = 0;
+        while (done < count) {
+            if (!segments_.empty()) {
+                char* const base = segments_.back().get();
+                const std::size_t room = segments_.size() == 1 ? firstRoom_ : kSegment;
+                const auto segment =
+                    static_cast<std::uint32_t>((segments_.size() - 1) << kSegmentBits);
+                const std::size_t fits =
+                    std::min(count - done, starts_.capacity() - starts_.size());
+                std::size_t i = done;
+                for (; i < done + fits; ++i) {
+                    const std::size_t bytes = Footprint(lengths[i]);
+                    if (used_ + bytes > room) break;
+                    Write(base + used_, std::string_view(texts[i], lengths[i]));
+                    starts_.push_back(segment | static_cast<std::uint32_t>(used_));
+                    used_ += bytes;
+                    live_ += bytes;
+                }
+                done = i;
+                if (done == count) break;
+            }
+            // A new segment, or more room for the starts.
+            if (!InsertSlowly(starts_.size(), std::string_view(texts[done], lengths[done]))) break;
+            ++done;
+        }
+        return done;
     }
     void Erase(std::size_t index);
     // Empty, and the memory given back.
