@@ -85,15 +85,22 @@ Mask Rasterise(QRect shape, double rx, double ry, double scale) {
     const double sw = shape.width();
     const double sh = shape.height();
     int minX = w, minY = h, maxX = -1, maxY = -1;
-    for (int y = 0; y < h; ++y) {
+    // How far each column's centre lies into a corner, across; negative outside the shape.
+    // Worked out once for all rows: the Keypad makes its regions at every start.
+    std::vector<double> across(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
         // The pixel's centre, in client coordinates from the shape's corner.
+        const double cx = (left + x + 0.5) / scale - shape.left();
+        across[static_cast<std::size_t>(x)] =
+            cx < 0 || cx > sw ? -1.0 : (cx < rx ? rx - cx : (cx > sw - rx ? cx - (sw - rx) : 0.0));
+    }
+    for (int y = 0; y < h; ++y) {
         const double cy = (top + y + 0.5) / scale - shape.top();
         if (cy < 0 || cy > sh) continue;
         const double dy = cy < ry ? ry - cy : (cy > sh - ry ? cy - (sh - ry) : 0.0);
         for (int x = 0; x < w; ++x) {
-            const double cx = (left + x + 0.5) / scale - shape.left();
-            if (cx < 0 || cx > sw) continue;
-            const double dx = cx < rx ? rx - cx : (cx > sw - rx ? cx - (sw - rx) : 0.0);
+            const double dx = across[static_cast<std::size_t>(x)];
+            if (dx < 0) continue;
             bool inside = true;
             if (dx > 0 && dy > 0 && rx > 0 && ry > 0) {
                 inside = (dx / rx) * (dx / rx) + (dy / ry) * (dy / ry) <= 1.0;
