@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -192,12 +193,17 @@ void ReadAheadTapeFile(const std::string& path) {
     ReadAhead* const a = ahead.get();
     try {
         a->reader = std::thread([a] {
-            OFSTRUCT of;
-            const HFILE file = OpenFile(a->path.c_str(), &of, OF_READ);
-            if (file == HFILE_ERROR) return;
-            a->opened = true;
-            a->known = GetFileInformationByHandle(file, &a->onDisk);
-            a->read = files::ReadAll(file, a->bytes, kMaxReadBytes);
+            // Out of memory here is a read that failed, not the end of the program.
+            try {
+                OFSTRUCT of;
+                const HFILE file = OpenFile(a->path.c_str(), &of, OF_READ);
+                if (file == HFILE_ERROR) return;
+                a->opened = true;
+                a->known = GetFileInformationByHandle(file, &a->onDisk);
+                a->read = files::ReadAll(file, a->bytes, kMaxReadBytes);
+            } catch (const std::bad_alloc&) {
+                a->read = false;
+            }
         });
     } catch (const std::system_error&) {
         // With no thread the file is read when it is loaded, as any other.
