@@ -1228,6 +1228,12 @@ void DescribeControl(::HWND real, Kind kind) {
     if (kind == Kind::Static || kind == Kind::Listbox) Subclass(real);
 }
 
+::LRESULT SendToControlsOwn(::HWND real, ::UINT msg, ::WPARAM wParam, ::LPARAM lParam) {
+    const auto found = SystemProcs().find(real);
+    if (found == SystemProcs().end()) return SendMessageA(real, msg, wParam, lParam);
+    return CallWindowProcA(found->second, real, msg, wParam, lParam);
+}
+
 void DescribeDialogControls(::HWND dialog) {
     SetPropA(dialog, kDialog, reinterpret_cast<HANDLE>(1));
     Subclass(dialog);

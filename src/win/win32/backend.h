@@ -325,6 +325,9 @@ void NoteListboxEdit(HWND hwnd, ::HWND real);
 // needs.
 bool AnswerGetObject(::HWND real, ::WPARAM wParam, ::LPARAM lParam, ::LRESULT* answer);
 void DescribeControl(::HWND real, Kind kind);
+// A message for a control's own procedure, past the describing one: for the lines a Tape is
+// filled with, which that procedure only hands on, at a system call's cost each.
+::LRESULT SendToControlsOwn(::HWND real, ::UINT msg, ::WPARAM wParam, ::LPARAM lParam);
 // A dialog's controls are named after the texts beside them, as they read when asked.
 void DescribeDialogControls(::HWND dialog);
 // COM on the calling thread, started when it is not yet; false when it cannot be.

@@ -618,7 +618,8 @@ LRESULT SendTextToReal(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
         }
     }
     const ::LRESULT answer =
-        SendMessageA(real, r.message, r.wParam, reinterpret_cast<::LPARAM>(text));
+        line ? SendToControlsOwn(real, r.message, r.wParam, reinterpret_cast<::LPARAM>(text))
+             : SendMessageA(real, r.message, r.wParam, reinterpret_cast<::LPARAM>(text));
     // Asked again after the line went in: the list box's parent may have been told of it.
     if (WindowInfo* now = line ? InfoOf(hwnd) : nullptr; now && now->filling)
         now->fillingCount = answer >= 0 ? count + 1 : -1;
