@@ -101,7 +101,8 @@ int InsertListboxLines(HWND hwnd, int index, const char* const* texts, const std
 }
 
 // The system's list box keeps its lines out of reach: they come a line at a time, by the
-// system's own messages, which skips at least the program's translation of each.
+// list box's own procedure, which skips the program's translation of each and the procedure
+// that describes the list to screen readers.
 int CopyListboxLines(HWND hwnd, int first, int end, char* room, std::size_t size, char separator,
                      std::size_t* used) {
     std::size_t written = 0;
@@ -115,10 +116,10 @@ int CopyListboxLines(HWND hwnd, int first, int end, char* room, std::size_t size
             copied = 0;
             for (int line = first; line < end; ++line) {
                 const ::LRESULT length =
-                    ::SendMessageA(real, LB_GETTEXTLEN, static_cast<::WPARAM>(line), 0);
+                    win32::SendToControlsOwn(real, LB_GETTEXTLEN, static_cast<::WPARAM>(line), 0);
                 if (length < 0 || size - written < static_cast<std::size_t>(length) + 1) break;
-                ::SendMessageA(real, LB_GETTEXT, static_cast<::WPARAM>(line),
-                               reinterpret_cast<::LPARAM>(room + written));
+                win32::SendToControlsOwn(real, LB_GETTEXT, static_cast<::WPARAM>(line),
+                                         reinterpret_cast<::LPARAM>(room + written));
                 written += static_cast<std::size_t>(length);
                 room[written++] = separator;
                 ++copied;
