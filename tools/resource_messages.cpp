@@ -25,17 +25,6 @@ void Add(const std::string& context, const char* text, const std::string& note) 
     messages[key].notes.push_back(note);
 }
 
-std::string MenuName(const char* text) {
-    std::string name;
-    for (const char* c = text; *c != '\0' && *c != '\t'; ++c) {
-        if (*c != '&') name += *c;
-    }
-    while (name.size() > 3 && name.compare(name.size() - 3, 3, "...") == 0) {
-        name.resize(name.size() - 3);
-    }
-    return name;
-}
-
 void AddMenu(const win::MenuItem* items, int count, const std::string& context) {
     for (int i = 0; i < count; ++i) {
         const win::MenuItem& item = items[i];
@@ -43,11 +32,8 @@ void AddMenu(const win::MenuItem* items, int count, const std::string& context) 
         Add(context, item.text,
             "a menu item: '&' before the letter that chooses it, which no other item of this "
             "menu has; after a tab, the key that gives its command");
-        if (item.popup != nullptr) {
-            const std::string name = MenuName(item.text);
-            AddMenu(item.popup, item.popupCount,
-                    context == "menu" ? "menu " + name : context + "/" + name);
-        }
+        if (item.popup != nullptr)
+            AddMenu(item.popup, item.popupCount, resources::PopupContext(context, item.text));
     }
 }
 

@@ -13,17 +13,6 @@ namespace resources {
 
 namespace {
 
-// A menu's context names the popups above it: "menu" for the bar, "menu Options/Convert Time".
-std::string MenuName(const char* text) {
-    std::string name;
-    for (const char* c = text; *c != '\0' && *c != '\t'; ++c) {
-        if (*c != '&') name += *c;
-    }
-    while (name.size() > 3 && name.compare(name.size() - 3, 3, "...") == 0)
-        name.resize(name.size() - 3);
-    return name;
-}
-
 // A language's copy of the English table: its texts from the catalog where it has them, the
 // English ones elsewhere, and its help pages where its folder has them.
 class LocalTable {
@@ -78,9 +67,8 @@ class LocalTable {
         auto& copy = items_.emplace_back(items, items + count);
         for (win::MenuItem& item : copy) {
             if (item.popup != nullptr) {
-                const std::string name = MenuName(item.text);
-                item.popup = CopyMenu(item.popup, item.popupCount,
-                                      context == "menu" ? "menu " + name : context + "/" + name);
+                item.popup =
+                    CopyMenu(item.popup, item.popupCount, PopupContext(context, item.text));
             }
             item.text = Text(context, item.text);
         }
@@ -100,6 +88,16 @@ class LocalTable {
 };
 
 }  // namespace
+
+std::string PopupContext(const std::string& context, const char* popupText) {
+    std::string name;
+    for (const char* c = popupText; *c != '\0' && *c != '\t'; ++c) {
+        if (*c != '&') name += *c;
+    }
+    while (name.size() > 3 && name.compare(name.size() - 3, 3, "...") == 0)
+        name.resize(name.size() - 3);
+    return context == "menu" ? "menu " + name : context + "/" + name;
+}
 
 std::vector<std::string> Languages() {
     std::vector<std::string> names;

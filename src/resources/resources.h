@@ -25,6 +25,10 @@ const win::ResourceTable& Table(std::string_view language);
 // speaks: a language's own name, else its base language ("de_AT" is read in "de"); "en" when
 // none.
 std::string ChooseLanguage(const std::vector<std::string>& preferences);
+// The context a popup's items are translated in, below the menu context `context` ("menu" for
+// the bar): "menu Options", then "menu Options/Convert Time", the popups' texts without their
+// '&', key or closing "...".
+std::string PopupContext(const std::string& context, const char* popupText);
 
 // The table's parts, one file each.
 std::span<const win::StringResource> Strings();

@@ -44,16 +44,34 @@ void ShowSaveFailure(const std::string& title, int error) {
     MessageBox(HWND{}, text.c_str(), nullptr, MB_ICONEXCLAMATION | MB_OK);
 }
 
-// A Tape file read on a thread of its own while the program starts: what its open and read
-// found, as LoadTapeFile would have found them.
-struct ReadAhead {
-    std::string path;
-    std::thread reader;
+// What opening and reading a Tape file found.
+struct TapeRead {
     bool opened = false;
     bool known = false;  // onDisk holds the file's state
     BY_HANDLE_FILE_INFORMATION onDisk{};
     bool read = false;
     files::FileBytes bytes;
+};
+
+// Opens and reads the file at `path`, with the hourglass for `busyWindow` while it reads (none
+// for no window).
+void ReadTapeFile(const std::string& path, HWND busyWindow, TapeRead& out) {
+    OFSTRUCT of;
+    const HFILE file = OpenFile(path.c_str(), &of, OF_READ);
+    if (file == HFILE_ERROR) return;
+    out.opened = true;
+    // Taken before the read: a file that grows meanwhile counts as changed.
+    out.known = GetFileInformationByHandle(file, &out.onDisk);
+    std::optional<files::Busy> busy;
+    if (busyWindow != HWND{}) busy.emplace(busyWindow);
+    out.read = files::ReadAll(file, out.bytes, kMaxReadBytes);
+}
+
+// A Tape file read on a thread of its own while the program starts.
+struct ReadAhead {
+    std::string path;
+    std::thread reader;
+    TapeRead found;
 
     ~ReadAhead() {
         if (reader.joinable()) reader.join();
@@ -75,7 +93,7 @@ std::unique_ptr<ReadAhead> TakeReadAhead(HWND mainWindow, const std::string& pat
         ahead->reader.join();
     }
     // A file that was not there yet is looked for again, as any open would.
-    if (!ahead->opened) return nullptr;
+    if (!ahead->found.opened) return nullptr;
     return ahead;
 }
 
@@ -195,14 +213,9 @@ void ReadAheadTapeFile(const std::string& path) {
         a->reader = std::thread([a] {
             // Out of memory here is a read that failed, not the end of the program.
             try {
-                OFSTRUCT of;
-                const HFILE file = OpenFile(a->path.c_str(), &of, OF_READ);
-                if (file == HFILE_ERROR) return;
-                a->opened = true;
-                a->known = GetFileInformationByHandle(file, &a->onDisk);
-                a->read = files::ReadAll(file, a->bytes, kMaxReadBytes);
+                ReadTapeFile(a->path, HWND{}, a->found);
             } catch (const std::bad_alloc&) {
-                a->read = false;
+                a->found.read = false;
             }
         });
     } catch (const std::system_error&) {
@@ -215,34 +228,18 @@ void ReadAheadTapeFile(const std::string& path) {
 void LoadTapeFile(HWND mainWindow, Tape& tape, const std::string& path, const std::string& title) {
     // The Tape goes on belonging to its file until another one is loaded in its place: a name
     // that fails to open is not where the next Save writes.
-    BY_HANDLE_FILE_INFORMATION onDisk{};
-    bool known = false;
     // The whole file is read before the Tape is touched, so a failed read loses nothing.
-    files::FileBytes bytes;
+    TapeRead file;
     if (std::unique_ptr<ReadAhead> ahead = TakeReadAhead(mainWindow, path)) {
-        if (!ahead->read) {
-            ShowOpenFailure(title);
-            return;
-        }
-        known = ahead->known;
-        onDisk = ahead->onDisk;
-        bytes = std::move(ahead->bytes);
+        file = std::move(ahead->found);
     } else {
-        OFSTRUCT of;
-        const HFILE file = OpenFile(path.c_str(), &of, OF_READ);
-        if (file == HFILE_ERROR) {
-            ShowOpenFailure(title);
-            return;
-        }
-        // Taken before the read: a file that grows meanwhile counts as changed.
-        known = GetFileInformationByHandle(file, &onDisk);
-        files::Busy busy(mainWindow);
-        if (!files::ReadAll(file, bytes, kMaxReadBytes)) {
-            busy.End();
-            ShowOpenFailure(title);
-            return;
-        }
+        ReadTapeFile(path, mainWindow, file);
     }
+    if (!file.opened || !file.read) {
+        ShowOpenFailure(title);
+        return;
+    }
+    const files::FileBytes& bytes = file.bytes;
     // About one Tape line a line feed: the list box takes room for all of them at once.
     const std::size_t lines = std::min(bytes.lineFeeds + 1, kMaxTapeLines + 1);
     // Filling the Tape may bring up "Tape is full", which must get the mouse: the busy cursor
@@ -256,7 +253,7 @@ void LoadTapeFile(HWND mainWindow, Tape& tape, const std::string& path, const st
     loader.Flush();
     tape.EndLoad();
     tape.SetFile(path, title);
-    if (known) tape.SetFileOnDisk(onDisk);
+    if (file.known) tape.SetFileOnDisk(file.onDisk);
     // Lines are left out when the read stopped short of the end, when the split stopped past
     // the Tape's limit, or when the list box ran out of room.
     tape.SetLoadedInPart(!bytes.whole || found > kMaxTapeLines ||

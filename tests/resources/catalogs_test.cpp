@@ -197,25 +197,14 @@ INSTANTIATE_TEST_SUITE_P(Languages, CatalogTest, ::testing::ValuesIn(resources::
                              return row.param;
                          });
 
-std::string MenuName(const char* text) {
-    std::string name;
-    for (const char* c = text; *c != '\0' && *c != '\t'; ++c) {
-        if (*c != '&') name += *c;
-    }
-    while (name.size() > 3 && name.compare(name.size() - 3, 3, "...") == 0)
-        name.resize(name.size() - 3);
-    return name;
-}
-
 void MenuTexts(const win::MenuItem* items, int count, const std::string& context,
                std::set<std::pair<std::string, std::string>>& out) {
     for (int i = 0; i < count; ++i) {
         if (items[i].text == nullptr) continue;
         out.insert({context, items[i].text});
         if (items[i].popup == nullptr) continue;
-        const std::string name = MenuName(items[i].text);
         MenuTexts(items[i].popup, items[i].popupCount,
-                  context == "menu" ? "menu " + name : context + "/" + name, out);
+                  resources::PopupContext(context, items[i].text), out);
     }
 }
 

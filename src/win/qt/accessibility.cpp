@@ -101,8 +101,9 @@ QString NameOf(const std::string& windowsBytes) {
     return ToQString(windowsBytes);
 }
 
-// A part of a widget with no children of its own (an area drawn on a client, a list line): it
-// lives in its owner's window and answers to it as its parent.
+// A part of a widget that is no widget itself (an area drawn on a client, a list line, a menu
+// item): it lives in its owner's window and answers to it as its parent; it has no children
+// unless it says otherwise.
 template <class Owner>
 class LeafAccessible : public QAccessibleInterface {
   public:
@@ -531,22 +532,12 @@ QString MenuItemKey(const QString& text) {
     return text.contains(QLatin1Char('\t')) ? text.section(QLatin1Char('\t'), 1) : QString();
 }
 
-class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class MenuItemAccessible : public LeafAccessible<QWidget>, public QAccessibleActionInterface {
   public:
-    MenuItemAccessible(QAction* action, QWidget* owner) : action_(action), owner_(owner) {}
+    MenuItemAccessible(QAction* action, QWidget* owner) : LeafAccessible(owner), action_(action) {}
 
     bool isValid() const override { return action_ && owner_; }
     QObject* object() const override { return action_; }
-    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-        QAccessible::Relation) const override {
-        return {};
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return owner_ ? QAccessible::queryAccessibleInterface(owner_.data()) : nullptr;
-    }
     int childCount() const override { return action_ && action_->menu() ? 1 : 0; }
     QAccessibleInterface* child(int index) const override {
         if (index != 0 || !action_ || !action_->menu()) return nullptr;
@@ -614,7 +605,6 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
 
   private:
     QPointer<QAction> action_;
-    QPointer<QWidget> owner_;
 };
 
 // The menu an item of the program's menus lies in.

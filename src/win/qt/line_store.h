@@ -31,23 +31,14 @@ class LineStore {
     // (≤ Size()); false, nothing changed, when there is no memory for it or it is longer than a
     // segment.
     bool Insert(std::size_t index, std::string_view text) {
-        // Appending where the last segment has room is what a growing Tape does line by line.
-        const std::size_t bytes = Footprint(text.size());
-        const std::size_t room = segments_.size() == 1 ? firstRoom_ : kSegment;
-        if (index != starts_.size() || segments_.empty() || used_ + bytes > room ||
-            starts_.size() == starts_.capacity()) {
-            return InsertSlowly(index, text);
-        }
-        const auto start =
-            static_cast<std::uint32_t>(((segments_.size() - 1) << kSegmentBits) | used_);
-        Write(segments_.back().get() + used_, text);
-        used_ += bytes;
-        live_ += bytes;
-        starts_.push_back(start);
-        return true;
+        // Appending is what a growing Tape does line by line.
+        if (index != starts_.size()) return InsertSlowly(index, text);
+        const char* const texts[] = {text.data()};
+        const std::size_t lengths[] = {text.size()};
+        return Append(texts, lengths, 1) == 1;
     }
-    // Puts the texts after the last line, as Insert(Size(), text) of each in turn would: the
-    // number put in, which stops short of `count` at the first that finds no memory. A file's
+    // Puts the texts (as Insert takes them) after the last line, in turn: the number put in,
+    // which stops short of `count` at the first that finds no memory or is too long. A file's
     // million lines come this way, each costing a copy and little more.
     std::size_t Append(const char* const* texts, const std::size_t* lengths, std::size_t count) {
         std::size_t done = 0;
